@@ -1,0 +1,377 @@
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "core/device_core.h"
+#include "files/file_system.h"
+#include "kernel/clock.h"
+#include "modules/module_table.h"
+#include "registry/registry_store.h"
+#include "shell/timed_starts.h"
+#include <plat/kernel.h>
+#include <plat/text.h>
+
+namespace kel {
+
+namespace {
+Device* g_current = nullptr;  // the phone that is on: the one global of the platform
+
+const char* kClockFile = "clock.txt";
+
+// The clock of a phone that has never been set.
+constexpr SYSTEMTIME kFirstClock = {2026, 12, 5, 18, 8, 0, 0, 0};
+}  // namespace
+
+// --- profiles ------------------------------------------------------------------------------------
+
+bool DeviceProfile::FromName(std::string_view name, DeviceProfile* profile) {
+  DeviceProfile p;
+  if (name == "240x320") {
+    // the defaults
+  } else if (name == "176x220") {
+    p.screenWidth = 176, p.screenHeight = 220, p.smallIcon = 16, p.largeIcon = 32, p.statusBarHeight = 20;
+  } else if (name == "320x240") {
+    p.screenWidth = 320, p.screenHeight = 240;
+  } else {
+    return false;
+  }
+  p.name = std::string(name);
+  if (profile) {
+    p.versionMajor = profile->versionMajor;
+    p.versionMinor = profile->versionMinor;
+    p.buildNumber = profile->buildNumber;
+    *profile = p;
+  }
+  return true;
+}
+
+bool DeviceProfile::SetVersion(std::string_view version) {
+  if (version == "5.2") {
+    versionMajor = 5, versionMinor = 2, buildNumber = 1236;
+  } else if (version == "4.20") {
+    versionMajor = 4, versionMinor = 20, buildNumber = 1081;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// --- the core ------------------------------------------------------------------------------------
+
+DeviceCore::DeviceCore(Device& d)
+    : device(d),
+      scheduler(d, d.Options().clock, d.Options().spinPollLimit, d.Options().spinSeconds),
+      processes(scheduler, nextId) {
+  scheduler.OnThreadEnd([this](SimThread& t) { processes.ThreadEnded(t); });
+  processes.OnProcessEnd([this](Process& p) {
+    for (auto it = localBlocks.begin(); it != localBlocks.end();) {
+      if (it->second.owner == p.id) {
+        std::free(it->second.data);
+        it = localBlocks.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    p.localBytes = 0;
+    handles.CloseAllOf(p.id);
+    if (Module* m = modules->Get(p.instance)) modules->Release(*m);
+    for (auto& [library, count] : p.libraries) modules->Release(*library);
+    p.libraries.clear();
+  });
+}
+
+DeviceCore::~DeviceCore() {
+  scheduler.Shutdown();
+  for (auto& [id, block] : localBlocks) std::free(block.data);
+}
+
+size_t DeviceCore::LocalBytesInUse() const {
+  size_t total = 0;
+  for (const auto& [id, block] : localBlocks) total += block.size;
+  return total;
+}
+
+DeviceCore* CorePtr() { return g_current && g_current->IsOn() ? &g_current->Core() : nullptr; }
+
+DeviceCore& Core() {
+  DeviceCore* core = CorePtr();
+  if (!core) {
+    std::fprintf(stderr, "kelvane: a platform call was made while no phone is on\n");
+    std::abort();
+  }
+  return *core;
+}
+
+std::u16string FoldCase(std::u16string_view text) {
+  std::u16string folded(text);
+  for (char16_t& c : folded) c = KelToUpper(c);
+  return folded;
+}
+
+// --- the device ----------------------------------------------------------------------------------
+
+Device::Device(DeviceOptions options) : options_(std::move(options)) {}
+
+Device::~Device() { PowerOff(); }
+
+Device* Device::Current() { return g_current; }
+
+bool Device::PowerOn() {
+  if (g_current || core_) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(options_.stateDir, ec);
+  if (ec) return false;
+  g_current = this;
+  core_ = std::make_unique<DeviceCore>(*this);
+  DeviceCore& core = *core_;
+
+  // The clock runs on while the phone is off; a phone never set starts at a fixed time.
+  int64_t utc = 0;
+  if (options_.clock == ClockMode::RealTime) {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    int64_t unixMs = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    utc = unixMs + 11'644'473'600'000LL;
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    options_.condition.timeZoneBiasMinutes = static_cast<int>(-local.tm_gmtoff / 60);
+  } else if (std::ifstream in(options_.stateDir / kClockFile); !(in >> utc)) {
+    SystemTimeToMs(kFirstClock, &utc);
+    utc += options_.condition.timeZoneBiasMinutes * 60'000LL;
+  }
+  core.utcAtPowerOn = utc;
+
+  core.files = std::make_unique<FileSystem>(*this, RootDir(), options_.stateDir / "attributes.txt");
+  core.registry = std::make_unique<RegistryStore>(*this, RegistryFile());
+  core.registry->Load();
+  core.modules = std::make_unique<ModuleTable>(*this);
+  bool firstBoot = core.files->FirstBoot();
+  if (firstBoot) core.files->LayOutStandardFolders();
+  for (const std::u16string& name : BuiltinModuleNames())
+    core.files->PutFile(u"\\Windows\\" + name, "", 0, 0x40 /* in ROM */);
+  for (const auto& [path, entry] : programs_) {
+    core.modules->AddProgram(path, entry);
+    core.files->PutFile(path, "", 0, 0x40);
+  }
+  core.timedStarts = std::make_unique<TimedStarts>(*this);
+  for (const BootHook& hook : bootHooks_) hook(*this, firstBoot);
+  RunUntilIdle();
+  return true;
+}
+
+void Device::PowerOff() {
+  if (!core_) return;
+  DeviceCore& core = *core_;
+  core.scheduler.Shutdown();
+  core.registry->SaveIfDirty();
+  {
+    std::ofstream out(options_.stateDir / kClockFile, std::ios::trunc);
+    out << core.UtcNow() << "\n";
+  }
+  core_.reset();
+  g_current = nullptr;
+}
+
+bool Device::Reboot() {
+  Journal("reboot");
+  PowerOff();
+  return PowerOn();
+}
+
+uint64_t Device::Now() const { return core_ ? core_->scheduler.Now() : 0; }
+
+// After the phone's threads have run, whatever they changed in the registry is written.
+static void Settle(DeviceCore& core) { core.registry->SaveIfDirty(); }
+
+void Device::RunUntilIdle(uint32_t horizonMs) {
+  if (!core_) return;
+  Scheduler& s = core_->scheduler;
+  // A phone whose threads keep each other busy forever is not idle; give up after a virtual hour.
+  const Time limit = s.Now() + 3'600'000;
+  for (;;) {
+    s.RunReady();
+    Time due = s.NextDue();
+    if (due == kNever || due > s.Now() + horizonMs || due > limit) break;
+    s.AdvanceTo(due);
+  }
+  Settle(*core_);
+}
+
+void Device::RunFor(uint32_t ms) {
+  if (!core_) return;
+  Scheduler& s = core_->scheduler;
+  const Time target = s.Now() + ms;
+  if (s.Mode() == ClockMode::RealTime) {
+    for (;;) {
+      s.AdvanceTo(s.Now());
+      s.RunReady();
+      Time now = s.Now();
+      if (now >= target) break;
+      Time wake = std::min(s.NextDue(), target);
+      if (wake > now) std::this_thread::sleep_for(std::chrono::milliseconds(std::min<Time>(wake - now, 10)));
+    }
+  } else {
+    for (;;) {
+      s.RunReady();
+      Time due = s.NextDue();
+      if (due > target) break;
+      s.AdvanceTo(due);
+    }
+    s.AdvanceTo(target);
+    s.RunReady();
+  }
+  Settle(*core_);
+}
+
+bool Device::RunUntil(const std::function<bool()>& done, uint32_t maxMs) {
+  if (!core_) return false;
+  Scheduler& s = core_->scheduler;
+  const Time limit = s.Now() + maxMs;
+  for (;;) {
+    s.RunReady();
+    if (done()) break;
+    Time due = s.NextDue();
+    if (due > limit) {
+      s.AdvanceTo(limit);
+      s.RunReady();
+      break;
+    }
+    s.AdvanceTo(due);
+  }
+  Settle(*core_);
+  return done();
+}
+
+void Device::SetClock(const SYSTEMTIME& localTime) {
+  int64_t ms;
+  if (!SystemTimeToMs(localTime, &ms)) return;
+  if (!core_) {
+    std::ofstream out(options_.stateDir / kClockFile, std::ios::trunc);
+    out << ms + options_.condition.timeZoneBiasMinutes * 60'000LL << "\n";
+    return;
+  }
+  core_->utcAtPowerOn = ms + options_.condition.timeZoneBiasMinutes * 60'000LL -
+                        static_cast<int64_t>(core_->scheduler.Now());
+  core_->timedStarts->Rearm();
+}
+
+void Device::At(uint64_t when, std::function<void()> fn) {
+  if (core_) core_->scheduler.At(when, std::move(fn));
+}
+
+void Device::RegisterProgram(std::u16string_view devicePath, ProgramEntry entry) {
+  std::u16string path;
+  if (!FileSystem::Normalize(devicePath, &path)) return;
+  programs_.emplace_back(path, entry);
+  if (core_) {
+    core_->modules->AddProgram(path, entry);
+    core_->files->PutFile(path, "", 0, 0x40);
+  }
+}
+
+DWORD Device::StartProcess(std::u16string_view devicePath, std::u16string_view commandLine) {
+  if (!core_) return 0;
+  DeviceCore& core = *core_;
+  DWORD error = 0;
+  Module* m = core.modules->OpenProgram(devicePath, &error);
+  if (!m) return 0;
+  ProgramEntry entry = m->program;
+  if (!entry) {
+    auto winMain = reinterpret_cast<KelWinMainProc>(core.modules->Export(*m, "WinMain"));
+    entry = [winMain](HINSTANCE instance, LPWSTR commandLine) { return winMain(instance, HINSTANCE(), commandLine, 5); };
+  }
+  auto p = core.processes.Create(m->path, std::u16string(commandLine));
+  p->instance = m->handle;
+  core.modules->Acquire(*m);
+  Process* raw = p.get();
+  auto t = core.processes.StartThread(
+      *p, ToUtf8(m->name), [raw, entry] { return static_cast<DWORD>(entry(raw->instance, raw->commandLine.data())); },
+      3, true);
+  p->mainThread = t->id;
+  core.scheduler.Resume(t.get());
+  std::string line = "start " + ToUtf8(m->path);
+  if (!commandLine.empty()) line.append(" ").append(ToUtf8(commandLine));
+  Journal(std::move(line));
+  return p->id;
+}
+
+bool Device::ProcessExitCode(DWORD processId, DWORD* exitCode) const {
+  auto p = core_ ? core_->processes.Find(processId) : nullptr;
+  if (!p) return false;
+  *exitCode = p->exitCode;
+  return true;
+}
+
+DWORD Device::RunOnThread(const std::function<DWORD()>& fn, uint32_t maxMs, std::u16string_view name) {
+  if (!core_) return ~0u;
+  DeviceCore& core = *core_;
+  auto p = core.processes.Create(std::u16string(name), u"");
+  auto t = core.processes.StartThread(*p, "test", fn, 3, true);
+  p->mainThread = t->id;
+  core.scheduler.Resume(t.get());
+  auto finished = [&t] { return t->state == ThreadState::Finished || t->state == ThreadState::Parked; };
+  Scheduler& s = core.scheduler;
+  const Time limit = s.Now() + maxMs;
+  for (;;) {
+    s.RunReady();
+    if (finished()) break;
+    Time due = s.NextDue();
+    if (due == kNever) {
+      Fault("the thread run by RunOnThread blocks forever: nothing it waits for can happen");
+      break;
+    }
+    if (due > limit) {
+      Fault("the thread run by RunOnThread did not finish within " + std::to_string(maxMs) + " ms");
+      break;
+    }
+    s.AdvanceTo(due);
+  }
+  Settle(core);
+  return finished() ? t->exitCode : ~0u;
+}
+
+void Device::HideEntryPoint(std::u16string_view module, std::string_view name) {
+  hidden_.emplace_back(FoldCase(module), std::string(name));
+}
+
+bool Device::IsEntryPointHidden(std::u16string_view module, std::string_view name) const {
+  std::u16string folded = FoldCase(module);
+  for (const auto& [m, n] : hidden_)
+    if (m == folded && (n.empty() || n == name)) return true;
+  return false;
+}
+
+void Device::AddBootHook(BootHook hook) { bootHooks_.push_back(std::move(hook)); }
+
+void Device::Journal(std::string line) { journal_.push_back(std::move(line)); }
+
+bool Device::JournalContains(std::string_view text) const {
+  for (const auto& line : journal_)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+void Device::Fault(std::string message) {
+  std::fprintf(stderr, "kelvane: %s\n", message.c_str());
+  faults_.push_back(std::move(message));
+}
+
+// --- UTF-8 for the host --------------------------------------------------------------------------
+
+std::string ToUtf8(std::u16string_view text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+  if (n > 0)
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::u16string ToUtf16(std::string_view text) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::u16string out(static_cast<size_t>(std::max(n, 0)), u'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+}  // namespace kel

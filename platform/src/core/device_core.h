@@ -1,0 +1,59 @@
+// Everything a switched-on phone holds. One exists while the phone is on; the platform's API
+// functions reach it through Core().
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kernel/objects.h"
+#include "kernel/process.h"
+#include "kernel/scheduler.h"
+#include <kel/device.h>
+
+namespace kel {
+
+class RegistryStore;
+class FileSystem;
+class ModuleTable;
+class TimedStarts;
+
+struct DeviceCore {
+  explicit DeviceCore(Device& device);
+  ~DeviceCore();
+
+  Device& device;
+  DWORD nextId = 0x100;  // process and thread ids come from one counter
+  Scheduler scheduler;
+  HandleTable handles;
+  ProcessTable processes;
+  std::unique_ptr<RegistryStore> registry;
+  std::unique_ptr<FileSystem> files;
+  std::unique_ptr<ModuleTable> modules;
+  std::unique_ptr<TimedStarts> timedStarts;
+  std::map<std::u16string, std::weak_ptr<Event>> namedEvents;  // by upper-case name
+  DWORD hostLastError = 0;  // GetLastError of the host context
+  int64_t utcAtPowerOn = 0;
+  // Blocks of LocalAlloc: the handle is an id, so that it stays 32 bits wide.
+  struct LocalBlock {
+    void* data;
+    size_t size;
+    DWORD owner;
+  };
+  std::map<uint32_t, LocalBlock> localBlocks;
+  uint32_t localNext = 0x10000;
+  size_t LocalBytesInUse() const;  // the clock: UTC milliseconds since 1601 at tick count 0
+
+  int64_t UtcNow() const { return utcAtPowerOn + static_cast<int64_t>(scheduler.Now()); }
+  int TimeZoneBias() const { return device.Options().condition.timeZoneBiasMinutes; }
+};
+
+// The phone that is on, or null.
+DeviceCore* CorePtr();
+// The phone that is on; calling this with none on is a fault of the caller.
+DeviceCore& Core();
+
+// Upper-case form of a name, for lookups that ignore case.
+std::u16string FoldCase(std::u16string_view text);
+
+}  // namespace kel

@@ -1,0 +1,108 @@
+// Searches of a folder: FindFirstFileW, FindNextFileW, FindClose.
+#include <vector>
+
+#include "files/api_support.h"
+#include "files/host_io.h"
+
+using namespace kel;
+
+namespace {
+
+// What one search found, taken when it starts.
+class SearchObject final : public KernelObject {
+ public:
+  explicit SearchObject(std::vector<WIN32_FIND_DATAW> found) : found_(std::move(found)) {}
+  bool Next(WIN32_FIND_DATAW* data) {
+    if (next_ >= found_.size()) return false;
+    *data = found_[next_++];
+    return true;
+  }
+
+ private:
+  std::vector<WIN32_FIND_DATAW> found_;
+  size_t next_ = 0;
+};
+
+// '*' stands for any run of characters, '?' for one; both texts are folded.
+bool Match(std::u16string_view pattern, std::u16string_view name) {
+  size_t p = 0, n = 0;
+  size_t star = std::u16string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::u16string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+// As on the platform, a pattern ending in ".*" also takes names without an extension, so "*.*"
+// takes every name.
+bool Matches(std::u16string_view pattern, std::u16string_view name) {
+  if (Match(pattern, name)) return true;
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == u".*" &&
+         Match(pattern.substr(0, pattern.size() - 2), name);
+}
+
+WIN32_FIND_DATAW FindDataOf(const HostEntry& folder, const FolderEntry& entry) {
+  WIN32_FIND_DATAW data{};
+  std::u16string path = (folder.IsRoot() ? u"" : folder.phone) + u"\\" + entry.name;
+  data.dwFileAttributes = Files().Attributes(path, entry.info);
+  data.ftCreationTime = FileTimeOf(entry.info.st_mtim);
+  data.ftLastAccessTime = FileTimeOf(entry.info.st_atim);
+  data.ftLastWriteTime = FileTimeOf(entry.info.st_mtim);
+  if (!S_ISDIR(entry.info.st_mode)) {
+    uint64_t size = static_cast<uint64_t>(entry.info.st_size);
+    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(size);
+  }
+  entry.name.copy(data.cFileName, MAX_PATH - 1);  // the listing leaves out longer names
+  return data;
+}
+
+}  // namespace
+
+HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
+  std::u16string_view view;
+  if (!data) return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+  if (!PathArgument(pattern, &view)) return INVALID_HANDLE_VALUE;
+  std::u16string folderPath, namePattern;
+  if (!FileSystem::NormalizePattern(view, &folderPath, &namePattern)) return Fail(ERROR_INVALID_NAME, INVALID_HANDLE_VALUE);
+  HostEntry folder;
+  DWORD error = 0;
+  if (!Files().Resolve(folderPath, &folder, &error)) return Fail(error, INVALID_HANDLE_VALUE);
+  if (!folder.IsDirectory()) return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
+  if (namePattern.empty()) return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);  // the root is no entry
+  std::vector<FolderEntry> entries;
+  if (!Files().List(folder, &entries, &error)) return Fail(error, INVALID_HANDLE_VALUE);
+  std::u16string folded = FoldCase(namePattern);
+  std::vector<WIN32_FIND_DATAW> found;
+  for (const FolderEntry& entry : entries)
+    if (Matches(folded, FoldCase(entry.name))) found.push_back(FindDataOf(folder, entry));
+  if (found.empty()) return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
+  auto search = std::make_shared<SearchObject>(std::move(found));
+  search->Next(data);
+  return Core().handles.Add(std::move(search), HandleOwner());
+}
+
+BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
+  auto search = Core().handles.GetAs<SearchObject>(find);
+  if (!search) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (!data) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!search->Next(data)) return Fail(ERROR_NO_MORE_FILES, FALSE);
+  return TRUE;
+}
+
+BOOL FindClose(HANDLE find) {
+  if (!Core().handles.GetAs<SearchObject>(find)) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  Core().handles.Close(find);
+  return TRUE;
+}

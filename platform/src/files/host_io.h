@@ -1,0 +1,59 @@
+// The host side of the phone's files: owned descriptors, host errors as platform errors, host
+// times as FILETIMEs, whole-buffer reads and writes, and the atomic rewrite of a state file.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include <plat/types.h>
+
+namespace kel {
+
+// A host file descriptor that closes itself.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() { Reset(); }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = other.Release();
+    }
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void Reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// The platform error for a host errno value.
+DWORD ErrorFromErrno(int error);
+
+// 100-nanosecond ticks since 1601 of a host time (0 for a time before then).
+FILETIME FileTimeOf(const struct timespec& time);
+
+// Reads or writes up to size bytes, going on after short transfers; false with errno set on a
+// host error. *done holds what was transferred either way.
+bool ReadAll(int fd, void* data, size_t size, size_t* done);
+bool WriteAll(int fd, const void* data, size_t size, size_t* done);
+
+// Replaces a file with text: written to a temporary file beside it, flushed, renamed over it, and
+// the folder flushed, so that a power cut leaves either the old contents or the new.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace kel

@@ -1,0 +1,56 @@
+// The modules built into the platform and the entry points that programs look up in them at
+// run time with GetProcAddressW. A device setting can hide any of them, as on phones without it.
+#include "modules/module_table.h"
+
+#include "core/device_core.h"
+#include <windows.h>
+
+namespace kel {
+
+namespace {
+
+template <class F>
+FARPROC Entry(F* f) {
+  return reinterpret_cast<FARPROC>(f);
+}
+
+const std::map<std::string, FARPROC>& Coredll() {
+  static const std::map<std::string, FARPROC> table = {
+      {"GetTickCount", Entry(&GetTickCount)},
+      {"Sleep", Entry(&Sleep)},
+      {"GetSystemPowerStatusEx2", Entry(&GetSystemPowerStatusEx2)},
+      {"GlobalMemoryStatus", Entry(&GlobalMemoryStatus)},
+  };
+  return table;
+}
+
+const std::map<std::string, FARPROC>& Empty() {
+  static const std::map<std::string, FARPROC> table;
+  return table;
+}
+
+struct BuiltinModule {
+  const char16_t* name;
+  const std::map<std::string, FARPROC>& (*exports)();
+};
+
+const BuiltinModule kModules[] = {
+    {u"coredll.dll", &Coredll}, {u"aygshell.dll", &Empty}, {u"htmlview.dll", &Empty},
+    {u"toolhelp.dll", &Empty}, {u"gx.dll", &Empty},
+};
+
+}  // namespace
+
+const std::map<std::string, FARPROC>* BuiltinExports(std::u16string_view moduleName) {
+  for (const BuiltinModule& m : kModules)
+    if (FoldCase(m.name) == FoldCase(moduleName)) return &m.exports();
+  return nullptr;
+}
+
+std::vector<std::u16string> BuiltinModuleNames() {
+  std::vector<std::u16string> names;
+  for (const BuiltinModule& m : kModules) names.emplace_back(m.name);
+  return names;
+}
+
+}  // namespace kel

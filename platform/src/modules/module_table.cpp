@@ -1,0 +1,177 @@
+#include "modules/module_table.h"
+
+#include <dlfcn.h>
+
+#include "core/device_core.h"
+#include "files/file_system.h"
+#include "kernel/process.h"
+#include <plat/kernel.h>
+
+namespace kel {
+
+namespace {
+
+std::u16string FileNameOf(std::u16string_view path) {
+  size_t slash = path.find_last_of(u'\\');
+  return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::u16string FolderOf(std::u16string_view path) {
+  size_t slash = path.find_last_of(u'\\');
+  return slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash));
+}
+
+bool SameName(std::u16string_view a, std::u16string_view b) { return FoldCase(a) == FoldCase(b); }
+
+}  // namespace
+
+ModuleTable::ModuleTable(Device& device) : device_(device) {
+  for (const std::u16string& name : BuiltinModuleNames()) {
+    auto m = std::make_unique<Module>();
+    m->name = name;
+    m->path = u"\\Windows\\" + name;
+    m->exports = BuiltinExports(name);
+    Add(std::move(m));
+  }
+}
+
+ModuleTable::~ModuleTable() { UnloadAll(); }
+
+Module* ModuleTable::Add(std::unique_ptr<Module> module) {
+  module->handle = HMODULE(nextHandle_);
+  nextHandle_ += 0x1000;
+  modules_.push_back(std::move(module));
+  return modules_.back().get();
+}
+
+void ModuleTable::AddProgram(std::u16string path, ProgramEntry entry) {
+  auto m = std::make_unique<Module>();
+  m->name = FileNameOf(path);
+  m->path = std::move(path);
+  m->program = std::move(entry);
+  Add(std::move(m));
+}
+
+Module* ModuleTable::Get(HMODULE handle) const {
+  for (const auto& m : modules_)
+    if (m->handle == handle) return m.get();
+  return nullptr;
+}
+
+Module* ModuleTable::FindLoaded(std::u16string_view name) const {
+  bool byPath = name.find(u'\\') != std::u16string_view::npos;
+  for (const auto& m : modules_) {
+    if (byPath ? SameName(m->path, name) : SameName(m->name, name)) return m.get();
+  }
+  return nullptr;
+}
+
+Module* ModuleTable::LoadImage(const std::u16string& phonePath, DWORD* error) {
+  if (Module* loaded = FindLoaded(phonePath)) return loaded;
+  std::filesystem::path host;
+  DeviceCore& core = Core();
+  if (!core.files->HostPath(phonePath, &host, error)) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(host, ec)) {
+    *error = ERROR_MOD_NOT_FOUND;
+    return nullptr;
+  }
+  void* image = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!image) {
+    *error = ERROR_BAD_EXE_FORMAT;
+    return nullptr;
+  }
+  auto m = std::make_unique<Module>();
+  m->path = phonePath;
+  m->name = FileNameOf(phonePath);
+  m->image = image;
+  if (auto table = reinterpret_cast<KelModuleResourcesProc>(dlsym(image, "KelModuleResources")))
+    m->resources = table();
+  return Add(std::move(m));
+}
+
+Module* ModuleTable::Open(std::u16string_view name, const Process* caller, DWORD* error) {
+  *error = ERROR_SUCCESS;
+  if (name.empty()) {
+    *error = ERROR_INVALID_PARAMETER;
+    return nullptr;
+  }
+  if (name.find(u'\\') != std::u16string_view::npos) {
+    std::u16string path;
+    if (!FileSystem::Normalize(name, &path)) {
+      *error = ERROR_INVALID_NAME;
+      return nullptr;
+    }
+    if (Module* m = FindLoaded(path)) return m;
+    return LoadImage(path, error);
+  }
+  // A bare name: a module built into the platform, then beside the caller's program, then in
+  // the Windows folder.
+  for (const auto& m : modules_) {
+    if (!(m->exports || m->image) || !SameName(m->name, name)) continue;
+    if (m->exports && device_.IsEntryPointHidden(m->name, "")) {  // a phone without it
+      *error = ERROR_MOD_NOT_FOUND;
+      return nullptr;
+    }
+    return m.get();
+  }
+  std::vector<std::u16string> candidates;
+  if (caller && !caller->modulePath.empty()) candidates.push_back(FolderOf(caller->modulePath) + u"\\" + std::u16string(name));
+  candidates.push_back(u"\\Windows\\" + std::u16string(name));
+  for (const auto& path : candidates) {
+    DWORD e = ERROR_SUCCESS;
+    if (Module* m = LoadImage(path, &e)) return m;
+    if (e != ERROR_MOD_NOT_FOUND && e != ERROR_PATH_NOT_FOUND && e != ERROR_FILE_NOT_FOUND) {
+      *error = e;
+      return nullptr;
+    }
+  }
+  *error = ERROR_MOD_NOT_FOUND;
+  return nullptr;
+}
+
+Module* ModuleTable::OpenProgram(std::u16string_view path, DWORD* error) {
+  *error = ERROR_SUCCESS;
+  std::u16string canonical;
+  if (!FileSystem::Normalize(path, &canonical)) {
+    *error = ERROR_INVALID_NAME;
+    return nullptr;
+  }
+  for (const auto& m : modules_)
+    if (m->program && SameName(m->path, canonical)) return m.get();
+  Module* m = LoadImage(canonical, error);
+  if (m && !m->program && !Export(*m, "WinMain")) {
+    *error = ERROR_BAD_EXE_FORMAT;
+    return nullptr;
+  }
+  return m;
+}
+
+FARPROC ModuleTable::Export(const Module& module, std::string_view name) const {
+  std::string symbol(name);
+  if (module.exports) {
+    if (device_.IsEntryPointHidden(module.name, symbol)) return nullptr;
+    auto it = module.exports->find(symbol);
+    return it == module.exports->end() ? nullptr : it->second;
+  }
+  if (!module.image) return nullptr;
+  return reinterpret_cast<FARPROC>(dlsym(module.image, symbol.c_str()));
+}
+
+void ModuleTable::Acquire(Module& module) { ++module.processes; }
+
+void ModuleTable::Release(Module& module) {
+  // The image stays mapped until the phone switches off: threads stopped for good may still
+  // have frames in its code, and they unwind only then.
+  if (module.processes > 0) --module.processes;
+}
+
+void ModuleTable::UnloadAll() {
+  for (auto& m : modules_) {
+    if (m->image) dlclose(m->image);
+    m->image = nullptr;
+  }
+  modules_.clear();
+}
+
+}  // namespace kel

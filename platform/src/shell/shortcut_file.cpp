@@ -1,0 +1,73 @@
+#include "shell/shortcut_file.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <kel/device.h>
+#include <plat/files.h>
+#include <plat/kernel.h>
+#include <plat/shell.h>
+#include <plat/text.h>
+
+namespace kel {
+
+namespace {
+constexpr size_t kMaxShortcutBytes = 4096;  // a shortcut is one short line
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+}  // namespace
+
+bool ParseShortcut(std::string_view bytes, std::u16string* target) {
+  size_t hash = bytes.find('#');
+  if (hash == std::string_view::npos || hash == 0 || hash > 6) return false;
+  size_t count = 0;
+  for (size_t i = 0; i < hash; ++i) {
+    if (bytes[i] < '0' || bytes[i] > '9') return false;
+    count = count * 10 + static_cast<size_t>(bytes[i] - '0');
+  }
+  std::string_view rest = bytes.substr(hash + 1);
+  size_t end = rest.find_first_of("\r\n");
+  if (end != std::string_view::npos) rest = rest.substr(0, end);
+  std::u16string text = ToUtf16(rest);
+  if (text.size() > count) text.resize(count);
+  *target = std::move(text);
+  return true;
+}
+
+bool ReadShortcutFile(std::u16string_view path, std::u16string* target) {
+  File f(_wfopen(std::u16string(path).c_str(), u"rb"));
+  if (!f) return false;
+  char buffer[kMaxShortcutBytes];
+  size_t n = std::fread(buffer, 1, sizeof(buffer), f.get());
+  return ParseShortcut(std::string_view(buffer, n), target);
+}
+
+bool WriteShortcutFile(std::u16string_view path, std::u16string_view target) {
+  std::string text = std::to_string(target.size()) + "#" + ToUtf8(target);
+  File f(_wfopen(std::u16string(path).c_str(), u"wb"));
+  if (!f) return false;
+  return std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
+}
+
+}  // namespace kel
+
+BOOL SHCreateShortcut(LPWSTR shortcut, LPWSTR target) {
+  if (!shortcut || !target) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return kel::WriteShortcutFile(shortcut, target) ? TRUE : FALSE;
+}
+
+BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int size) {
+  std::u16string text;
+  if (!shortcut || !target || size <= 0 || !kel::ReadShortcutFile(shortcut, &text)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return FALSE;
+  }
+  lstrcpynW(target, text.c_str(), size);
+  return TRUE;
+}

@@ -1,0 +1,15 @@
+// Putting built modules onto a phone's storage.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include <kel/device.h>
+
+namespace kel::sim {
+
+// Copies a host file (a built module from moduleDir, when the path is relative) to a phone
+// path, creating its folders. False when the source is missing or the path is not a phone path.
+bool InstallFile(Device& device, const std::filesystem::path& hostFile, std::u16string_view phonePath);
+
+}  // namespace kel::sim

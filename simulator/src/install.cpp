@@ -1,0 +1,28 @@
+#include <kel/sim/install.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <windows.h>
+
+namespace kel::sim {
+
+bool InstallFile(Device& device, const std::filesystem::path& hostFile, std::u16string_view phonePath) {
+  std::filesystem::path source = hostFile.is_relative() ? device.Options().moduleDir / hostFile : hostFile;
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Written through the phone's own file calls, so the path rules of the phone apply.
+  std::u16string path(phonePath);
+  for (size_t slash = path.find(u'\\', 1); slash != std::u16string::npos; slash = path.find(u'\\', slash + 1))
+    CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, HANDLE());
+  if (file == INVALID_HANDLE_VALUE || !file) return false;
+  DWORD written = 0;
+  BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == bytes.size();
+}
+
+}  // namespace kel::sim

@@ -1,0 +1,143 @@
+// Modules on the phone: loading libraries and programs, their entry points and resources.
+#include <string>
+
+#include <kel/sim/install.h>
+
+#include "device_test.h"
+#include <windows.h>
+
+namespace kel::test {
+namespace {
+
+typedef int(WINAPI* CountProc)();
+typedef int(WINAPI* StringProc)(LPWSTR, int);
+
+constexpr const char16_t* kLibrary = u"\\Program Files\\Test\\testlib.dll";
+constexpr const char16_t* kProgram = u"\\Program Files\\Test\\testprog.exe";
+
+class ModulesTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    ASSERT_TRUE(sim::InstallFile(Phone(), "testlib.dll", kLibrary));
+    ASSERT_TRUE(sim::InstallFile(Phone(), "testprog.exe", kProgram));
+  }
+
+  // Starts the test program with a command line and returns its exit code.
+  DWORD RunProgram(const char16_t* commandLine) {
+    DWORD pid = Phone().StartProcess(kProgram, commandLine);
+    EXPECT_NE(pid, 0u);
+    Phone().RunUntilIdle();
+    DWORD code = ~0u;
+    EXPECT_TRUE(Phone().ProcessExitCode(pid, &code));
+    return code;
+  }
+};
+
+TEST_F(ModulesTest, ALibraryAttachesOncePerProcessAndDetachesOnTheLastFree) {
+  OnPhone([] {
+    HMODULE a = LoadLibraryW(kLibrary);
+    ASSERT_TRUE(a);
+    HMODULE b = LoadLibraryW(u"\\PROGRAM FILES\\test\\TESTLIB.DLL");
+    EXPECT_EQ(a, b);
+    auto count = reinterpret_cast<CountProc>(GetProcAddressW(a, u"TestAttachCount"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count(), 100);
+    EXPECT_TRUE(FreeLibrary(b));
+    EXPECT_EQ(count(), 100);
+    EXPECT_TRUE(FreeLibrary(a));
+    EXPECT_FALSE(FreeLibrary(a));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    // The image stays with the phone, so its state carries over to the next load.
+    HMODULE c = LoadLibraryW(kLibrary);
+    EXPECT_EQ(count(), 201);
+    FreeLibrary(c);
+  });
+}
+
+TEST_F(ModulesTest, LookupFailuresGiveThePlatformsErrors) {
+  ASSERT_TRUE(sim::InstallFile(Phone(), "testlib.dll", u"\\Windows\\copy.dll"));
+  OnPhone([] {
+    EXPECT_FALSE(LoadLibraryW(u"\\Program Files\\Test\\missing.dll"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    EXPECT_FALSE(LoadLibraryW(u"nowhere.dll"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+    HANDLE f = CreateFileW(u"\\Windows\\text.dll", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, HANDLE());
+    DWORD written;
+    WriteFile(f, "not a module", 12, &written, nullptr);
+    CloseHandle(f);
+    EXPECT_FALSE(LoadLibraryW(u"text.dll"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+
+    HMODULE bare = LoadLibraryW(u"copy.dll");  // a bare name is looked up in \Windows
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(GetProcAddressW(bare, u"NoSuchEntry"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    EXPECT_FALSE(GetProcAddressW(HMODULE(0x12345), u"TestAttachCount"));
+    FreeLibrary(bare);
+  });
+}
+
+TEST_F(ModulesTest, BuiltInModulesAnswerTheirEntryPointsUnlessHidden) {
+  Phone().HideEntryPoint(u"coredll.dll", "Sleep");
+  Phone().HideEntryPoint(u"GX.DLL", "");
+  OnPhone([] {
+    HMODULE core = GetModuleHandleW(u"coredll.dll");
+    ASSERT_TRUE(core);
+    EXPECT_EQ(LoadLibraryW(u"COREDLL.DLL"), core);
+    auto tick = reinterpret_cast<DWORD(WINAPI*)()>(GetProcAddressW(core, u"GetTickCount"));
+    ASSERT_TRUE(tick);
+    EXPECT_EQ(tick(), GetTickCount());
+    EXPECT_FALSE(GetProcAddressW(core, u"Sleep"));
+    EXPECT_FALSE(LoadLibraryW(u"gx.dll"));
+    EXPECT_FALSE(GetModuleHandleW(u"gx.dll"));
+    EXPECT_TRUE(LoadLibraryW(u"aygshell.dll"));
+  });
+}
+
+TEST_F(ModulesTest, ResourcesAreFoundByTypeAndName) {
+  OnPhone([] {
+    HMODULE m = LoadLibraryW(kLibrary);
+    ASSERT_TRUE(m);
+    WCHAR text[64];
+    EXPECT_EQ(LoadStringW(m, 101, text, 64), 12);
+    EXPECT_EQ(std::u16string(text), u"Test Library");
+    EXPECT_EQ(LoadStringW(m, 102, text, 64), 20);
+    EXPECT_EQ(std::u16string(text), u"Zwei W\u00f6rter \"quoted\"");
+    EXPECT_EQ(LoadStringW(m, 101, text, 5), 4);  // cut to the buffer
+    EXPECT_EQ(std::u16string(text), u"Test");
+    EXPECT_EQ(LoadStringW(m, 999, text, 64), 0);
+    EXPECT_EQ(text[0], 0);
+
+    auto own = reinterpret_cast<StringProc>(GetProcAddressW(m, u"TestOwnString"));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own(text, 64), 12);
+
+    HRSRC img = FindResourceW(m, MAKEINTRESOURCEW(109), u"img");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(SizeofResource(m, img), 40u);
+    const auto* data = static_cast<const char16_t*>(LockResource(LoadResource(m, img)));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::u16string(data, 20), u"not really a picture");
+    HRSRC named = FindResourceW(m, u"data", RT_RCDATA);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(SizeofResource(m, named), 20u);
+    EXPECT_FALSE(FindResourceW(m, MAKEINTRESOURCEW(110), u"IMG"));
+    EXPECT_FALSE(FindResourceW(m, MAKEINTRESOURCEW(109), RT_BITMAP));
+    EXPECT_FALSE(LockResource(HGLOBAL(0x7777)));
+    FreeLibrary(m);
+  });
+}
+
+TEST_F(ModulesTest, ProgramsStartWithTheirCommandLineAndKnowTheirOwnPath) {
+  EXPECT_EQ(RunProgram(u"42"), 42u);
+  EXPECT_EQ(RunProgram(u"path"), 100u + std::u16string(kProgram).size());
+  EXPECT_EQ(RunProgram(u"instance"), 1u);
+  EXPECT_TRUE(Phone().JournalContains("start \\Program Files\\Test\\testprog.exe 42"));
+  EXPECT_EQ(Phone().StartProcess(u"\\Program Files\\Test\\testlib.dll", u""), 0u);  // no WinMain
+  EXPECT_EQ(Phone().StartProcess(u"\\Program Files\\Test\\none.exe", u""), 0u);
+}
+
+}  // namespace
+}  // namespace kel::test
