@@ -55,7 +55,8 @@ struct WIN32_FIND_DATAW {
 typedef WIN32_FIND_DATAW* LPWIN32_FIND_DATAW;
 typedef WIN32_FIND_DATAW WIN32_FIND_DATA;
 
-// Patterns with '*' and '?' in the last part of the path; "*.*" matches names without a dot.
+// Patterns with "*" and "?" in the last part of the path; "*.*" matches every name, with or
+// without a dot, as on the phone.
 HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
 BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data);
 BOOL FindClose(HANDLE find);
