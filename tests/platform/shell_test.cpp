@@ -39,6 +39,8 @@ TEST(Shortcuts, ParseTheLengthAndTarget) {
       {"9#\"\\a.exe\"\r\n", true, u"\"\\a.exe\""},
       {"4#abcdefgh", true, u"abcd"},  // the count cuts
       {"40#short", true, u"short"},    // a count beyond the line takes the line
+      {"1#\xF0\x9F\x98\x80", true, u""},  // a count inside a pair drops the pair
+      {"2#\xF0\x9F\x98\x80", true, u"\U0001F600"},
       {"#abc", false, u""},
       {"x4#abcd", false, u""},
       {"12345678#a", false, u""},

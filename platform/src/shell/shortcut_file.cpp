@@ -32,7 +32,11 @@ bool ParseShortcut(std::string_view bytes, std::u16string* target) {
   size_t end = rest.find_first_of("\r\n");
   if (end != std::string_view::npos) rest = rest.substr(0, end);
   std::u16string text = ToUtf16(rest);
-  if (text.size() > count) text.resize(count);
+  if (text.size() > count) {
+    text.resize(count);
+    // Never keep half of a pair: a count that cuts one drops it whole.
+    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+  }
   *target = std::move(text);
   return true;
 }
