@@ -11,7 +11,11 @@ function(kel_module target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE kelplatform)
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # A module must resolve everything against the platform; clang's sanitizer runtimes of the
+  # fuzz build live in the executable, so that build leaves the check out.
+  if(NOT KEL_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   kel_warnings(${target})
   if(M_RESOURCES)
     kel_resources(${target} ${M_RESOURCES})

@@ -142,7 +142,8 @@ Bytes MakeGif(int width, int height, std::vector<GifColorType> colors,
   return out;
 }
 
-const std::vector<GifColorType> kGifColors = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+const std::vector<GifColorType> kGifColors = {
+    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
 Bytes SmallGif() {
@@ -275,6 +276,8 @@ TEST(ImageReaders, BrokenHeadersAndSizesAreRefused) {
     Put32(b, 22, uint32_t(h));
     return b;
   };
+  Bytes gifNoFrame = Prefix(gif.good, 13 + 12);  // header and colours, then the closing ';'
+  gifNoFrame.push_back(';');
   Bytes gifBigFrame = gif.good;  // the frame, not the screen, claims 5000 x 1
   Put16(gifBigFrame, 13 + 12 + 5, 5000);
   Put16(gifBigFrame, 13 + 12 + 7, 1);
@@ -301,7 +304,7 @@ TEST(ImageReaders, BrokenHeadersAndSizesAreRefused) {
       {bmp, "pixels past the end", bmpFarPixels},
       {gif, "not an image", text},
       {gif, "header without its colour table", Prefix(gif.good, 13)},
-      {gif, "no frame before the end", [&] { Bytes b = Prefix(gif.good, 25); b.push_back(';'); return b; }()},
+      {gif, "no frame before the end", gifNoFrame},
       {gif, "5000 x 5000", gifSized(5000, 5000)},
       {gif, "65535 x 1", gifSized(65535, 1)},
       {gif, "0 x 0", gifSized(0, 0)},
@@ -313,7 +316,9 @@ TEST(ImageReaders, BrokenHeadersAndSizesAreRefused) {
       {jpeg, "65535 x 1", JpegWithSize(jpeg.good, 65535, 1)},
       {jpeg, "zero height", JpegWithSize(jpeg.good, 32, 0)},
   };
-  for (const auto& c : cases) ExpectRefused(c.format, c.bytes, std::string(c.format.name) + ": " + c.what);
+  for (const auto& c : cases) {
+    ExpectRefused(c.format, c.bytes, std::string(c.format.name) + ": " + c.what);
+  }
 }
 
 TEST(ImageSniff, KnowsEachFormatByItsFirstBytes) {

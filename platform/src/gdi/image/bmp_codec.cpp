@@ -64,6 +64,8 @@ struct BmpLayout {
 bool ReadLayout(const uint8_t* data, size_t size, BmpLayout* out, std::string* error) {
   if (size < 18) return ImageError(error, "bmp: the file is truncated");
   if (data[0] != 'B' || data[1] != 'M') return ImageError(error, "bmp: not a BMP file");
+  // A stated file size past the end is a lie; a smaller one (some OS/2 writers put the size of
+  // the headers there) does no harm and is not used.
   if (U32(data + 2) > size) return ImageError(error, "bmp: the file is shorter than it says");
   const size_t bitsOffset = U32(data + 10);
   const uint32_t headerSize = U32(data + 14);
@@ -163,22 +165,24 @@ bool ReadLayout(const uint8_t* data, size_t size, BmpLayout* out, std::string* e
   }
 
   const size_t available = size - bitsOffset;
-  if (sizeImage > available) return ImageError(error, "bmp: the pixel data is shorter than it says");
+  if (sizeImage > available) {
+    return ImageError(error, "bmp: the pixel data is shorter than it says");
+  }
   out->bitsOffset = bitsOffset;
-  out->bitsSize = sizeImage != 0 ? sizeImage : available;
-  if (compression != kRle8 && compression != kRle4) {
+  out->bitsSize = available;
+  if (compression == kRle8 || compression == kRle4) {
+    if (sizeImage != 0) out->bitsSize = sizeImage;  // the compressed stream's own length
+  } else {
     const uint64_t stride = (uint64_t(out->width) * bits + 31) / 32 * 4;
     if (stride * uint64_t(out->height) > available) {
       return ImageError(error, "bmp: the pixel data is truncated");
     }
-    out->bitsSize = available;
   }
   return true;
 }
 
 bool DecodeRows(const uint8_t* data, const BmpLayout& l, uint32_t* pixels, std::string* error) {
   const size_t stride = (size_t(l.width) * l.bitCount + 31) / 32 * 4;
-  const bool absentAlpha = l.alpha.mask == 0;
   for (int y = 0; y < l.height; ++y) {
     const uint8_t* src = data + l.bitsOffset + stride * size_t(l.topDown ? y : l.height - 1 - y);
     uint32_t* dst = pixels + size_t(y) * l.width;
@@ -187,8 +191,11 @@ bool DecodeRows(const uint8_t* data, const BmpLayout& l, uint32_t* pixels, std::
       switch (l.bitCount) {
         case 1: case 2: case 4: case 8: {
           const size_t bit = size_t(x) * l.bitCount;
-          const unsigned index = (src[bit / 8] >> (8 - l.bitCount - bit % 8)) & ((1u << l.bitCount) - 1);
-          if (index >= l.paletteSize) return ImageError(error, "bmp: a palette index is out of range");
+          const unsigned mask = (1u << l.bitCount) - 1;
+          const unsigned index = (src[bit / 8] >> (8 - l.bitCount - bit % 8)) & mask;
+          if (index >= l.paletteSize) {
+            return ImageError(error, "bmp: a palette index is out of range");
+          }
           dst[x] = l.palette[index];
           continue;
         }
@@ -199,9 +206,9 @@ bool DecodeRows(const uint8_t* data, const BmpLayout& l, uint32_t* pixels, std::
         case 16: value = U16(src + 2 * x); break;
         default: value = U32(src + 4 * x); break;
       }
-      const uint8_t a = absentAlpha ? 0xFF : l.alpha.Sample(value, 0xFF);
-      dst[x] = uint32_t(a) << 24 | uint32_t(l.red.Sample(value, 0)) << 16 |
-               uint32_t(l.green.Sample(value, 0)) << 8 | l.blue.Sample(value, 0);
+      const uint32_t a = l.alpha.Sample(value, 0xFF), r = l.red.Sample(value, 0),
+                     g = l.green.Sample(value, 0), b = l.blue.Sample(value, 0);
+      dst[x] = a << 24 | r << 16 | g << 8 | b;
     }
   }
   return true;

@@ -106,7 +106,9 @@ void ConvertRow(const JSAMPLE* src, int width, bool cmyk, bool adobe, uint32_t* 
 
 bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* image, std::string* error) {
   if (data == nullptr || image == nullptr) return ImageError(error, "jpeg: no data");
-  if (size < 3 || data[0] != 0xFF || data[1] != 0xD8) return ImageError(error, "jpeg: not a JPEG file");
+  if (size < 3 || data[0] != 0xFF || data[1] != 0xD8) {
+    return ImageError(error, "jpeg: not a JPEG file");
+  }
   JpegDecompressor decoder;
   if (!decoder.Create()) return ImageError(error, decoder.Errors().message);
   jpeg_decompress_struct& cinfo = decoder.Info();
@@ -142,7 +144,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* image, std::stri
     while (cinfo.output_scanline < cinfo.output_height) {
       const JDIMENSION y = cinfo.output_scanline;
       if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) return;
-      ConvertRow(row.data(), result.width, cmyk, adobe, result.pixels.data() + size_t(y) * result.width);
+      uint32_t* dst = result.pixels.data() + size_t(y) * size_t(result.width);
+      ConvertRow(row.data(), result.width, cmyk, adobe, dst);
     }
     jpeg_finish_decompress(&cinfo);
     complete = true;
