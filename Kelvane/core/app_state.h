@@ -6,6 +6,8 @@
 
 #include "appearance/lang_table.h"
 
+struct SkinInfo;
+
 struct AppState {
   // --- start-up and main loop ---
   HMODULE coredll;         // "coredll.dll", loaded at start, freed at exit
@@ -22,6 +24,14 @@ struct AppState {
   // --- texts ---
   LangTable lang;
   int charset;             // GDI character set for every font the program creates
+
+  // --- screen layout, recorded by the bar image at its last layout check (0 until then) ---
+  int screenW;             // screen width
+  int screenH;             // screen height
+  int rowH;                // height of the phone's status bar: every bar and list row is this high
+
+  // --- skin ---
+  SkinInfo* skin;          // the loaded skin, null without one
 };
 
 // The accessor every subsystem uses.

@@ -8,3 +8,5 @@
 #include <plat/registry.h>
 #include <plat/files.h>
 #include <plat/shell.h>
+#include <plat/gdi.h>
+#include <plat/user.h>

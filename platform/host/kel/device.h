@@ -38,6 +38,7 @@ struct DeviceProfile {
 struct DeviceCondition {
   int batteryPercent = 100;
   bool charger = false;
+  int acLineStatus = -1;  // what the power status reports: -1 follows charger, else as given (2, 255)
   int signalPercent = 80;
   uint32_t totalMemory = 64u << 20;
   uint32_t usedMemory = 23u << 20;

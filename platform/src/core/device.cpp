@@ -5,10 +5,12 @@
 
 #include "core/device_core.h"
 #include "files/file_system.h"
+#include "gdi/gdi_state.h"
 #include "kernel/clock.h"
 #include "modules/module_table.h"
 #include "registry/registry_store.h"
 #include "shell/timed_starts.h"
+#include "user/window_manager.h"
 #include <plat/kernel.h>
 #include <plat/text.h>
 
@@ -146,6 +148,8 @@ bool Device::PowerOn() {
   core.registry = std::make_unique<RegistryStore>(*this, RegistryFile());
   core.registry->Load();
   core.modules = std::make_unique<ModuleTable>(*this);
+  core.gdi = std::make_unique<Gdi>(core);
+  core.windows = std::make_unique<WindowManager>(core);
   bool firstBoot = core.files->FirstBoot();
   if (firstBoot) core.files->LayOutStandardFolders();
   for (const std::u16string& name : BuiltinModuleNames())

@@ -17,6 +17,8 @@ class RegistryStore;
 class FileSystem;
 class ModuleTable;
 class TimedStarts;
+class Gdi;
+class WindowManager;
 
 struct DeviceCore {
   explicit DeviceCore(Device& device);
@@ -31,6 +33,8 @@ struct DeviceCore {
   std::unique_ptr<FileSystem> files;
   std::unique_ptr<ModuleTable> modules;
   std::unique_ptr<TimedStarts> timedStarts;
+  std::unique_ptr<Gdi> gdi;  // the drawing layer; before the windows, which draw through it
+  std::unique_ptr<WindowManager> windows;  // windows, messages, the screen and the keypad
   std::map<std::u16string, std::weak_ptr<Event>> namedEvents;  // by upper-case name
   DWORD hostLastError = 0;  // GetLastError of the host context
   int64_t utcAtPowerOn = 0;

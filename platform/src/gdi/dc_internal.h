@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "gdi/surface.h"
+#include <kel/surface.h>
 #include <plat/types.h>
 
 namespace kel {

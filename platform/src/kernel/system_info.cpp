@@ -149,7 +149,7 @@ DWORD GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 status, DWORD length, BOO
   const DeviceCondition& c = Core().device.Options().condition;
   SYSTEM_POWER_STATUS_EX2 s{};
   int percent = std::clamp(c.batteryPercent, 0, 100);
-  s.ACLineStatus = c.charger ? AC_LINE_ONLINE : AC_LINE_OFFLINE;
+  s.ACLineStatus = c.acLineStatus >= 0 ? static_cast<BYTE>(c.acLineStatus) : c.charger ? AC_LINE_ONLINE : AC_LINE_OFFLINE;
   s.BatteryFlag = static_cast<BYTE>(percent > 66 ? BATTERY_FLAG_HIGH : percent > 10 ? BATTERY_FLAG_LOW : BATTERY_FLAG_CRITICAL);
   if (c.charger && percent < 100) s.BatteryFlag |= BATTERY_FLAG_CHARGING;
   s.BatteryLifePercent = static_cast<BYTE>(percent);

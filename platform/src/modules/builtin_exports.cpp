@@ -3,6 +3,8 @@
 #include "modules/module_table.h"
 
 #include "core/device_core.h"
+#include "gdi/blit.h"
+#include <gx.h>
 #include <windows.h>
 
 namespace kel {
@@ -20,6 +22,18 @@ const std::map<std::string, FARPROC>& Coredll() {
       {"Sleep", Entry(&Sleep)},
       {"GetSystemPowerStatusEx2", Entry(&GetSystemPowerStatusEx2)},
       {"GlobalMemoryStatus", Entry(&GlobalMemoryStatus)},
+      {"AlphaBlend", Entry(&AlphaBlendEntry)},
+      {"GradientFill", Entry(&GradientFill)},
+      {"TransparentImage", Entry(static_cast<BOOL (*)(HDC, int, int, int, int, HDC, int, int, int, int, COLORREF)>(
+                               &TransparentImage))},
+  };
+  return table;
+}
+
+const std::map<std::string, FARPROC>& Gx() {
+  static const std::map<std::string, FARPROC> table = {
+      {"GXOpenInput", Entry(&GXOpenInput)},
+      {"GXCloseInput", Entry(&GXCloseInput)},
   };
   return table;
 }
@@ -36,7 +50,7 @@ struct BuiltinModule {
 
 const BuiltinModule kModules[] = {
     {u"coredll.dll", &Coredll}, {u"aygshell.dll", &Empty}, {u"htmlview.dll", &Empty},
-    {u"toolhelp.dll", &Empty}, {u"gx.dll", &Empty},
+    {u"toolhelp.dll", &Empty}, {u"gx.dll", &Gx},
 };
 
 }  // namespace

@@ -1,0 +1,138 @@
+// The language table: English defaults, then the lines of the chosen language file, packed into
+// one buffer.
+#include "appearance/lang_table.h"
+
+#include <string.h>
+
+#include "core/app_state.h"
+
+const LangCharset g_langCharsets[LANG_CHARSET_COUNT] = {
+    {u"<CHARSET:DEFAULT>", 1},       {u"<CHARSET:OEM>", 255},      {u"<CHARSET:ANSI>", 0},
+    {u"<CHARSET:CHINESEBIG5>", 136}, {u"<CHARSET:RUSSIAN>", 204},  {u"<CHARSET:GREEK>", 161},
+    {u"<CHARSET:HEBREW>", 177},      {u"<CHARSET:ARABIC>", 178},   {u"<CHARSET:THAI>", 222},
+    {u"<CHARSET:EASTEUROPE>", 238},  {u"<CHARSET:TURKISH>", 162},  {u"<CHARSET:BALTIC>", 186},
+    {u"<CHARSET:JOHAB>", 130},       {u"<CHARSET:GB2312>", 134},   {u"<CHARSET:MAC>", 77},
+    {u"<CHARSET:SHIFTJIS>", 128},    {u"<CHARSET:SYMBOL>", 2},
+};
+
+// While the table is built each text has a slot of this many code units.
+#define LANG_SLOT (LANG_TEXT_MAX + 1)
+typedef WCHAR LangSlot[LANG_SLOT];
+
+// Reads the language file over the slots. Returns the character set its first line names, or
+// 1 (DEFAULT_CHARSET).
+static int ReadLangFile(const WCHAR* path, LangSlot* slots) {
+  int charset = 1;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, HANDLE());
+  if (file == INVALID_HANDLE_VALUE) return charset;
+  DWORD size = GetFileSize(file, nullptr);
+  HLOCAL mem = size == INVALID_FILE_SIZE ? HLOCAL() : LocalAlloc(LPTR, (size / 2 + 2) * sizeof(WCHAR));
+  if (!mem) {
+    CloseHandle(file);
+    return charset;
+  }
+  WCHAR* data = static_cast<WCHAR*>(LocalLock(mem));
+  DWORD read = 0;
+  ReadFile(file, data, size, &read, nullptr);
+  CloseHandle(file);
+
+  // The buffer ends in at least one zero, which ends the walk like the end of the file.
+  int slot = 0, stored = 0, lineUnits = 0;
+  bool comment = false, charsetSeen = false;
+  for (const WCHAR* p = data; slot < LANG_TEXT_COUNT; ++p) {
+    WCHAR c = *p;
+    // The end of a file whose last line has its line feed starts no further line.
+    if (c == 0 && lineUnits == 0) break;
+    ++lineUnits;
+    if (c == 10 || c == 0) {
+      lineUnits = 0;
+      if (comment) {
+        comment = false;
+      } else {
+        // A blank behind the text, then trailing blanks become zeros; an all-blank line keeps one.
+        WCHAR* text = slots[slot];
+        int end = stored;
+        text[end] = u' ';
+        if (end + 1 < LANG_SLOT) text[end + 1] = 0;  // a full slot's blank is zeroed below
+        while (end > 0 && text[end] == u' ') text[end--] = 0;
+        if (!charsetSeen) {
+          charsetSeen = true;
+          for (const LangCharset& entry : g_langCharsets)
+            if (_wcsicmp(text, entry.tag) == 0) charset = entry.code;
+          // The next line overwrites this slot: put its default back meanwhile.
+          StringCchCopyW(text, LANG_SLOT, g_langDefaults[slot]);
+        } else {
+          ++slot;
+        }
+      }
+      stored = 0;
+      if (c == 0) break;
+    } else if (comment) {
+      continue;
+    } else if (c == u';' && stored == 0) {
+      comment = true;
+    } else if (stored < LANG_TEXT_MAX) {
+      slots[slot][stored++] = (c == 13 || c == 9) ? u' ' : c;
+    }
+  }
+  LocalFree(mem);
+  return charset;
+}
+
+void BuildLangTable() {
+  AppState* app = GetAppState();
+  LangTable* table = &app->lang;
+  FreeLangTable();
+  HLOCAL slotMem = LocalAlloc(LPTR, sizeof(LangSlot) * LANG_TEXT_COUNT);
+  if (!slotMem) return;
+  LangSlot* slots = static_cast<LangSlot*>(LocalLock(slotMem));
+  for (int i = 0; i < LANG_TEXT_COUNT; ++i) StringCchCopyW(slots[i], LANG_SLOT, g_langDefaults[i]);
+
+  app->charset = 1;
+  if (app->langId[0]) {
+    WCHAR path[MAX_PATH];
+    wsprintfW(path, u"%s\\langs\\%s", app->programFolder, app->langId);
+    app->charset = ReadLangFile(path, slots);
+  }
+
+  DWORD total = 0;
+  for (int i = 0; i < LANG_TEXT_COUNT; ++i) total += static_cast<DWORD>(wcslen(slots[i]));
+  table->mem = LocalAlloc(LMEM_FIXED, (total + 1) * sizeof(WCHAR));
+  if (table->mem) {
+    table->texts = static_cast<WCHAR*>(LocalLock(table->mem));
+    DWORD at = 0;
+    for (int i = 0; i < LANG_TEXT_COUNT; ++i) {
+      table->offsets[i] = at;
+      size_t n = wcslen(slots[i]);
+      memcpy(table->texts + at, slots[i], n * sizeof(WCHAR));
+      at += static_cast<DWORD>(n);
+    }
+    table->offsets[LANG_TEXT_COUNT] = at;
+    table->texts[at] = 0;
+  }
+  LocalFree(slotMem);
+
+  if (app->charsetSetting >= 1 && app->charsetSetting < LANG_CHARSET_COUNT)
+    app->charset = g_langCharsets[app->charsetSetting].code;
+}
+
+void FreeLangTable() {
+  LangTable* table = &GetAppState()->lang;
+  if (table->mem) LocalFree(table->mem);
+  table->mem = HLOCAL();
+  table->texts = nullptr;
+}
+
+const WCHAR* GetLangText(int id) {
+  LangTable* table = &GetAppState()->lang;
+  if (id < 0 || id >= LANG_TEXT_COUNT) {
+    table->result[0] = 0;
+  } else if (!table->texts) {
+    // Not built (or out of memory while building): the English text.
+    StringCchCopyW(table->result, 411, g_langDefaults[id]);
+  } else {
+    DWORD start = table->offsets[id];
+    StringCchCopyNW(table->result, 411, table->texts + start, table->offsets[id + 1] - start);
+  }
+  return table->result;
+}

@@ -1,0 +1,129 @@
+// System values: four lists of names, searched in order; the first list holding ":name:"
+// decides where the value comes from.
+#include "script/system_values.h"
+
+#include <string.h>
+
+#include "core/app_state.h"
+#include "core/version.h"
+
+namespace {
+
+const WCHAR kConstants[] = u":true:false:APP_VER:APP_BUILD:APP_COPY:APP_COMPANY:APP_NAME:APP_LANG:";
+const WCHAR kMemoryPower[] =
+    u":Mem_TotalPhys:Mem_AvailPhys:Mem_MemoryLoad:ACLineStatus:BatteryFlag:BatteryLifePercent:"
+    u"BatteryLifeTime:BatteryFullLifeTime:BackupBatteryFlag:BackupBatteryLifePercent:"
+    u"BackupBatteryLifeTime:BackupBatteryFullLifeTime:BatteryVoltage:BatteryCurrent:"
+    u"BatteryAverageCurrent:BatteryAverageInterval:BatterymAHourConsumed:BatteryTemperature:"
+    u"BackupBatteryVoltage:BatteryChemistry:";
+const WCHAR kScreen[] =
+    u":Screen_Width:Screen_Height:Screen_ClientWidth:Screen_ClientHeight:Screen_BarHeight:"
+    u"Screen_SmallIconWidth:Screen_SmallIconHeight:Screen_BigIconWidth:Screen_BigIconHeight:"
+    u"Screen_PluginWidth:Screen_PluginHeight:Screen_ScrollbarHSize:Screen_ScrollbarVSize:";
+const WCHAR kTime[] =
+    u":SysYear:SysMonth:SysDayOfWeek:SysDay:SysHour:SysMinute:SysSecond:SysMilliseconds:"
+    u"LocalYear:LocalMonth:LocalDayOfWeek:LocalDay:LocalHour:LocalMinute:LocalSecond:"
+    u"LocalMilliseconds:";
+
+// The longest name of the lists is far below this; longer names match nothing.
+const int kNameMax = 64;
+
+// The 0-based index of ":name:" in list, or -1. A name holding ":" would span two entries and
+// names none.
+int IndexInList(const WCHAR* list, const WCHAR* name) {
+  if (wcschr(name, u':')) return -1;
+  WCHAR pattern[kNameMax + 3];
+  wsprintfW(pattern, u":%s:", name);
+  const WCHAR* at = wcsstr(list, pattern);
+  if (!at) return -1;
+  int index = 0;
+  for (const WCHAR* p = list + 1; p <= at; ++p)
+    if (*p == u':') ++index;
+  return index;
+}
+
+void SetText(ScriptValue* out, const WCHAR* text) { SetValueText(out, text, static_cast<int>(wcslen(text))); }
+
+void Constant(int index, ScriptValue* out) {
+  const AppState* app = GetAppState();
+  switch (index) {
+    case 0: SetText(out, u"1"); break;
+    case 1: SetText(out, u"0"); break;
+    case 2: SetText(out, APP_VER_TEXT); break;
+    case 3: SetText(out, APP_BUILD_TEXT); break;
+    case 4: SetText(out, APP_COPY_TEXT); break;
+    case 5: SetText(out, APP_COMPANY_TEXT); break;
+    case 6: SetText(out, APP_NAME_TEXT); break;
+    default: SetText(out, app->langId[0] ? app->langId : u"default"); break;
+  }
+}
+
+void MemoryPower(int index, ScriptValue* out) {
+  if (index < 3) {
+    MEMORYSTATUS memory = {};
+    memory.dwLength = 32;
+    GlobalMemoryStatus(&memory);
+    DWORD values[3] = {memory.dwTotalPhys, memory.dwAvailPhys, memory.dwMemoryLoad};
+    SetValueInt(out, static_cast<int>(values[index]));
+    return;
+  }
+  SYSTEM_POWER_STATUS_EX2 p;
+  memset(&p, 0, sizeof(p));
+  GetSystemPowerStatusEx2(&p, sizeof(p), TRUE);
+  const DWORD values[] = {
+      p.ACLineStatus, p.BatteryFlag, p.BatteryLifePercent, p.BatteryLifeTime, p.BatteryFullLifeTime,
+      p.BackupBatteryFlag, p.BackupBatteryLifePercent, p.BackupBatteryLifeTime,
+      p.BackupBatteryFullLifeTime, p.BatteryVoltage, p.BatteryCurrent, p.BatteryAverageCurrent,
+      p.BatteryAverageInterval, p.BatterymAHourConsumed, p.BatteryTemperature, p.BackupBatteryVoltage,
+      p.BatteryChemistry};
+  SetValueInt(out, static_cast<int>(values[index - 3]));
+}
+
+void Screen(PluginPage* page, int index, ScriptValue* out) {
+  const AppState* app = GetAppState();
+  RECT client = {};
+  if ((index == 9 || index == 10) && page && page->htmlWnd) GetClientRect(page->htmlWnd, &client);
+  int value = 0;
+  switch (index) {
+    case 0: value = app->screenW; break;
+    case 1: value = app->screenH; break;
+    case 2: value = app->screenW; break;
+    case 3: value = app->screenH - 2 * app->rowH; break;
+    case 4: value = app->rowH; break;
+    case 5: value = GetSystemMetrics(SM_CXSMICON); break;
+    case 6: value = GetSystemMetrics(SM_CYSMICON); break;
+    case 7: value = GetSystemMetrics(SM_CXICON); break;
+    case 8: value = GetSystemMetrics(SM_CYICON); break;
+    case 9: value = client.right - client.left; break;
+    case 10: value = client.bottom - client.top; break;
+    case 11: value = GetSystemMetrics(SM_CYHSCROLL); break;
+    default: value = GetSystemMetrics(SM_CXVSCROLL); break;
+  }
+  SetValueInt(out, value);
+}
+
+void Time(int index, ScriptValue* out) {
+  SYSTEMTIME t;
+  if (index < 8) GetSystemTime(&t);
+  else GetLocalTime(&t);
+  const WORD fields[8] = {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+  SetValueInt(out, fields[index % 8]);
+}
+
+}  // namespace
+
+void GetSystemValue(PluginPage* page, const WCHAR* name, int len, ScriptValue* out) {
+  WCHAR key[kNameMax + 1];
+  if (len <= 0 || len > kNameMax || wcsnlen(name, static_cast<size_t>(len)) != static_cast<size_t>(len)) {
+    SetValueText(out, u"", 0);
+    return;
+  }
+  memcpy(key, name, static_cast<size_t>(len) * sizeof(WCHAR));
+  key[len] = 0;
+  int index;
+  if ((index = IndexInList(kConstants, key)) >= 0) Constant(index, out);
+  else if ((index = IndexInList(kMemoryPower, key)) >= 0) MemoryPower(index, out);
+  else if ((index = IndexInList(kScreen, key)) >= 0) Screen(page, index, out);
+  else if ((index = IndexInList(kTime, key)) >= 0) Time(index, out);
+  else SetValueText(out, u"", 0);
+}

@@ -1,0 +1,9 @@
+// System values of the plugin language ("@name"): program constants, memory and power, screen
+// metrics and the time, read fresh from the phone at every reference.
+#pragma once
+
+#include "script/plugin_page.h"
+
+// The value of the system value name[0, len) into out; the empty text for an unknown name.
+// name may be out's own text.
+void GetSystemValue(PluginPage* page, const WCHAR* name, int len, ScriptValue* out);

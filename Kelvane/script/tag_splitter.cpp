@@ -1,0 +1,165 @@
+// Splitting a text into tags: one pass, one tag record per tag.
+#include "script/tag_splitter.h"
+
+#include <string.h>
+
+static bool IsBlank(WCHAR c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+
+// Characters that only a double-quoted string may hold.
+static bool IsForbidden(WCHAR c) {
+  switch (c) {
+    case u'#': case u'\'': case u';': case u'?': case u'[': case u'\\':
+    case u']': case u'`': case u'{': case u'}': case u'~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+int FindTagName(const WCHAR* tagList, const WCHAR* name, int nameLen) {
+  // Each entry sits between two colons; the code is its position in the list.
+  int code = 0;
+  for (const WCHAR* p = tagList; *p == u':' && p[1]; ) {
+    const WCHAR* start = p + 1;
+    const WCHAR* end = start;
+    while (*end && *end != u':') ++end;
+    if (!*end) break;
+    ++code;
+    if (end - start == nameLen && memcmp(start, name, static_cast<size_t>(nameLen) * sizeof(WCHAR)) == 0)
+      return code;
+    p = end;
+  }
+  return 0;
+}
+
+DWORD LineOfPosition(const WCHAR* text, int pos) {
+  DWORD line = 1;
+  for (int i = 0; i < pos; ++i)
+    if (text[i] == 10) ++line;
+  return line;
+}
+
+static BOOL PushTag(TagArray* tags, const ScriptTag& tag) {
+  if (tags->count == tags->capacity) {
+    int capacity = tags->capacity ? tags->capacity * 2 : 64;
+    HLOCAL mem = LocalAlloc(LMEM_FIXED, static_cast<SIZE_T>(capacity) * sizeof(ScriptTag));
+    if (!mem) return FALSE;
+    ScriptTag* items = static_cast<ScriptTag*>(LocalLock(mem));
+    if (tags->count) memcpy(items, tags->items, static_cast<size_t>(tags->count) * sizeof(ScriptTag));
+    if (tags->mem) LocalFree(tags->mem);
+    tags->mem = mem;
+    tags->items = items;
+    tags->capacity = capacity;
+  }
+  tags->items[tags->count++] = tag;
+  return TRUE;
+}
+
+void FreeTags(TagArray* tags) {
+  if (tags->mem) LocalFree(tags->mem);
+  *tags = TagArray{};
+}
+
+// Finds the ">" that ends the tag opened at lt: the first one outside strings and parentheses.
+// Returns its position, or -1 for a syntax error.
+static int FindTagEnd(const WCHAR* text, int len, int lt) {
+  bool inString = false;
+  int depth = 0;
+  for (int i = lt + 1; i < len; ++i) {
+    WCHAR c = text[i];
+    if (inString) {
+      if (c == u'"' && text[i - 1] != u'\\') inString = false;
+    } else if (c == u'"') {
+      inString = true;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')') {
+      --depth;
+    } else if (c == u'>' && depth <= 0) {
+      return depth == 0 ? i : -1;
+    }
+  }
+  return -1;
+}
+
+// Cuts the arguments of the tag out of text[from, gt). False on a character not allowed.
+static bool SplitArguments(const WCHAR* text, int from, int gt, ScriptTag* tag) {
+  bool inString = false;
+  int start = from;
+  int count = 0;
+  for (int i = from; i <= gt; ++i) {
+    bool last = i == gt;
+    WCHAR c = last ? 0 : text[i];
+    if (!last && inString) {
+      if (c == u'"' && text[i - 1] != u'\\') inString = false;
+      continue;
+    }
+    if (!last && c == u'"') {
+      inString = true;
+      continue;
+    }
+    if (!last && c != u',') {
+      if (IsForbidden(c)) return false;
+      continue;
+    }
+    int s = start, e = i;
+    while (s < e && IsBlank(text[s])) ++s;
+    while (e > s && IsBlank(text[e - 1])) --e;
+    tag->argStart[count] = static_cast<WORD>(s);
+    tag->argEnd[count] = static_cast<WORD>(e);
+    ++count;
+    // The ninth comma ends the scan: what follows it is dropped.
+    if (count == TAG_MAX_ARGS) break;
+    start = i + 1;
+  }
+  tag->argCount = static_cast<BYTE>(count);
+  return true;
+}
+
+int SplitTags(const WCHAR* text, int len, const WCHAR* tagList, TagArray* tags, DWORD* errorLine) {
+  FreeTags(tags);
+  if (len > TAG_TEXT_MAX) {
+    if (errorLine) *errorLine = 1;
+    return TAG_ERROR_TOO_LONG;
+  }
+  int error = TAG_OK;
+  int at = 0;
+  for (int i = 0; i < len; ++i) {
+    if (text[i] != u'<') continue;
+    at = i;
+    int gt = FindTagEnd(text, len, i);
+    if (gt < 0) {
+      error = TAG_ERROR_SYNTAX;
+      break;
+    }
+    if (i + 1 < gt && text[i + 1] == u'!') {
+      i = gt;
+      continue;
+    }
+    ScriptTag tag = {};
+    int colon = i + 1;
+    while (colon < gt && text[colon] != u':') ++colon;
+    tag.nameStart = static_cast<WORD>(i + 1);
+    tag.nameEnd = static_cast<WORD>(colon);
+    tag.code = static_cast<WORD>(FindTagName(tagList, text + i + 1, colon - i - 1));
+    if (!tag.code) {
+      error = TAG_ERROR_NAME;
+      break;
+    }
+    if (colon < gt && !SplitArguments(text, colon + 1, gt, &tag)) {
+      error = TAG_ERROR_SYNTAX;
+      break;
+    }
+    if (!PushTag(tags, tag)) {
+      // No memory for the tag list: the text cannot be read.
+      error = TAG_ERROR_TOO_LONG;
+      break;
+    }
+    i = gt;
+  }
+  if (error != TAG_OK) {
+    FreeTags(tags);
+    if (errorLine) *errorLine = error == TAG_ERROR_TOO_LONG ? 1 : LineOfPosition(text, at);
+  }
+  return error;
+}

@@ -1,0 +1,324 @@
+// Copies, raster operations, colour keys, alpha blends, gradients and scaled pictures.
+#include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "gdi/raster.h"
+
+namespace kel::raster {
+
+namespace {
+
+constexpr uint32_t kRgb = 0x00FFFFFFu;
+
+// One row of a constant-alpha blend: each byte (alpha too) becomes s * a / 255 + d * (255 - a) / 255,
+// each term truncated. For 0 < a < 255 and c <= 255, c * a / 255 truncated is c * m / 65536 with
+// m = ceil(a * 65536 / 255), which a 16-bit high multiply gives directly.
+void BlendRow(uint32_t* out, const uint32_t* in, int count, uint32_t a) {
+  if (a == 0) return;
+  if (a == 255) {
+    std::memmove(out, in, static_cast<size_t>(count) * sizeof(uint32_t));
+    return;
+  }
+  const uint32_t take = (a * 65536 + 254) / 255, keep = ((255 - a) * 65536 + 254) / 255;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mTake = _mm_set1_epi16(static_cast<short>(take)), mKeep = _mm_set1_epi16(static_cast<short>(keep));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(s, zero), mTake),
+                                     _mm_mulhi_epu16(_mm_unpacklo_epi8(d, zero), mKeep));
+    const __m128i hi = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(s, zero), mTake),
+                                     _mm_mulhi_epu16(_mm_unpackhi_epi8(d, zero), mKeep));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) {
+    uint32_t v = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      v |= ((((in[i] >> shift) & 0xFF) * take >> 16) + (((out[i] >> shift) & 0xFF) * keep >> 16)) << shift;
+    out[i] = v;
+  }
+}
+
+// For each destination pixel of the clipped range [from, to), the source coordinate it reads, or
+// -1 where that falls outside [srcLo, srcHi).
+std::vector<int> MapAxis(int from, int to, int64_t dstStart, int64_t dstLen, int64_t srcStart, int64_t srcLen,
+                         bool mirror, int64_t srcLo, int64_t srcHi) {
+  std::vector<int> map(static_cast<size_t>(std::max(to - from, 0)));
+  for (int d = from; d < to; ++d) {
+    const __int128 i = d - dstStart;
+    int64_t j = srcLen == dstLen ? static_cast<int64_t>(i)
+                                 : static_cast<int64_t>((2 * i + 1) * srcLen / (2 * static_cast<__int128>(dstLen)));
+    if (mirror) j = srcLen - 1 - j;
+    const int64_t s = srcStart + j;
+    map[static_cast<size_t>(d - from)] = s >= srcLo && s < srcHi ? static_cast<int>(s) : -1;
+  }
+  return map;
+}
+
+struct Mapping {
+  RECT dst;  // the clipped destination
+  std::vector<int> cols, rows;
+};
+
+Mapping Map(const Canvas& dst, const Box& dstBox, const Source* src, const Box& srcBox, bool mirrorX, bool mirrorY) {
+  Mapping m;
+  m.dst = Clipped(dst.clip, dstBox);
+  const int64_t dw = dstBox.right - dstBox.left, dh = dstBox.bottom - dstBox.top;
+  const int64_t sw = srcBox.right - srcBox.left, sh = srcBox.bottom - srcBox.top;
+  const RECT b = src ? src->bounds : RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  m.cols = MapAxis(m.dst.left, m.dst.right, dstBox.left, dw, srcBox.left, sw, mirrorX, b.left, b.right);
+  m.rows = MapAxis(m.dst.top, m.dst.bottom, dstBox.top, dh, srcBox.top, sh, mirrorY, b.top, b.bottom);
+  return m;
+}
+
+// The ternary operation: bit (4 * pattern bit + 2 * source bit + destination bit) of rop.
+uint32_t Rop3(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
+  uint32_t r = 0;
+  for (int m = 0; m < 8; ++m) {
+    if (!((rop >> m) & 1)) continue;
+    r |= ((m & 4) ? p : ~p) & ((m & 2) ? s : ~s) & ((m & 1) ? d : ~d);
+  }
+  return (r & kRgb) | kOpaque;
+}
+
+template <class Op>
+void Run(const Canvas& dst, const Mapping& m, const Surface* src, Op op) {
+  for (int y = m.dst.top; y < m.dst.bottom; ++y) {
+    const int sy = m.rows[static_cast<size_t>(y - m.dst.top)];
+    if (sy < 0) continue;
+    uint32_t* out = dst.surface->Row(y);
+    const uint32_t* in = src ? src->Row(sy) : nullptr;
+    for (int x = m.dst.left; x < m.dst.right; ++x) {
+      const int sx = m.cols[static_cast<size_t>(x - m.dst.left)];
+      if (sx >= 0) out[x] = op(in ? in[sx] : 0u, out[x]);
+    }
+  }
+}
+
+// For a copy at the same size without mirroring: the destination pixels whose source can be
+// read, and the offset from them to the source.
+bool DirectArea(const Canvas& dst, const Box& dstBox, const Source& src, const Box& srcBox, RECT* area, int64_t* dx,
+                int64_t* dy) {
+  if (dstBox.right - dstBox.left != srcBox.right - srcBox.left || dstBox.bottom - dstBox.top != srcBox.bottom - srcBox.top)
+    return false;
+  *dx = srcBox.left - dstBox.left;
+  *dy = srcBox.top - dstBox.top;
+  const Box both{std::max(dstBox.left, src.bounds.left - *dx), std::max(dstBox.top, src.bounds.top - *dy),
+                 std::min(dstBox.right, src.bounds.right - *dx), std::min(dstBox.bottom, src.bounds.bottom - *dy)};
+  *area = both.Empty() ? RECT{0, 0, 0, 0} : Clipped(dst.clip, both);
+  return true;
+}
+
+// A plain copy of the same size: whole rows at once.
+void CopyRows(const Canvas& dst, const RECT& r, const Surface& src, int64_t dx, int64_t dy) {
+  for (int y = r.top; y < r.bottom; ++y)
+    std::memmove(dst.surface->Row(y) + r.left, src.Row(static_cast<int>(y + dy)) + (r.left + dx),
+                 static_cast<size_t>(r.right - r.left) * sizeof(uint32_t));
+}
+
+// The source of a copy, read from a copy of its picture when it is also the destination, so
+// that the copy reads the picture as it was before it started.
+class SafeSource {
+ public:
+  SafeSource(const Source* src, const Surface* dst) : source_(src) {
+    if (src && src->surface == dst) {
+      copy_ = *src->surface;
+      own_ = {&copy_, src->bounds};
+      source_ = &own_;
+    }
+  }
+  SafeSource(const SafeSource&) = delete;
+  SafeSource& operator=(const SafeSource&) = delete;
+  const Source* Get() const { return source_; }
+
+ private:
+  Surface copy_;
+  Source own_{};
+  const Source* source_;
+};
+
+}  // namespace
+
+bool RopUsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
+bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
+
+void Stretch(const Canvas& dst, const Box& dstBox, const Source* src, const Box& srcBox, bool mirrorX,
+             bool mirrorY, uint8_t rop, uint32_t pattern) {
+  if (dstBox.Empty() || (src && srcBox.Empty())) return;
+  SafeSource safe(src, dst.surface);
+  src = safe.Get();
+  const Surface* s = src ? src->surface : nullptr;
+  const bool sameSize = dstBox.right - dstBox.left == srcBox.right - srcBox.left &&
+                        dstBox.bottom - dstBox.top == srcBox.bottom - srcBox.top && !mirrorX && !mirrorY;
+  RECT area;
+  int64_t dx, dy;
+  if (rop == 0xCC && sameSize && s && DirectArea(dst, dstBox, *src, srcBox, &area, &dx, &dy)) {
+    CopyRows(dst, area, *s, dx, dy);
+    return;
+  }
+  Mapping m = Map(dst, dstBox, src, srcBox, mirrorX, mirrorY);
+  const uint32_t p = pattern;
+  switch (rop) {
+    case 0xCC: Run(dst, m, s, [](uint32_t sp, uint32_t) { return sp; }); break;
+    case 0x88: Run(dst, m, s, [](uint32_t sp, uint32_t d) { return (sp & d) | kOpaque; }); break;
+    case 0xEE: Run(dst, m, s, [](uint32_t sp, uint32_t d) { return (sp | d) | kOpaque; }); break;
+    case 0x66: Run(dst, m, s, [](uint32_t sp, uint32_t d) { return ((sp ^ d) & kRgb) | kOpaque; }); break;
+    case 0x00: Run(dst, m, nullptr, [](uint32_t, uint32_t) { return kOpaque; }); break;
+    case 0xFF: Run(dst, m, nullptr, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; }); break;
+    case 0xF0: Run(dst, m, nullptr, [p](uint32_t, uint32_t) { return p | kOpaque; }); break;
+    case 0xAA: break;  // the destination as it is
+    default: Run(dst, m, s, [rop, p](uint32_t sp, uint32_t d) { return Rop3(rop, p, sp, d); }); break;
+  }
+}
+
+void StretchKeyed(const Canvas& dst, const Box& dstBox, const Source& src, const Box& srcBox, uint32_t key) {
+  if (dstBox.Empty() || srcBox.Empty()) return;
+  SafeSource safe(&src, dst.surface);
+  const Source* s = safe.Get();
+  Mapping m = Map(dst, dstBox, s, srcBox, false, false);
+  key &= kRgb;
+  Run(dst, m, s->surface, [key](uint32_t sp, uint32_t d) { return (sp & kRgb) == key ? d : sp; });
+}
+
+void AlphaBlend(const Canvas& dst, const Box& dstBox, const Source& src, const Box& srcBox, uint8_t alpha,
+                bool perPixel) {
+  if (dstBox.Empty() || srcBox.Empty()) return;
+  SafeSource safe(&src, dst.surface);
+  const Source* s = safe.Get();
+  RECT area;
+  int64_t dx, dy;
+  if (!perPixel && DirectArea(dst, dstBox, *s, srcBox, &area, &dx, &dy)) {
+    // Each term is truncated on its own, as the phone computes it.
+    for (int y = area.top; y < area.bottom; ++y)
+      BlendRow(dst.surface->Row(y) + area.left, s->surface->Row(static_cast<int>(y + dy)) + (area.left + dx),
+               area.right - area.left, alpha);
+    return;
+  }
+  Mapping m = Map(dst, dstBox, s, srcBox, false, false);
+  if (!perPixel) {
+    // Scaled: runs of consecutive source pixels blend at once.
+    for (int y = m.dst.top; y < m.dst.bottom; ++y) {
+      const int sy = m.rows[static_cast<size_t>(y - m.dst.top)];
+      if (sy < 0) continue;
+      uint32_t* out = dst.surface->Row(y);
+      const uint32_t* in = s->surface->Row(sy);
+      for (int x = m.dst.left; x < m.dst.right;) {
+        const int sx = m.cols[static_cast<size_t>(x - m.dst.left)];
+        int run = 1;
+        while (x + run < m.dst.right && sx >= 0 && m.cols[static_cast<size_t>(x + run - m.dst.left)] == sx + run) ++run;
+        if (sx >= 0) BlendRow(out + x, in + sx, run, alpha);
+        x += run;
+      }
+    }
+    return;
+  }
+  Run(dst, m, s->surface, [alpha](uint32_t sp, uint32_t d) {
+    const uint32_t sa = ((sp >> 24) * alpha) / 255u;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint32_t sc = shift == 24 ? sa : (((sp >> shift) & 0xFF) * alpha) / 255u;
+      const uint32_t v = sc + (((d >> shift) & 0xFF) * (255u - sa)) / 255u;
+      out |= std::min<uint32_t>(v, 255u) << shift;
+    }
+    return out;
+  });
+}
+
+void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uint16_t c1[3], bool vertical) {
+  const RECT r = Clipped(dst.clip, box);
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  const int64_t n = vertical ? box.bottom - box.top : box.right - box.left;
+  auto colourAt = [&](int64_t i) {
+    uint32_t px = kOpaque;
+    for (int ch = 0; ch < 3; ++ch) {  // red, green, blue
+      const int64_t v = c0[ch] + (static_cast<int64_t>(c1[ch]) - c0[ch]) * i / n;
+      px |= static_cast<uint32_t>((v >> 8) & 0xFF) << (16 - 8 * ch);
+    }
+    return px;
+  };
+  if (vertical) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      uint32_t* row = dst.surface->Row(y);
+      FillPixels(row + r.left, static_cast<size_t>(r.right - r.left), colourAt(y - box.top));
+    }
+    return;
+  }
+  uint32_t* first = dst.surface->Row(r.top);
+  for (int x = r.left; x < r.right; ++x) first[x] = colourAt(x - box.left);
+  for (int y = r.top + 1; y < r.bottom; ++y)
+    std::memcpy(dst.surface->Row(y) + r.left, first + r.left, static_cast<size_t>(r.right - r.left) * sizeof(uint32_t));
+}
+
+void DrawPicture(const Canvas& dst, int64_t x, int64_t y, const Surface& picture, uint8_t opacity) {
+  const RECT r = Clipped(dst.clip, {x, y, x + picture.width, y + picture.height});
+  for (int py = r.top; py < r.bottom; ++py) {
+    const uint32_t* in = picture.Row(static_cast<int>(py - y));
+    uint32_t* out = dst.surface->Row(py);
+    for (int px = r.left; px < r.right; ++px) {
+      const uint32_t sp = in[px - x];
+      const uint32_t a = (sp >> 24) * opacity / 255u;
+      if (a == 0) continue;
+      if (a == 255) {
+        out[px] = sp | kOpaque;
+        continue;
+      }
+      const uint32_t d = out[px];
+      uint32_t v = kOpaque;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (((sp >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255u - a) + 127u) / 255u;
+        v |= c << shift;
+      }
+      out[px] = v;
+    }
+  }
+}
+
+Surface Resample(const Surface& picture, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  Surface out(width, height, 0);
+  if (picture.width <= 0 || picture.height <= 0) return out;
+  // Each output pixel averages the source pixels its area covers (at least the one under its
+  // centre), in premultiplied form so that transparent pixels lend no colour.
+  auto range = [](int i, int outLen, int inLen, int* from, int* to) {
+    *from = static_cast<int>(static_cast<int64_t>(i) * inLen / outLen);
+    *to = static_cast<int>((static_cast<int64_t>(i) + 1) * inLen / outLen);
+    if (*to <= *from) {
+      *from = static_cast<int>((2 * static_cast<int64_t>(i) + 1) * inLen / (2 * static_cast<int64_t>(outLen)));
+      *to = *from + 1;
+    }
+  };
+  for (int oy = 0; oy < height; ++oy) {
+    int y0, y1;
+    range(oy, height, picture.height, &y0, &y1);
+    for (int ox = 0; ox < width; ++ox) {
+      int x0, x1;
+      range(ox, width, picture.width, &x0, &x1);
+      uint64_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const uint32_t* row = picture.Row(sy);
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint32_t p = row[sx], a = p >> 24;
+          sum[3] += a;
+          for (int ch = 0; ch < 3; ++ch) sum[ch] += ((p >> (8 * ch)) & 0xFF) * a;
+        }
+      }
+      const uint64_t count = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
+      uint32_t v = 0;
+      if (sum[3] > 0) {
+        v = static_cast<uint32_t>((sum[3] + count / 2) / count) << 24;
+        for (int ch = 0; ch < 3; ++ch) v |= static_cast<uint32_t>((sum[ch] + sum[3] / 2) / sum[3]) << (8 * ch);
+      }
+      out.Row(oy)[ox] = v;
+    }
+  }
+  return out;
+}
+
+}  // namespace kel::raster

@@ -1,0 +1,78 @@
+// A thread's message queue: posted messages, messages sent by other threads, the quit request,
+// its timers, its focus. The fetch order is the platform's: sent messages (handled inside the
+// fetch), posted messages, WM_QUIT, WM_PAINT, WM_TIMER.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "kernel/scheduler.h"
+#include <plat/user.h>
+
+namespace kel {
+
+struct SentMessage {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  std::shared_ptr<ThreadQueue> replyTo;  // null: a notification, nobody waits for it
+  bool done = false;
+  LRESULT result = 0;
+};
+
+struct Timer {
+  HWND hwnd;  // null for a thread timer
+  UINT_PTR id;
+  UINT period;
+  TIMERPROC proc;
+  Time due;
+};
+
+struct ThreadQueue {
+  explicit ThreadQueue(SimThread* t) : thread(t), threadId(t->id) {}
+
+  SimThread* thread;
+  DWORD threadId;
+  bool ended = false;
+  std::deque<MSG> posted;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  std::vector<std::shared_ptr<SentMessage>> handling;  // sent messages being handled, innermost last
+  bool quit = false;
+  int quitCode = 0;
+  std::vector<Timer> timers;
+  HWND focus;
+  HWND active;
+  WaitChannel channel;  // woken when something arrives
+};
+
+// Most messages a queue holds; posting fails beyond it.
+inline constexpr size_t kMaxQueued = 10000;
+
+// A message record stamped with the current tick count.
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts a message; false when the thread ended or the queue is full.
+bool PostTo(ThreadQueue& queue, const MSG& msg);
+// Delivers a message to a window on the calling thread: its procedure is called directly when it
+// is the window's thread, else the call waits while the window's thread handles it. 0 for a
+// stale window, the host context or a receiver that ended.
+LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A notice from the window manager: called directly on the window's own thread, else queued as a
+// sent message that nobody waits for.
+void NotifyWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls the window's procedure on the calling thread (its own).
+LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Handles the messages other threads sent to this queue; true when any was handled.
+bool HandleSentMessages(ThreadQueue& queue);
+// Answers everything still waiting in a queue whose thread ended.
+void AbandonQueue(ThreadQueue& queue);
+// Drops what is queued for a window that is being destroyed.
+void ForgetWindow(ThreadQueue& queue, HWND hwnd);
+
+// The core of GetMessageW and PeekMessageW. Returns 1 with a message, 0 with nothing (only when
+// not waiting).
+bool FetchMessage(ThreadQueue& queue, MSG* msg, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
+                  bool wait);
+
+}  // namespace kel

@@ -1,0 +1,47 @@
+// Runs fuzz inputs on one long-lived thread of a simulated phone, so that the code under test
+// may call the phone's API and no input pays for a new process.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include <kel/device.h>
+#include <windows.h>
+
+#include "device_test.h"
+
+namespace kel::fuzz {
+
+class PhoneHarness {
+ public:
+  PhoneHarness() {
+    DeviceOptions options;
+    options.stateDir = dir_.Path();
+    phone_ = std::make_unique<Device>(options);
+    if (!phone_->PowerOn()) std::abort();
+    phone_->RegisterProgram(u"\\Windows\\fuzzhost.exe", [this](HINSTANCE, LPWSTR) {
+      // Waits for work in 1 ms steps: the host hands over one input at a time.
+      for (;;) {
+        while (!work_) Sleep(1);
+        work_();
+        work_ = nullptr;
+      }
+      return 0;
+    });
+    if (!phone_->StartProcess(u"\\Windows\\fuzzhost.exe", u"")) std::abort();
+  }
+
+  // Runs fn on the phone's thread and returns when it is done.
+  void Run(std::function<void()> fn) {
+    work_ = std::move(fn);
+    if (!phone_->RunUntil([this] { return !work_; }, 24u * 3600 * 1000) || !phone_->Faults().empty()) std::abort();
+  }
+
+ private:
+  test::TempDir dir_;
+  std::unique_ptr<Device> phone_;
+  std::function<void()> work_;
+};
+
+}  // namespace kel::fuzz

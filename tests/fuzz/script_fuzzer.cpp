@@ -1,0 +1,64 @@
+// Feeds arbitrary scripts through the splitter and the page build, into a recording output:
+// every page ends, with an error code the language knows and, for an error, a line.
+#include <cstdlib>
+#include <string>
+
+#include "phone_fuzz_harness.h"
+
+#include <htmlctrl.h>
+#include "script/expr.h"
+#include "script/interpreter.h"
+#include "script/script_tags.h"
+
+namespace {
+
+struct Output {
+  size_t pieces = 0;
+  size_t ends = 0;
+};
+
+LRESULT Record(void* context, UINT msg, WPARAM, LPARAM lParam) {
+  auto* out = static_cast<Output*>(context);
+  ++out->pieces;
+  if (msg == DTM_ENDOFSOURCE) ++out->ends;
+  if ((msg == DTM_ADDTEXTW || msg == DTM_ADDSTYLE) && !lParam) std::abort();
+  if (msg == DTM_ADDTEXTW && wcslen(reinterpret_cast<const WCHAR*>(lParam)) >= SCRIPT_VALUE_CCH + MAX_PATH) std::abort();
+  return 1;
+}
+
+}  // namespace
+
+// The first byte chooses how the rest is read: as UTF-16LE code units (odd) or as UTF-8 text.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static kel::fuzz::PhoneHarness harness;
+  static PluginPage page;
+  if (size == 0) return 0;
+  std::u16string script;
+  if (data[0] & 1) {
+    for (size_t i = 1; i + 1 < size; i += 2) script.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+  } else {
+    script = kel::ToUtf16(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  }
+  harness.Run([&] {
+    Output out;
+    page.sink = Record;
+    page.sinkContext = &out;
+    wcscpy(page.path, u"\\Fuzz\\plugins\\fuzz\\index.plug");
+    page.script = script.c_str();
+    page.scriptLen = static_cast<int>(script.size());
+    page.errorCode = 0;
+    page.errorLine = 0;
+    SplitScript(&page);
+    BuildPage(&page);
+    if (page.errorCode > 14 || (page.errorCode && page.errorLine == 0) || out.ends < 1 || out.ends > 2) std::abort();
+    // What a link to an action evaluates: the name of every action block.
+    ScriptValue name;
+    for (int i = 0; i < page.tags.count; ++i)
+      if (page.tags.items[i].code == TAG_ACTION && page.tags.items[i].argCount == 1)
+        EvalTagArg(&page, &page.tags.items[i], 0, &name);
+    page.script = nullptr;
+    FreePageScript(&page);
+    ClearVarTable(&page.params);
+  });
+  return 0;
+}

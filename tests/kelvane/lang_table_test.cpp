@@ -1,0 +1,185 @@
+// The language table: the English defaults, language files read over them, the character set.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "appearance/lang_table.h"
+#include "core/app_state.h"
+#include "device_test.h"
+
+namespace kel::test {
+namespace {
+
+class LangTableTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    AppState* app = GetAppState();
+    wcscpy(app->programFolder, u"\\Program Files\\Kelvane");
+    app->langId[0] = 0;
+    app->charsetSetting = 0;
+    OnPhone([] {
+      CreateDirectoryW(u"\\Program Files", nullptr);
+      CreateDirectoryW(u"\\Program Files\\Kelvane", nullptr);
+      CreateDirectoryW(u"\\Program Files\\Kelvane\\langs", nullptr);
+    });
+  }
+  void TearDown() override {
+    OnPhone([] { FreeLangTable(); });
+    GetAppState()->langId[0] = 0;
+    GetAppState()->charsetSetting = 0;
+    DeviceTest::TearDown();
+  }
+  // Writes a language file (UTF-16LE, no byte-order mark) and builds the table from it.
+  void BuildFrom(const std::u16string& content, DWORD charsetSetting = 0) {
+    AppState* app = GetAppState();
+    wcscpy(app->langId, u"Test.lang");
+    app->charsetSetting = charsetSetting;
+    OnPhone([&] {
+      HANDLE f = CreateFileW(u"\\Program Files\\Kelvane\\langs\\Test.lang", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, HANDLE());
+      ASSERT_NE(f, INVALID_HANDLE_VALUE);
+      DWORD written = 0;
+      WriteFile(f, content.data(), static_cast<DWORD>(content.size() * 2), &written, nullptr);
+      CloseHandle(f);
+      Rebuild();
+    });
+  }
+  // Builds the table and keeps a copy of every text: the table lives in the memory of the
+  // phone process that built it, which ends with OnPhone.
+  void Rebuild() {
+    BuildLangTable();
+    texts_.clear();
+    for (int id = 0; id < LANG_TEXT_COUNT; ++id) texts_.push_back(ToUtf8(GetLangText(id)));
+  }
+  std::string Text(int id) { return texts_.at(static_cast<size_t>(id)); }
+  std::u16string Lines(int from, int count) {
+    std::u16string s;
+    for (int i = from; i < from + count; ++i) s += u"line " + ToUtf16(std::to_string(i)) + u"\n";
+    return s;
+  }
+
+  std::vector<std::string> texts_;
+};
+
+TEST_F(LangTableTest, WithoutAFileTheEnglishTextsStay) {
+  OnPhone([&] {
+    Rebuild();
+    EXPECT_EQ(ToUtf8(GetLangText(194)), "");
+    EXPECT_EQ(ToUtf8(GetLangText(-1)), "");
+  });
+  EXPECT_EQ(Text(0), "Start");
+  EXPECT_EQ(Text(193), "Global System Skinning");
+  EXPECT_EQ(Text(82), "Sunday");
+  EXPECT_EQ(GetAppState()->charset, 1);
+  wcscpy(GetAppState()->langId, u"Missing.lang");
+  OnPhone([&] { Rebuild(); });
+  EXPECT_EQ(Text(5), "Reboot");
+}
+
+TEST_F(LangTableTest, FirstLineIsTheCharacterSet) {
+  BuildFrom(u"<charset:greek>");
+  EXPECT_EQ(GetAppState()->charset, 161);
+  EXPECT_EQ(Text(0), "Start");
+  BuildFrom(u"; translated by somebody\n<CHARSET:RUSSIAN>\nPusk\nZadachi\n");
+  EXPECT_EQ(GetAppState()->charset, 204);
+  EXPECT_EQ(Text(0), "Pusk");
+  EXPECT_EQ(Text(1), "Zadachi");
+  EXPECT_EQ(Text(2), "Plugins");
+  // No tag: the first line is still consumed; a byte-order mark makes the tag no tag.
+  BuildFrom(u"Erste\nZweite");
+  EXPECT_EQ(GetAppState()->charset, 1);
+  EXPECT_EQ(Text(0), "Zweite");
+  BuildFrom(u"\uFEFF<CHARSET:GREEK>\nEins");
+  EXPECT_EQ(GetAppState()->charset, 1);
+  EXPECT_EQ(Text(0), "Eins");
+}
+
+TEST_F(LangTableTest, TheSettingWinsOverTheFile) {
+  const std::pair<DWORD, int> cases[] = {{5, 161}, {0, 204}, {40, 204}, {16, 2}};
+  for (const auto& [setting, code] : cases) {
+    BuildFrom(u"<CHARSET:RUSSIAN>\n", setting);
+    EXPECT_EQ(GetAppState()->charset, code) << setting;
+  }
+}
+
+TEST_F(LangTableTest, LinesAreTrimmedCutAndCounted) {
+  std::u16string l200(200, u'x'), l149(149, u'y');
+  BuildFrom(u"<CHARSET:DEFAULT>\r\n"
+            u"  word  \r\n"         // 0: leading blanks stay
+            u"\r\n"                 // 1: an empty line is one blank
+            u"next\n"               // 2
+            u"; a comment\n"        // not a line
+            u" ; not a comment\n"   // 3
+            u"tab\there;\n" +       // 4
+            l200 + u"\n" +          // 5: cut at 149
+            l149 + u"\t\t\t\n"      // 6: the tabs are blanks and go
+            u"\n"
+            u"last without line feed");  // 8
+  EXPECT_EQ(Text(0), "  word");
+  EXPECT_EQ(Text(1), " ");
+  EXPECT_EQ(Text(2), "next");
+  EXPECT_EQ(Text(3), " ; not a comment");
+  EXPECT_EQ(Text(4), "tab here;");
+  EXPECT_EQ(Text(5), std::string(149, 'x'));
+  EXPECT_EQ(Text(6), std::string(149, 'y'));
+  EXPECT_EQ(Text(7), " ");
+  EXPECT_EQ(Text(8), "last without line feed");
+  EXPECT_EQ(Text(9), "Applications");
+}
+
+TEST_F(LangTableTest, SurplusLinesAreIgnoredAndAZeroEndsTheFile) {
+  BuildFrom(u"<CHARSET:DEFAULT>\n" + Lines(0, 300));
+  EXPECT_EQ(Text(0), "line 0");
+  EXPECT_EQ(Text(193), "line 193");
+  BuildFrom(u"<CHARSET:DEFAULT>\nA\nB" + std::u16string(1, u'\0') + u"\nC\n");
+  EXPECT_EQ(Text(1), "B");
+  EXPECT_EQ(Text(2), "Plugins");
+}
+
+TEST_F(LangTableTest, FetchedTextLivesUntilTheNextFetch) {
+  OnPhone([] {
+    BuildLangTable();
+    const WCHAR* first = GetLangText(5);
+    EXPECT_EQ(ToUtf8(first), "Reboot");
+    GetLangText(6);
+    EXPECT_EQ(ToUtf8(first), "Shutdown");
+  });
+}
+
+TEST_F(LangTableTest, GermanTranslationCoversEveryText) {
+  std::ifstream in(std::string(KEL_SOURCE_DIR) + "/deploy/langs/Deutsch.lang", std::ios::binary);
+  ASSERT_TRUE(in) << "deploy/langs/Deutsch.lang is missing";
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size() % 2, 0u);
+  std::u16string content(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < content.size(); ++i)
+    content[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+  ASSERT_NE(content[0], 0xFEFF) << "no byte-order mark";
+  // One character-set line and 194 texts, none blank or too long.
+  std::vector<std::u16string> lines;
+  size_t start = 0;
+  for (size_t at; (at = content.find(u'\n', start)) != std::u16string::npos; start = at + 1) {
+    size_t end = at > start && content[at - 1] == u'\r' ? at - 1 : at;  // CR LF line ends
+    lines.push_back(content.substr(start, end - start));
+  }
+  if (start < content.size()) lines.push_back(content.substr(start));
+  ASSERT_EQ(lines.size(), 195u);
+  EXPECT_EQ(lines[0], u"<CHARSET:DEFAULT>");
+  for (size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 149u) << i - 1;
+    EXPECT_NE(lines[i].find_first_not_of(u" \t"), std::u16string::npos) << i - 1;
+  }
+  BuildFrom(content);
+  EXPECT_EQ(Text(3), "Alle Programme");
+  EXPECT_EQ(Text(82), "Sonntag");
+  EXPECT_EQ(Text(88), "Samstag");
+  EXPECT_EQ(Text(142), "Ressourcen-Info");
+  EXPECT_EQ(GetAppState()->charset, 1);
+}
+
+}  // namespace
+}  // namespace kel::test

@@ -1,0 +1,206 @@
+// Copies and blends between DCs: raster operations, scaling, colour keys, alpha, gradients.
+#include <vector>
+
+#include "gdi_test_util.h"
+
+namespace kel::test {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+PFNALPHABLEND FindAlphaBlend(Device& phone) {
+  PFNALPHABLEND f = nullptr;
+  phone.RunOnThread([&] {
+    f = reinterpret_cast<PFNALPHABLEND>(GetProcAddressW(LoadLibraryW(u"coredll.dll"), u"AlphaBlend"));
+    return DWORD{0};
+  });
+  return f;
+}
+
+TEST_F(GdiTest, RasterOperationsCombinePatternSourceAndDestination) {
+  const COLORREF src = RGB(0xF0, 0x0F, 0x55), dst = RGB(0x33, 0x33, 0xFF), pattern = RGB(0xFF, 0x0F, 0x50);
+  struct Case {
+    DWORD rop;
+    COLORREF expected;
+  };
+  const Case cases[] = {
+      {SRCCOPY, src},
+      {SRCAND, RGB(0x30, 0x03, 0x55)},
+      {SRCPAINT, RGB(0xF3, 0x3F, 0xFF)},
+      {SRCINVERT, RGB(0xC3, 0x3C, 0xAA)},
+      {NOTSRCCOPY, RGB(0x0F, 0xF0, 0xAA)},
+      {SRCERASE, RGB(0xC0, 0x0C, 0x00)},
+      {MERGECOPY, RGB(0xF0, 0x0F, 0x50)},
+      {PATCOPY, pattern},
+      {PATINVERT, RGB(0xCC, 0x3C, 0xAF)},
+      {DSTINVERT, RGB(0xCC, 0xCC, 0x00)},
+      {BLACKNESS, RGB(0, 0, 0)},
+      {WHITENESS, kWhite},
+  };
+  MemoryDC from(2, 2, src);
+  for (const Case& c : cases) {
+    MemoryDC to(2, 2, dst);
+    HBRUSH brush = CreateSolidBrush(pattern);
+    HGDIOBJ old = SelectObject(to.dc(), brush);
+    ASSERT_TRUE(BitBlt(to.dc(), 0, 0, 2, 2, from.dc(), 0, 0, c.rop));
+    EXPECT_EQ(Hex(to.At(1, 1)), Hex(c.expected)) << std::hex << c.rop;
+    SelectObject(to.dc(), old);
+    DeleteObject(brush);
+  }
+}
+
+TEST_F(GdiTest, CopiesClipToBothSurfacesAndReadTheSourceAsItWas) {
+  MemoryDC src(4, 4, RGB(255, 0, 0));
+  MemoryDC dst(6, 6);
+  ASSERT_TRUE(BitBlt(dst.dc(), -2, -2, 8, 8, src.dc(), 0, 0, SRCCOPY));
+  EXPECT_EQ(dst.Count(RGB(255, 0, 0)), 4);  // source columns 2 and 3 only
+  EXPECT_EQ(dst.At(1, 1), RGB(255, 0, 0));
+  dst.Fill(kWhite);
+  BitBlt(dst.dc(), 0, 0, 6, 6, src.dc(), 2, 2, SRCCOPY);  // half the source lies outside it
+  EXPECT_EQ(dst.Count(RGB(255, 0, 0)), 4);
+  EXPECT_EQ(dst.At(2, 2), kWhite);
+  EXPECT_TRUE(BitBlt(dst.dc(), INT32_MAX - 5, 0, INT32_MAX, INT32_MAX, src.dc(), INT32_MIN, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 0, 0, src.dc(), 0, 0, SRCCOPY));
+
+  // Scrolling within one picture.
+  MemoryDC row(8, 1);
+  for (int x = 0; x < 8; ++x) SetPixel(row.dc(), x, 0, RGB(x * 30, 0, 0));
+  BitBlt(row.dc(), 1, 0, 7, 1, row.dc(), 0, 0, SRCCOPY);
+  for (int x = 1; x < 8; ++x) EXPECT_EQ(row.At(x, 0), RGB((x - 1) * 30, 0, 0)) << x;
+}
+
+TEST_F(GdiTest, StretchingScalesByNearestPixelAndMirrors) {
+  MemoryDC src(4, 1);
+  for (int x = 0; x < 4; ++x) SetPixel(src.dc(), x, 0, RGB(0, x * 60, 0));
+  MemoryDC dst(8, 2);
+  ASSERT_TRUE(StretchBlt(dst.dc(), 0, 0, 8, 2, src.dc(), 0, 0, 4, 1, SRCCOPY));
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.At(x, 1), RGB(0, (x / 2) * 60, 0)) << x;
+  StretchBlt(dst.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 4, 1, SRCCOPY);
+  EXPECT_EQ(dst.At(0, 0), RGB(0, 60, 0));  // every second pixel, from the middle of each pair
+  EXPECT_EQ(dst.At(1, 0), RGB(0, 180, 0));
+  StretchBlt(dst.dc(), 4, 0, -4, 1, src.dc(), 0, 0, 4, 1, SRCCOPY);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.At(x, 0), RGB(0, (3 - x) * 60, 0)) << x;
+}
+
+TEST_F(GdiTest, TransparentImageLeavesTheKeyColourOut) {
+  MemoryDC src(4, 4, kMagenta);
+  RECT middle{1, 1, 3, 3};
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(src.dc(), &middle, blue);
+  DeleteObject(blue);
+  MemoryDC fromDC(8, 8), fromBitmap(8, 8);
+  ASSERT_TRUE(TransparentImage(fromDC.dc(), 0, 0, 8, 8, src.dc(), 0, 0, 4, 4, kMagenta));
+  EXPECT_EQ(fromDC.Count(RGB(0, 0, 255)), 16);  // the middle, twice as large
+  EXPECT_EQ(fromDC.Count(kWhite), 48);
+  EXPECT_EQ(fromDC.At(2, 2), RGB(0, 0, 255));
+  // The source may also be the bitmap itself.
+  HDC holder = CreateCompatibleDC(HDC());
+  HBITMAP picture = CreateCompatibleBitmap(holder, 4, 4);
+  HGDIOBJ old = SelectObject(holder, picture);
+  BitBlt(holder, 0, 0, 4, 4, src.dc(), 0, 0, SRCCOPY);
+  SelectObject(holder, old);
+  ASSERT_TRUE(TransparentImage(fromBitmap.dc(), 0, 0, 8, 8, picture, 0, 0, 4, 4, kMagenta));
+  EXPECT_EQ(fromBitmap.Hash(), fromDC.Hash());
+  EXPECT_FALSE(TransparentImage(fromBitmap.dc(), 0, 0, -8, 8, picture, 0, 0, 4, 4, kMagenta));
+  DeleteObject(picture);
+  DeleteDC(holder);
+}
+
+TEST_F(GdiTest, ConstantAlphaBlendsEachTermTruncated) {
+  PFNALPHABLEND alphaBlend = FindAlphaBlend(Phone());
+  ASSERT_NE(alphaBlend, nullptr);
+  struct Case {
+    COLORREF src, dst;
+    BYTE alpha;
+    COLORREF expected;
+  };
+  const Case cases[] = {
+      {RGB(0, 0, 0), kWhite, 80, RGB(0xAF, 0xAF, 0xAF)},  // 255 * 175 / 255
+      {kWhite, RGB(0, 0, 0), 80, RGB(80, 80, 80)},
+      {RGB(0x10, 0x20, 0x30), RGB(0x30, 0x20, 0x10), 128, RGB(0x1F, 0x1F, 0x1F)},
+      {RGB(1, 2, 3), RGB(4, 5, 6), 255, RGB(1, 2, 3)},
+      {RGB(1, 2, 3), RGB(4, 5, 6), 0, RGB(4, 5, 6)},
+  };
+  for (const Case& c : cases) {
+    MemoryDC src(3, 3, c.src), dst(3, 3, c.dst);
+    ASSERT_TRUE(alphaBlend(dst.dc(), 0, 0, 3, 3, src.dc(), 0, 0, 3, 3, BLENDFUNCTION{AC_SRC_OVER, 0, c.alpha, 0}));
+    EXPECT_EQ(Hex(dst.At(1, 1)), Hex(c.expected)) << Hex(c.src) << " over " << Hex(c.dst) << " at " << int(c.alpha);
+  }
+  MemoryDC src(3, 3), dst(3, 3);
+  const BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+  EXPECT_FALSE(alphaBlend(dst.dc(), 0, 0, 3, 3, src.dc(), 1, 0, 3, 3, half));  // the source must be inside
+  EXPECT_FALSE(alphaBlend(dst.dc(), 0, 0, -3, 3, src.dc(), 0, 0, 3, 3, half));
+  EXPECT_FALSE(alphaBlend(dst.dc(), 0, 0, 3, 3, src.dc(), 0, 0, 3, 3, BLENDFUNCTION{1, 0, 128, 0}));
+}
+
+TEST_F(GdiTest, PerPixelAlphaTakesAPremultipliedSource) {
+  PFNALPHABLEND alphaBlend = FindAlphaBlend(Phone());
+  ASSERT_NE(alphaBlend, nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, -1, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(HDC(), &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+  auto* px = static_cast<uint32_t*>(bits);
+  px[0] = 0x80800000u;  // half-transparent red, premultiplied
+  px[1] = 0x00000000u;  // clear
+  px[2] = 0xFF00FF00u;  // opaque green
+  HDC src = CreateCompatibleDC(HDC());
+  SelectObject(src, dib);
+  MemoryDC white(3, 1), black(3, 1, RGB(0, 0, 0));
+  ASSERT_TRUE(alphaBlend(white.dc(), 0, 0, 3, 1, src, 0, 0, 3, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}));
+  EXPECT_EQ(Hex(white.At(0, 0)), Hex(RGB(255, 127, 127)));
+  EXPECT_EQ(Hex(white.At(1, 0)), Hex(kWhite));
+  EXPECT_EQ(Hex(white.At(2, 0)), Hex(RGB(0, 255, 0)));
+  // The constant alpha scales the source first.
+  ASSERT_TRUE(alphaBlend(black.dc(), 0, 0, 3, 1, src, 0, 0, 3, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 128, AC_SRC_ALPHA}));
+  EXPECT_EQ(Hex(black.At(2, 0)), Hex(RGB(0, 128, 0)));
+  EXPECT_EQ(Hex(black.At(0, 0)), Hex(RGB(64, 0, 0)));
+  DeleteDC(src);
+  DeleteObject(dib);
+}
+
+TEST_F(GdiTest, AlphaBlendCanBeMissingFromThePhone) {
+  Phone().HideEntryPoint(u"coredll.dll", "AlphaBlend");
+  OnPhone([] {
+    HMODULE core = LoadLibraryW(u"coredll.dll");
+    EXPECT_EQ(GetProcAddressW(core, u"AlphaBlend"), nullptr);
+    EXPECT_NE(GetProcAddressW(core, u"GradientFill"), nullptr);
+    EXPECT_NE(GetProcAddressW(core, u"TransparentImage"), nullptr);
+  });
+}
+
+TEST_F(GdiTest, GradientsSpreadSixteenBitChannelsAcrossTheRectangle) {
+  MemoryDC m(10, 10);
+  // Red falling and blue rising across ten columns: column i has c0 + (c1 - c0) * i / 10.
+  TRIVERTEX v[2] = {{0, 0, 0xFF00, 0, 0, 0}, {10, 10, 0, 0, 0xFF00, 0}};
+  GRADIENT_RECT r{0, 1};
+  ASSERT_TRUE(GradientFill(m.dc(), v, 2, &r, 1, GRADIENT_FILL_RECT_H));
+  EXPECT_EQ(Hex(m.At(0, 3)), Hex(RGB(255, 0, 0)));   // the first colour itself
+  EXPECT_EQ(Hex(m.At(5, 3)), Hex(RGB(127, 0, 127)));  // the middle
+  EXPECT_EQ(Hex(m.At(9, 3)), Hex(RGB(25, 0, 229)));   // one step short of the second colour
+  EXPECT_EQ(m.At(9, 9), m.At(9, 0));
+
+  // Vertically, and with the vertices given right to left: each colour stays at its own side.
+  TRIVERTEX w[2] = {{10, 10, 0, 0xFF00, 0, 0}, {0, 0, 0, 0, 0, 0}};
+  ASSERT_TRUE(GradientFill(m.dc(), w, 2, &r, 1, GRADIENT_FILL_RECT_V));
+  EXPECT_EQ(Hex(m.At(4, 0)), Hex(RGB(0, 0, 0)));
+  EXPECT_EQ(Hex(m.At(4, 5)), Hex(RGB(0, 127, 0)));
+  EXPECT_EQ(Hex(m.At(4, 9)), Hex(RGB(0, 229, 0)));
+
+  // Channels are 16 bits and only the high byte shows: 255 x 255 is 0xFE01, a colour of 254.
+  TRIVERTEX same[2] = {{0, 0, 0xFE01, 0xFE01, 0xFE01, 0}, {10, 10, 0xFE01, 0xFE01, 0xFE01, 0}};
+  GradientFill(m.dc(), same, 2, &r, 1, GRADIENT_FILL_RECT_H);
+  EXPECT_EQ(m.Count(RGB(254, 254, 254)), 100);
+
+  GRADIENT_RECT bad{0, 2};
+  EXPECT_FALSE(GradientFill(m.dc(), v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+  EXPECT_FALSE(GradientFill(m.dc(), v, 2, &r, 1, 2));  // triangles are not offered
+  EXPECT_FALSE(GradientFill(m.dc(), v, 1, &r, 1, GRADIENT_FILL_RECT_H));
+  TRIVERTEX huge[2] = {{INT32_MIN, INT32_MIN, 0, 0, 0, 0}, {INT32_MAX, INT32_MAX, 0xFF00, 0xFF00, 0xFF00, 0}};
+  EXPECT_TRUE(GradientFill(m.dc(), huge, 2, &r, 1, GRADIENT_FILL_RECT_V));
+  EXPECT_EQ(Hex(m.At(0, 0)), Hex(RGB(127, 127, 127)));  // the middle of the plane
+}
+
+}  // namespace
+}  // namespace kel::test
