@@ -64,7 +64,7 @@ class Args {
   const KelFormatArg* end_;
 };
 
-struct Conversion {
+struct Field {
   bool left = false, zero = false, plus = false, space = false, alt = false;
   bool wide64 = false;  // ll or I64: a negative number stays 64 bits wide for %u and %x
   size_t width = 0;
@@ -96,7 +96,7 @@ size_t ReadCount(const WCHAR*& p) {
 
 // Reads flags, width, precision and length after '%'. False when the text ends first; the
 // caller then prints the piece as it stands.
-bool ParseConversion(const WCHAR*& p, Args& args, Conversion& s) {
+bool ParseField(const WCHAR*& p, Args& args, Field& s) {
   for (;; ++p) {
     bool* flag = *p == u'-'   ? &s.left
                  : *p == u'0' ? &s.zero
@@ -143,14 +143,14 @@ bool ParseConversion(const WCHAR*& p, Args& args, Conversion& s) {
 
 // --- text ---
 
-void PadBefore(Out& out, const Conversion& s, size_t len) {
+void PadBefore(Out& out, const Field& s, size_t len) {
   if (!s.left && s.width > len) out.Repeat(u' ', s.width - len);
 }
-void PadAfter(Out& out, const Conversion& s, size_t len) {
+void PadAfter(Out& out, const Field& s, size_t len) {
   if (s.left && s.width > len) out.Repeat(u' ', s.width - len);
 }
 
-void PutWide(Out& out, const Conversion& s, const WCHAR* text) {
+void PutWide(Out& out, const Field& s, const WCHAR* text) {
   size_t len = s.precision >= 0 ? wcsnlen(text, static_cast<size_t>(s.precision)) : wcslen(text);
   PadBefore(out, s, len);
   for (size_t i = 0; i < len; ++i) out.Put(text[i]);
@@ -179,7 +179,7 @@ size_t PutNarrowUnits(Out* out, const char* text, size_t limit) {
   return units;
 }
 
-void PutNarrow(Out& out, const Conversion& s, const char* text) {
+void PutNarrow(Out& out, const Field& s, const char* text) {
   size_t limit = s.precision >= 0 ? static_cast<size_t>(s.precision) : SIZE_MAX;
   size_t len = PutNarrowUnits(nullptr, text, limit);
   PadBefore(out, s, len);
@@ -187,7 +187,7 @@ void PutNarrow(Out& out, const Conversion& s, const char* text) {
   PadAfter(out, s, len);
 }
 
-void PutText(Out& out, const Conversion& s, const KelFormatArg& a) {
+void PutText(Out& out, const Field& s, const KelFormatArg& a) {
   WCHAR one[2] = {0, 0};
   switch (a.kind) {
     case KelFormatArg::WideText: return PutWide(out, s, a.ws ? a.ws : u"(null)");
@@ -197,7 +197,7 @@ void PutText(Out& out, const Conversion& s, const KelFormatArg& a) {
   }
 }
 
-void PutChar(Out& out, const Conversion& s, const KelFormatArg& a) {
+void PutChar(Out& out, const Field& s, const KelFormatArg& a) {
   WCHAR one[2] = {0, 0};
   switch (a.kind) {
     case KelFormatArg::Char: one[0] = a.c; break;
@@ -205,7 +205,7 @@ void PutChar(Out& out, const Conversion& s, const KelFormatArg& a) {
     case KelFormatArg::UInt: one[0] = static_cast<WCHAR>(a.u); break;
     default: return PutWide(out, s, u"(null)");
   }
-  Conversion plain = s;
+  Field plain = s;
   plain.precision = -1;
   PutWide(out, plain, one);
 }
@@ -213,7 +213,7 @@ void PutChar(Out& out, const Conversion& s, const KelFormatArg& a) {
 // --- numbers ---
 
 // prefix (sign or 0x), zeros, body, zeros, padded to the width.
-void PutNumber(Out& out, const Conversion& s, std::string_view prefix, size_t lead, std::string_view body, size_t trail,
+void PutNumber(Out& out, const Field& s, std::string_view prefix, size_t lead, std::string_view body, size_t trail,
                bool zeroPad) {
   size_t total = prefix.size() + lead + body.size() + trail;
   size_t pad = s.width > total ? s.width - total : 0;
@@ -227,7 +227,7 @@ void PutNumber(Out& out, const Conversion& s, std::string_view prefix, size_t le
   if (s.left) out.Repeat(u' ', pad);
 }
 
-std::string_view SignPrefix(const Conversion& s, bool negative) {
+std::string_view SignPrefix(const Field& s, bool negative) {
   if (negative) return "-";
   if (s.plus) return "+";
   if (s.space) return " ";
@@ -244,7 +244,7 @@ int64_t Truncate(double d) {
 // The phone's int is 32 bits: a negative number printed unsigned shows its 32-bit pattern
 // (%X of -1 is FFFFFFFF) and an unsigned 32-bit value printed signed shows as the phone shows
 // it (%d of 0xFFFFFFFF is -1), unless ll or I64 asks for 64 bits.
-bool SignedValue(const KelFormatArg& a, const Conversion& s, int64_t& v) {
+bool SignedValue(const KelFormatArg& a, const Field& s, int64_t& v) {
   switch (a.kind) {
     case KelFormatArg::Int: v = a.i; return true;
     case KelFormatArg::UInt:
@@ -256,7 +256,7 @@ bool SignedValue(const KelFormatArg& a, const Conversion& s, int64_t& v) {
   }
 }
 
-bool UnsignedValue(const KelFormatArg& a, const Conversion& s, uint64_t& v) {
+bool UnsignedValue(const KelFormatArg& a, const Field& s, uint64_t& v) {
   int64_t i = 0;
   if (a.kind == KelFormatArg::UInt) {
     v = a.u;
@@ -267,12 +267,12 @@ bool UnsignedValue(const KelFormatArg& a, const Conversion& s, uint64_t& v) {
   return true;
 }
 
-void PutInteger(Out& out, const Conversion& s, const KelFormatArg& a) {
+void PutInteger(Out& out, const Field& s, const KelFormatArg& a) {
   bool isSigned = s.conv == u'd' || s.conv == u'i';
   uint64_t magnitude = 0;
   bool negative = false;
   int64_t sv = 0;
-  if (isSigned ? !SignedValue(a, s, sv) : !UnsignedValue(a, s, magnitude)) return PutWide(out, Conversion{}, u"(null)");
+  if (isSigned ? !SignedValue(a, s, sv) : !UnsignedValue(a, s, magnitude)) return PutWide(out, Field{}, u"(null)");
   if (isSigned) {
     negative = sv < 0;
     magnitude = negative ? 0 - static_cast<uint64_t>(sv) : static_cast<uint64_t>(sv);
@@ -293,15 +293,15 @@ void PutInteger(Out& out, const Conversion& s, const KelFormatArg& a) {
   PutNumber(out, s, prefix, lead, std::string_view(digits.data(), len), 0, s.precision < 0);
 }
 
-void PutPointer(Out& out, const Conversion& s, const KelFormatArg& a) {
+void PutPointer(Out& out, const Field& s, const KelFormatArg& a) {
   uint64_t v = 0;
   switch (a.kind) {
     case KelFormatArg::WideText: v = reinterpret_cast<uintptr_t>(a.ws); break;
     case KelFormatArg::NarrowText: v = reinterpret_cast<uintptr_t>(a.ns); break;
-    case KelFormatArg::Double: return PutWide(out, Conversion{}, u"(null)");
+    case KelFormatArg::Double: return PutWide(out, Field{}, u"(null)");
     default: UnsignedValue(a, s, v); break;
   }
-  Conversion hex = s;
+  Field hex = s;
   hex.conv = u'X';
   hex.alt = false;
   hex.precision = v > UINT32_MAX ? 16 : 8;
@@ -311,14 +311,14 @@ void PutPointer(Out& out, const Conversion& s, const KelFormatArg& a) {
 // %f rounds half away from zero on the exact value of the double, as the phone's runtime does
 // (2.5 with no decimals is 3, 0.125 with two is 0.13), so the digits are taken from the exact
 // decimal expansion and rounded here.
-void PutFixed(Out& out, const Conversion& s, const KelFormatArg& a) {
+void PutFixed(Out& out, const Field& s, const KelFormatArg& a) {
   double d = 0;
   switch (a.kind) {
     case KelFormatArg::Double: d = a.d; break;
     case KelFormatArg::Int: d = static_cast<double>(a.i); break;
     case KelFormatArg::UInt: d = static_cast<double>(a.u); break;
     case KelFormatArg::Char: d = a.c; break;
-    default: return PutWide(out, Conversion{}, u"(null)");
+    default: return PutWide(out, Field{}, u"(null)");
   }
   std::string_view prefix = SignPrefix(s, std::signbit(d));
   if (!std::isfinite(d)) return PutNumber(out, s, prefix, 0, std::isnan(d) ? "nan" : "inf", 0, false);
@@ -360,7 +360,7 @@ void PutFixed(Out& out, const Conversion& s, const KelFormatArg& a) {
   PutNumber(out, s, prefix, 0, std::string_view(body.data(), n), precision - fracLen, true);
 }
 
-using Conversion = void (*)(Out&, const Conversion&, const KelFormatArg&);
+using Conversion = void (*)(Out&, const Field&, const KelFormatArg&);
 
 Conversion ConversionFor(WCHAR c) {
   switch (c) {
@@ -390,13 +390,13 @@ int KelFormat(WCHAR* dst, size_t cch, const WCHAR* fmt, std::initializer_list<Ke
       continue;
     }
     const WCHAR* start = p++;
-    Conversion spec;
+    Field field;
     Conversion convert = nullptr;
-    bool parsed = ParseConversion(p, list, spec);
-    if (parsed && spec.conv == u'%') {
+    bool parsed = ParseField(p, list, field);
+    if (parsed && field.conv == u'%') {
       out.Put(u'%');
-    } else if (parsed && (convert = ConversionFor(spec.conv))) {
-      if (const KelFormatArg* a = list.Next()) convert(out, spec, *a);
+    } else if (parsed && (convert = ConversionFor(field.conv))) {
+      if (const KelFormatArg* a = list.Next()) convert(out, field, *a);
     } else {
       // An unknown or unfinished conversion is printed as written.
       for (; start < p; ++start) out.Put(*start);
