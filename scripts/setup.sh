@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   libgif-dev libjpeg62-turbo-dev
+  liblitehtml-dev
   libsdl2-dev
 )
 

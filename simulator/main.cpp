@@ -1,7 +1,128 @@
 // kelvane-sim: the simulated phone.
-#include <cstdio>
+//
+//   kelvane-sim [--profile NAME] [--version V] [--state DIR] [--out DIR]
+//       a window with the phone running in real time when the host has a display; without one,
+//       the built-in demo played headless, its screenshots written to --out (./screenshots)
+//   kelvane-sim --scenario FILE [--out DIR] [--state DIR] [--profile NAME] [--version V]
+//       plays a scenario in test mode: exit status 0 when every expectation held, 1 when one
+//       failed, 2 when it cannot be read
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <kel/sim/handset.h>
+#include <kel/sim/scenario_runner.h>
+#include <kel/sim/sdl_window.h>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int Usage(const std::string& problem) {
+  std::cerr << "kelvane-sim: " << problem << "\n"
+            << "usage: kelvane-sim [--profile 240x320|176x220|320x240] [--version 5.2|4.20] [--state DIR] [--out DIR]\n"
+            << "       kelvane-sim --scenario FILE [--out DIR] [--state DIR] [--profile NAME] [--version V]\n";
+  return kUsageError;
+}
+
+struct Arguments {
+  std::string scenario, out, state;
+  kel::DeviceProfile profile;
+};
+
+// False (after the usage text) for an argument it does not know.
+bool Parse(int argc, char** argv, Arguments* args, int* status) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if ((a == "--scenario" || a == "--out" || a == "--state" || a == "--profile" || a == "--version") && !hasValue) {
+      *status = Usage(a + " needs a value");
+      return false;
+    }
+    if (a == "--scenario") {
+      args->scenario = argv[++i];
+    } else if (a == "--out") {
+      args->out = argv[++i];
+    } else if (a == "--state") {
+      args->state = argv[++i];
+    } else if (a == "--profile") {
+      if (!kel::DeviceProfile::FromName(argv[++i], &args->profile)) {
+        *status = Usage(std::string("no profile ") + argv[i]);
+        return false;
+      }
+    } else if (a == "--version") {
+      if (!args->profile.SetVersion(argv[++i])) {
+        *status = Usage(std::string("no version ") + argv[i]);
+        return false;
+      }
+    } else {
+      *status = Usage("unknown argument " + a);
+      return false;
+    }
+  }
+  return true;
+}
+
+int PlayScenario(const Arguments& args) {
+  std::ifstream in(args.scenario, std::ios::binary);
+  std::stringstream text;
+  if (!in || !(text << in.rdbuf())) {
+    std::cerr << args.scenario << ": cannot be read\n";
+    return kel::sim::kScenarioUnreadable;
+  }
+  kel::sim::ScenarioOptions options;
+  options.name = args.scenario;
+  options.baseDir = std::filesystem::path(args.scenario).parent_path();
+  options.outDir = args.out;
+  options.stateDir = args.state;
+  options.profile = args.profile;
+  return kel::sim::RunScenario(text.str(), options, std::cerr);
+}
+
+int PlayDemo(const Arguments& args) {
+  kel::sim::ScenarioOptions options;
+  options.name = "demo";
+  options.outDir = args.out.empty() ? "screenshots" : args.out;
+  options.stateDir = args.state;
+  options.profile = args.profile;
+  const int status = kel::sim::RunScenario(kel::sim::kDemoScenario, options, std::cerr);
+  if (status == kel::sim::kScenarioPassed) std::cout << "kelvane-sim: no display; the demo's screenshots are in " << options.outDir.string() << "/\n";
+  return status;
+}
+
+int OpenWindow(const Arguments& args) {
+  kel::DeviceOptions options;
+  std::unique_ptr<kel::sim::TemporaryFolder> temporary;
+  if (args.state.empty()) temporary = std::make_unique<kel::sim::TemporaryFolder>();
+  options.stateDir = temporary ? temporary->Path() : std::filesystem::path(args.state);
+  options.moduleDir = KEL_MODULE_DIR;
+  options.profile = args.profile;
+  options.clock = kel::ClockMode::RealTime;
+  kel::Device phone(options);
+  kel::sim::SetUpHandset(phone);
+  if (!phone.PowerOn()) {
+    std::cerr << "kelvane-sim: the phone did not switch on\n";
+    return 1;
+  }
+  kel::sim::SdlWindow window;
+  std::string error;
+  if (!window.Open(phone, &error)) {
+    std::cerr << "kelvane-sim: no window: " << error << "\n";
+    return 1;
+  }
+  window.Run();
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::puts("kelvane-sim: the phone is not built yet");
-  return 0;
+  Arguments args;
+  int status = 0;
+  if (!Parse(argc, argv, &args, &status)) return status;
+  if (!args.scenario.empty()) return PlayScenario(args);
+  if (kel::sim::DisplayAvailable()) return OpenWindow(args);
+  return PlayDemo(args);
 }

@@ -1,5 +1,9 @@
-// Drawing primitives: the colour blend.
+// Drawing primitives: colour blend and contrast, gradients, constant-alpha copies and fades.
 #include "appearance/drawing.h"
+
+#include "core/app_state.h"
+
+static int ClampChannel(int c) { return c < 0 ? 0 : c > 255 ? 255 : c; }
 
 COLORREF BlendColor(COLORREF a, COLORREF b, int t) {
   if (t < 0) t = 0;
@@ -10,10 +14,54 @@ COLORREF BlendColor(COLORREF a, COLORREF b, int t) {
   COLORREF result = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     float ca = static_cast<float>((a >> shift) & 255), cb = static_cast<float>((b >> shift) & 255);
-    int c = static_cast<int>(ca * wa + cb * wb);
-    if (c > 255) c = 255;
-    if (c < 0) c = 0;
+    int c = ClampChannel(static_cast<int>(ca * wa + cb * wb));
     result |= static_cast<COLORREF>(c) << shift;
   }
   return result;
+}
+
+COLORREF AdjustContrast(COLORREF colour, float factor, int offset) {
+  COLORREF result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    float channel = static_cast<float>((colour >> shift) & 255);
+    int c = ClampChannel(static_cast<int>((channel - 128.0f) * factor / 100.0f + static_cast<float>(offset) + 128.0f));
+    result |= static_cast<COLORREF>(c) << shift;
+  }
+  return result;
+}
+
+COLORREF ContrastTextColor(COLORREF colour) {
+  int sum = static_cast<int>((colour & 255) + ((colour >> 8) & 255) + ((colour >> 16) & 255));
+  return sum < 383 ? 0xFFFFFF : 0x000000;
+}
+
+void FillGradient(HDC dc, const RECT* rect, COLORREF from, COLORREF to, int horizontal) {
+  TRIVERTEX v[2] = {};
+  v[0].x = rect->left;
+  v[0].y = rect->top;
+  v[0].Red = static_cast<COLOR16>((from & 255) * 255);
+  v[0].Green = static_cast<COLOR16>(((from >> 8) & 255) * 255);
+  v[0].Blue = static_cast<COLOR16>(((from >> 16) & 255) * 255);
+  v[1].x = rect->right;
+  v[1].y = rect->bottom;
+  v[1].Red = static_cast<COLOR16>((to & 255) * 255);
+  v[1].Green = static_cast<COLOR16>(((to >> 8) & 255) * 255);
+  v[1].Blue = static_cast<COLOR16>(((to >> 16) & 255) * 255);
+  GRADIENT_RECT mesh = {0, 1};
+  GradientFill(dc, v, 2, &mesh, 1, horizontal == 1 ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V);
+}
+
+void AlphaCopy(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, BYTE alpha) {
+  PFNALPHABLEND alphaBlend = GetAppState()->alphaBlend;
+  if (alphaBlend) {
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, 0};
+    alphaBlend(dst, x, y, width, height, src, srcX, srcY, width, height, blend);
+  } else {
+    BitBlt(dst, x, y, width, height, src, srcX, srcY, SRCCOPY);
+  }
+}
+
+BOOL FadeEnabled() {
+  const AppState* app = GetAppState();
+  return app->alphaBlend && app->animation == 2;
 }

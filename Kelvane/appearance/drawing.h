@@ -1,8 +1,80 @@
-// Drawing primitives shared by every window of the program.
+// Drawing primitives shared by every window of the program: the font kinds, colour blends and
+// contrast, gradients, constant-alpha copies, text effects, the selection bar and pixel glyphs.
 #pragma once
 
 #include <windows.h>
 
+// --- fonts ---
+
+// Font kinds: size before scaling and weight.
+#define FONT_KIND_COUNT 7
+// The seven kinds at the phone's icon scale, the "fontsize" setting added, one size smaller on
+// small phones. Every font carries the program's character set. The caller deletes the font.
+HFONT CreateKindFont(int kind);
+// A font of any size and weight on the same scale; smooth chooses anti-aliased or two-colour
+// glyphs. The second form is always smooth.
+HFONT CreateSizedFont(int size, int weight, BOOL smooth);
+HFONT CreateSizedFont(int size, int weight);
+// Selects a new kind font into dc and returns the font it replaced; RestoreFont selects that one
+// back and deletes the new one.
+HFONT SelectKindFont(HDC dc, int kind);
+void RestoreFont(HDC dc, HFONT previous);
+
+// --- colours ---
+
 // Blend(a, b, t): each channel trunc(a * (1 - t/255) + b * t/255) in single precision, t clamped
 // to 0..255; t = 0 gives a, t = 255 gives b.
 COLORREF BlendColor(COLORREF a, COLORREF b, int t);
+// Each channel trunc((channel - 128) * factor / 100 + offset + 128), clamped to 0..255.
+COLORREF AdjustContrast(COLORREF colour, float factor, int offset);
+// White for a dark colour (red + green + blue below 383), black otherwise.
+COLORREF ContrastTextColor(COLORREF colour);
+
+// --- fills and copies ---
+
+// A two-colour gradient over rect: horizontal when horizontal is 1, vertical when 0.
+void FillGradient(HDC dc, const RECT* rect, COLORREF from, COLORREF to, int horizontal);
+// Copies width x height from src at (srcX, srcY) to dst at (x, y) with a constant alpha, or
+// opaquely when the phone has no alpha blending.
+void AlphaCopy(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, BYTE alpha);
+// Fades are wanted: the phone can blend and the "animation" setting asks for fades.
+BOOL FadeEnabled();
+
+// --- text ---
+
+// Text effects of DrawShadowText.
+#define TEXT_PLAIN 0
+#define TEXT_SHADOW 1      // a drop shadow one pixel right and down
+#define TEXT_RAISED 2      // the contrast colour in place, the text one pixel right and down
+#define TEXT_OUTLINE 3     // a one-pixel outline in the contrast colour
+// Draws text (DrawTextW flags) transparently in colour, first in the contrast colour for effects
+// other than TEXT_PLAIN.
+void DrawShadowText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, int effect, UINT flags);
+// DrawShadowText with DT_NOPREFIX | DT_VCENTER and, for alignment 1 or 2, DT_CENTER or DT_RIGHT.
+void DrawAlignedText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, int effect, int alignment);
+// The highlight of a chosen row, in the skin's highlight colour; strong for the focused list.
+void DrawSelectionBar(HDC dc, const RECT* rect, BOOL strong);
+
+// --- pixel glyphs ---
+
+#define GLYPH_COUNT 15
+#define GLYPH_CROSS 0
+#define GLYPH_WINDOW 1
+#define GLYPH_GRID 2
+#define GLYPH_RIGHT 3
+#define GLYPH_LEFT 4
+#define GLYPH_DOWN 5
+#define GLYPH_UP 6
+#define GLYPH_SQUARE 7
+#define GLYPH_CHEVRONS 8
+#define GLYPH_LEFT_RIGHT 9
+#define GLYPH_ONE_TWO 10
+#define GLYPH_SEARCH 11
+#define GLYPH_CHECK 12
+#define GLYPH_LOGO_LEFT 13   // with GLYPH_LOGO_RIGHT beside it: the program's logo mark
+#define GLYPH_LOGO_RIGHT 14
+// Sets the pixels of the 7 x 7 glyph at (x, y) in colour; clear cells are left alone.
+void DrawGlyph(HDC dc, int glyph, int x, int y, COLORREF colour);
+// A small digit in its cell: 5 x 7 at (x, y) on a 20-pixel status bar, else 7 x 9 at (x, y - 2);
+// set cells in fore, every other cell of the cell in back.
+void DrawSmallDigit(HDC dc, int digit, int x, int y, COLORREF fore, COLORREF back);

@@ -1,6 +1,8 @@
 // Paths of the program's files.
 #include "core/paths.h"
 
+#include "core/app_state.h"
+
 void FolderOfPath(const WCHAR* path, WCHAR* folder, int folderCch) {
   int len = static_cast<int>(wcslen(path));
   int cut = len;
@@ -11,4 +13,17 @@ void FolderOfPath(const WCHAR* path, WCHAR* folder, int folderCch) {
     }
   }
   StringCchCopyNW(folder, static_cast<size_t>(folderCch), path, static_cast<size_t>(cut));
+}
+
+const WCHAR* FileNameOfPath(const WCHAR* path) {
+  const WCHAR* slash = wcsrchr(path, u'\\');
+  return slash ? slash + 1 : path;
+}
+
+void ComputeProgramFolder() {
+  AppState* app = GetAppState();
+  WCHAR path[MAX_PATH];
+  path[0] = 0;
+  GetModuleFileNameW(HMODULE(), path, MAX_PATH);
+  FolderOfPath(path, app->programFolder, MAX_PATH);
 }

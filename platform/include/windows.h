@@ -10,3 +10,4 @@
 #include <plat/shell.h>
 #include <plat/gdi.h>
 #include <plat/user.h>
+#include <plat/controls.h>

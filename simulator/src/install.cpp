@@ -8,11 +8,8 @@
 
 namespace kel::sim {
 
-bool InstallFile(Device& device, const std::filesystem::path& hostFile, std::u16string_view phonePath) {
-  std::filesystem::path source = hostFile.is_relative() ? device.Options().moduleDir / hostFile : hostFile;
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return false;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool PutFile(Device& device, std::u16string_view phonePath, std::string_view bytes) {
+  if (!device.IsOn()) return false;
   // Written through the phone's own file calls, so the path rules of the phone apply.
   std::u16string path(phonePath);
   for (size_t slash = path.find(u'\\', 1); slash != std::u16string::npos; slash = path.find(u'\\', slash + 1))
@@ -23,6 +20,14 @@ bool InstallFile(Device& device, const std::filesystem::path& hostFile, std::u16
   BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
   return ok && written == bytes.size();
+}
+
+bool InstallFile(Device& device, const std::filesystem::path& hostFile, std::u16string_view phonePath) {
+  std::filesystem::path source = hostFile.is_relative() ? device.Options().moduleDir / hostFile : hostFile;
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return PutFile(device, phonePath, bytes);
 }
 
 }  // namespace kel::sim

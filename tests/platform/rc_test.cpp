@@ -165,4 +165,97 @@ TEST_F(ResourceCompiler, ErrorsNameTheLineAndWriteNothing) {
   EXPECT_EQ(Errors(), "res.krc:1: unknown statement 'foo'\nres.krc:3: unknown statement 'bar'\n");
 }
 
+// The words of a compiled resource, little-endian.
+std::vector<uint16_t> Words(const std::string& bytes) {
+  std::vector<uint16_t> words;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    words.push_back(static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+  return words;
+}
+
+std::vector<uint16_t> Chars(const std::u16string& s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+
+TEST_F(ResourceCompiler, BlocksCompileMenuBarsAndDialogsOverSeveralLines) {
+  ASSERT_EQ(Run("menubar 30023 {   # the option menu\n"
+                "  button 30011 \"Done\"\n"
+                "  menu 0x753C \"Opts\" {\n"
+                "    item 30022 \"x\"\n"
+                "    separator\n"
+                "    popup \"More\" { item 9 \"y\" }\n"
+                "  }\n"
+                "}\n"
+                "dialog 125 \"Open\" style 0x80000800 exstyle 8 -2 26 240 268 {\n"
+                "  control \"ListBox\" 1010 \"\" style 0x10010000 0 0 240 242\n"
+                "  control \"KEL_OWN\" -1 \"label\" 0 242 240 26\n"
+                "}\n"),
+            0)
+      << Errors();
+  const std::string source = ReadAll(Out());
+  EXPECT_NE(source.find("{0, u\"MENUBAR\", 30023, nullptr, kRes0,"), std::string::npos);
+  EXPECT_NE(source.find("{5, nullptr, 125, nullptr, kRes1,"), std::string::npos);
+
+  std::vector<uint16_t> bar = {1, 2, 30011, 0, 4};
+  for (uint16_t c : Chars(u"Done")) bar.push_back(c);
+  for (uint16_t w : {30012, 1, 4}) bar.push_back(w);
+  for (uint16_t c : Chars(u"Opts")) bar.push_back(c);
+  for (uint16_t w : {3, 0, 30022, 1, 0x78 /* x */, 1, 2, 4}) bar.push_back(w);
+  for (uint16_t c : Chars(u"More")) bar.push_back(c);
+  for (uint16_t w : {1, 0, 9, 1, 0x79 /* y */}) bar.push_back(w);
+  EXPECT_EQ(Words(LiteralBytes(source, 0)), bar);
+
+  const std::vector<uint16_t> dialog = Words(LiteralBytes(source, 1));
+  const std::vector<uint16_t> header = {0x0800, 0x8000, 8, 0, 2, 0xFFFE, 26, 240, 268, 0, 0, u'O', u'p', u'e', u'n', 0};
+  ASSERT_GE(dialog.size(), header.size());
+  EXPECT_EQ(std::vector<uint16_t>(dialog.begin(), dialog.begin() + static_cast<long>(header.size())), header);
+  // The first control, DWORD-aligned: WS_CHILD added, the list box by its ordinal.
+  const std::vector<uint16_t> first = {0x0000, 0x5001, 0, 0, 0, 0, 240, 242, 1010, 0xFFFF, 0x0083, 0, 0};
+  EXPECT_EQ(std::vector<uint16_t>(dialog.begin() + 16, dialog.begin() + 16 + static_cast<long>(first.size())), first);
+  // The second: a class by name, id -1 as 0xFFFF.
+  const std::vector<uint16_t> second = {0x0000, 0x4000, 0, 0, 0, 242, 240, 26, 0xFFFF};
+  ASSERT_GE(dialog.size(), 30 + second.size());
+  EXPECT_EQ(std::vector<uint16_t>(dialog.begin() + 30, dialog.begin() + 30 + static_cast<long>(second.size())), second);
+  std::vector<uint16_t> tail = Chars(u"KEL_OWN");
+  tail.push_back(0);
+  for (uint16_t c : Chars(u"label")) tail.push_back(c);
+  tail.insert(tail.end(), {0, 0});
+  EXPECT_EQ(std::vector<uint16_t>(dialog.end() - static_cast<long>(tail.size()), dialog.end()), tail);
+}
+
+TEST_F(ResourceCompiler, BlockErrorsNameTheirLineAndSkipTheRestOfTheBlock) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"menubar 1 {\n button 1 \"a\"\n button 2 \"b\"\n button 3 \"c\"\n}\n", "res.krc:4: a menubar has at most two buttons"},
+      {"menubar 1 {\n button 1 \"a\"\n", "res.krc:2: the block has no closing '}'"},
+      {"menubar 1\n", "res.krc:1: the block has no closing '}'"},
+      {"menubar 1 [\n}\n", "res.krc:1: expected '{', not '['"},
+      {"menubar 1 {\n lever 1 \"a\"\n}\n", "res.krc:2: expected button, menu or '}', not 'lever'"},
+      {"menubar 1 {\n button 1 a\n}\n", "res.krc:2: expected the button's text in quotes, not 'a'"},
+      {"menubar 1 {\n button 1 \"0123456789012345678901234567890123456789012345678901234567890123\"\n}\n",
+       "res.krc:2: the button's text is longer than 63 characters"},
+      {"menubar 1 {\n menu 1 \"m\" { popup \"a\" { popup \"b\" { popup \"c\" { popup \"d\" { popup \"e\" { popup \"f\" {"
+       " popup \"g\" { popup \"h\" { } } } } } } } } }\n}\n",
+       "res.krc:2: menus nest at most 8 deep"},
+      {"menubar 1 {\n}  string 2 \"x\"\n", "res.krc:2: nothing may follow a block's closing '}' on its line"},
+      {"dialog 1 \"d\" 0 0 10 {\n}\n", "res.krc:1: expected a number, not '{'"},
+      {"dialog 1 \"d\" 0 0 10 -5 {\n}\n", "res.krc:1: '-5' is out of range 0..32767"},
+      {"dialog 1 \"d\" style 0x40 0 0 1 1 {\n}\n", "res.krc:1: a dialog's style cannot have DS_SETFONT (0x40)"},
+      {"dialog 1 \"d\" 0 0 1 1 {\n control \"\" 1 \"\" 0 0 1 1\n}\n", "res.krc:2: a control needs a class"},
+      {"dialog 1 \"d\" 0 0 1 1 {\n button 1 \"\" 0 0 1 1\n}\n", "res.krc:2: expected control or '}', not 'button'"},
+      {"dialog 1 \"d\" 0 0 1 1 {\n control \"Edit\" 70000 \"\" 0 0 1 1\n}\n", "res.krc:2: '70000' is out of range -1..65535"},
+      {"menubar 1 {\n}\nmenubar 1 {\n}\n", "res.krc:3: duplicate resource MENUBAR 1 (first at line 1)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.script), 1) << c.script;
+    EXPECT_NE(Errors().find(c.message), std::string::npos) << c.script << "printed: " << Errors();
+  }
+  // After a faulty block the script goes on where the block ended: one report each.
+  EXPECT_EQ(Run("dialog 1 \"d\" 0 0 1 1 {\n control \"Edit\" 1 \"\" 0 0 1\n}\nmenubar 2 { lever }\nfoo\n"), 1);
+  EXPECT_EQ(Errors(),
+            "res.krc:3: expected a number, not '}'\nres.krc:4: expected button, menu or '}', not 'lever'\n"
+            "res.krc:5: unknown statement 'foo'\n");
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ void DeviceTest::SetUp() {
   options.moduleDir = KEL_MODULE_DIR;
   Configure(options);
   device_ = std::make_unique<Device>(options);
+  Prepare(*device_);
   ASSERT_TRUE(device_->PowerOn()) << "the phone did not switch on";
 }
 

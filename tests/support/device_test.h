@@ -30,6 +30,8 @@ class DeviceTest : public ::testing::Test {
  protected:
   // Override to change the phone before it boots.
   virtual void Configure(DeviceOptions& options) {}
+  // Override to give the phone its programs (RegisterProgram, AddBootHook) before it boots.
+  virtual void Prepare(Device& device) {}
   void SetUp() override;
   void TearDown() override;
 

@@ -8,6 +8,10 @@
 //   bitmap <id> "<file>"          the file's bytes, type 2
 //   data <type> <name> "<file>"   the file's bytes under any type and name
 //   text <type> <name> "<text>"   a literal as UTF-16LE under any type and name
+// and two block statements whose body runs over the following lines up to the matching '}'
+// (rc_blocks.cpp describes them):
+//   menubar <id> { ... }          a soft-key bar's buttons and menus, type "MENUBAR"
+//   dialog <id> "<caption>" [style <n>] [exstyle <n>] <x> <y> <w> <h> { ... }   type 5
 // Ids are 1..65535, decimal or 0x hex; a type or name is such a number or a word. Texts take
 // the escapes \" \\ \n \t \uXXXX. Files are found beside the script. Any error is reported as
 // SCRIPT:LINE: message, and then nothing is written.
@@ -23,36 +27,13 @@
 #include <string_view>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "rc_script.h"
+
+namespace kelrc {
 
 namespace {
 
-constexpr uintmax_t kMaxFileSize = 64u << 20;  // far above any picture a phone module carries
 constexpr size_t kLiteralColumns = 100;
-
-struct ScriptError {
-  std::string message;
-};
-
-struct Token {
-  bool quoted = false;
-  std::string word;     // an unquoted token as written
-  std::u16string text;  // a quoted token, escapes resolved
-};
-
-// A resource type or name: a number, or a word when id is 0.
-struct Key {
-  uint32_t id = 0;
-  std::string name;
-};
-
-struct Resource {
-  Key type;
-  Key name;
-  std::vector<uint8_t> data;
-  std::string keyword;
-  int line = 0;
-};
 
 // --- text ---
 
@@ -88,12 +69,16 @@ std::u16string DecodeUtf8(const std::string& s) {
   return out;
 }
 
+}  // namespace
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+namespace {
 
 // Reads a quoted text starting after its opening quote; i ends after the closing quote.
 std::u16string ReadQuoted(const std::string& line, size_t& i) {
@@ -132,6 +117,8 @@ std::u16string ReadQuoted(const std::string& line, size_t& i) {
   return out + DecodeUtf8(run);
 }
 
+}  // namespace
+
 std::vector<Token> Tokenize(const std::string& line) {
   std::vector<Token> tokens;
   size_t i = 0;
@@ -167,88 +154,7 @@ std::vector<uint8_t> Utf16Le(const std::u16string& s) {
 
 // --- the compiler ---
 
-class Compiler {
- public:
-  Compiler(std::string scriptArg, fs::path folder) : scriptArg_(std::move(scriptArg)), folder_(std::move(folder)) {}
-
-  uint32_t Id(const Token& t) const {
-    if (t.word.empty() || t.word[0] < '0' || t.word[0] > '9')
-      throw ScriptError{"expected a number, not '" + t.word + "'"};
-    bool hex = t.word.size() > 2 && t.word[0] == '0' && (t.word[1] == 'x' || t.word[1] == 'X');
-    uint64_t v = 0;
-    for (size_t i = hex ? 2 : 0; i < t.word.size(); ++i) {
-      int d = HexValue(t.word[i]);
-      if (d < 0 || (!hex && d > 9)) throw ScriptError{"bad number '" + t.word + "'"};
-      v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);
-      if (v > 0xFFFF) break;
-    }
-    if (v < 1 || v > 0xFFFF) throw ScriptError{"'" + t.word + "' is out of range 1..65535"};
-    return static_cast<uint32_t>(v);
-  }
-
-  Key TypeOrName(const Token& t) const {
-    if (!t.word.empty() && t.word[0] >= '0' && t.word[0] <= '9') return Key{Id(t), {}};
-    bool ok = !t.word.empty();
-    for (char c : t.word)
-      ok = ok && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
-    if (!ok) throw ScriptError{"bad name '" + t.word + "' (letters, digits and _ only)"};
-    return Key{0, t.word};
-  }
-
-  std::vector<uint8_t> File(const Token& t) {
-    if (t.text.empty()) throw ScriptError{"empty file name"};
-    fs::path path;
-    try {
-      path = fs::path(t.text);
-    } catch (const fs::filesystem_error&) {
-      throw ScriptError{"a file name cannot hold half a surrogate pair"};
-    }
-    std::string name = path.string();
-    path = (folder_ / path).lexically_normal();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw ScriptError{"cannot find file '" + name + "'"};
-    if (fs::file_size(path, ec) > kMaxFileSize || ec) throw ScriptError{"file '" + name + "' is too large"};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) throw ScriptError{"cannot read file '" + name + "'"};
-    deps_.push_back(fs::absolute(path, ec).string());
-    return bytes;
-  }
-
-  void Add(Key type, Key name, std::vector<uint8_t> data) {
-    // The platform finds named resources regardless of case, so names that differ only in case
-    // would hide one another.
-    std::string key = Fold(type) + " " + Fold(name);
-    auto [it, added] = seen_.emplace(key, line_);
-    if (!added)
-      throw ScriptError{"duplicate resource " + Show(type) + " " + Show(name) + " (first at line " +
-                        std::to_string(it->second) + ")"};
-    resources_.push_back(Resource{std::move(type), std::move(name), std::move(data), keyword_, line_});
-  }
-
-  bool Compile(const std::string& source);
-  std::string Generate() const;
-  std::string DepFile(const std::string& out) const;
-
- private:
-  static std::string Fold(const Key& k) {
-    if (k.id) return "#" + std::to_string(k.id);
-    std::string s = k.name;
-    for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    return s;
-  }
-  static std::string Show(const Key& k) { return k.id ? std::to_string(k.id) : k.name; }
-
-  std::string scriptArg_;
-  fs::path folder_;
-  std::vector<Resource> resources_;
-  std::vector<std::string> deps_;
-  std::map<std::string, int> seen_;
-  std::vector<std::string> lines_;
-  size_t next_ = 0;  // the next line to compile
-  std::string keyword_;
-  int line_ = 0;  // the line being compiled, from 1
-};
+namespace {
 
 // One row per statement. The argument pattern has 'w' for a number or word and 'q' for a quoted
 // text.
@@ -275,6 +181,90 @@ const Statement kStatements[] = {
      [](Compiler& c, const Args& a) { c.Add(c.TypeOrName(a[0]), c.TypeOrName(a[1]), Utf16Le(a[2].text)); }},
 };
 
+// Block statements take their own tokens, over as many lines as they need.
+struct Block {
+  const char* keyword;
+  void (*compile)(Compiler& c);
+};
+
+const Block kBlocks[] = {{"menubar", &CompileMenuBar}, {"dialog", &CompileDialog}};
+
+}  // namespace
+
+int64_t Compiler::Number(const Token& t, int64_t min, int64_t max) const {
+  const std::string& w = t.word;
+  const bool negative = !w.empty() && w[0] == '-';
+  const size_t from = negative ? 1 : 0;
+  if (t.quoted || w.size() <= from || w[from] < '0' || w[from] > '9')
+    throw ScriptError{"expected a number, not '" + (t.quoted ? std::string("\"...\"") : w) + "'"};
+  const bool hex = w.size() > from + 2 && w[from] == '0' && (w[from + 1] == 'x' || w[from + 1] == 'X');
+  int64_t v = 0;
+  for (size_t i = from + (hex ? 2 : 0); i < w.size(); ++i) {
+    const int d = HexValue(w[i]);
+    if (d < 0 || (!hex && d > 9)) throw ScriptError{"bad number '" + w + "'"};
+    v = v * (hex ? 16 : 10) + d;
+    if (v > (int64_t{1} << 40)) break;
+  }
+  if (negative) v = -v;
+  if (v < min || v > max)
+    throw ScriptError{"'" + w + "' is out of range " + std::to_string(min) + ".." + std::to_string(max)};
+  return v;
+}
+
+Token Compiler::Next() {
+  while (taken_ >= pending_.size()) {
+    if (next_ >= lines_.size()) throw ScriptError{"the block has no closing '}'"};
+    pending_ = Tokenize(lines_[next_++]);
+    taken_ = 0;
+    line_ = static_cast<int>(next_);
+  }
+  Token t = pending_[taken_++];
+  if (!t.quoted && t.word == "{") ++depth_;
+  if (!t.quoted && t.word == "}") --depth_;
+  return t;
+}
+
+void Compiler::Expect(const char* word) {
+  const Token t = Next();
+  if (t.quoted || t.word != word)
+    throw ScriptError{std::string("expected '") + word + "', not '" + (t.quoted ? "\"...\"" : t.word) + "'"};
+}
+
+bool Compiler::AtWord(const char* word) {
+  while (taken_ >= pending_.size()) {
+    if (next_ >= lines_.size()) return false;
+    pending_ = Tokenize(lines_[next_++]);
+    taken_ = 0;
+    line_ = static_cast<int>(next_);
+  }
+  return !pending_[taken_].quoted && pending_[taken_].word == word;
+}
+
+void Compiler::EndBlock() {
+  if (taken_ < pending_.size()) throw ScriptError{"nothing may follow a block's closing '}' on its line"};
+}
+
+// After an error in a block: past the rest of its line and, when its body had begun, past its end.
+void Compiler::SkipBlock() {
+  bool opened = depth_ > 0;
+  while (taken_ < pending_.size()) {
+    const Token& t = pending_[taken_++];
+    if (!t.quoted && t.word == "{") {
+      ++depth_;
+      opened = true;
+    }
+    if (!t.quoted && t.word == "}") --depth_;
+  }
+  try {
+    while (opened && depth_ > 0) Next();
+  } catch (const ScriptError&) {
+    // the end of the script, which ends the block too
+  }
+  pending_.clear();
+  taken_ = 0;
+  depth_ = 0;
+}
+
 bool Compiler::Compile(const std::string& source) {
   std::istringstream in(source);
   for (std::string line; std::getline(in, line);) {
@@ -286,10 +276,27 @@ bool Compiler::Compile(const std::string& source) {
   // The lines are kept whole, so a block statement can take its body by moving next_ on.
   while (next_ < lines_.size()) {
     const std::string& line = lines_[next_++];
-    line_ = static_cast<int>(next_);
+    line_ = statementLine_ = static_cast<int>(next_);
     try {
       std::vector<Token> tokens = Tokenize(line);
       if (tokens.empty()) continue;
+      const Block* block = nullptr;
+      for (const Block& b : kBlocks)
+        if (!tokens[0].quoted && tokens[0].word == b.keyword) block = &b;
+      if (block) {
+        keyword_ = block->keyword;
+        pending_.assign(tokens.begin() + 1, tokens.end());
+        taken_ = 0;
+        depth_ = 0;
+        try {
+          block->compile(*this);
+        } catch (const ScriptError& e) {
+          std::fprintf(stderr, "%s:%d: %s\n", scriptArg_.c_str(), e.line ? e.line : line_, e.message.c_str());
+          ok = false;
+          SkipBlock();
+        }
+        continue;
+      }
       const Statement* st = nullptr;
       for (const Statement& s : kStatements)
         if (!tokens[0].quoted && tokens[0].word == s.keyword) st = &s;
@@ -304,12 +311,14 @@ bool Compiler::Compile(const std::string& source) {
       keyword_ = st->keyword;
       st->compile(*this, args);
     } catch (const ScriptError& e) {
-      std::fprintf(stderr, "%s:%d: %s\n", scriptArg_.c_str(), line_, e.message.c_str());
+      std::fprintf(stderr, "%s:%d: %s\n", scriptArg_.c_str(), e.line ? e.line : line_, e.message.c_str());
       ok = false;
     }
   }
   return ok;
 }
+
+namespace {
 
 // Bytes as one string literal: compilers take megabytes of those in an instant, unlike long
 // initializer lists. Octal escapes are cut short unless a digit follows.
@@ -340,6 +349,8 @@ void EmitBytes(std::string& out, const std::vector<uint8_t>& data) {
 
 std::string KeyField(const Key& k) { return k.id ? std::to_string(k.id) + ", nullptr" : "0, u\"" + k.name + "\""; }
 
+}  // namespace
+
 std::string Compiler::Generate() const {
   std::string out = "// Generated by kel-rc from " + fs::path(scriptArg_).filename().string() +
                     ": edit the script, not this file.\n#include <plat/modules.h>\n\nnamespace {\n\n";
@@ -367,6 +378,8 @@ std::string Compiler::Generate() const {
   return out;
 }
 
+namespace {
+
 std::string EscapeDep(const std::string& path) {
   std::string out;
   for (char c : path) {
@@ -376,6 +389,8 @@ std::string EscapeDep(const std::string& path) {
   }
   return out;
 }
+
+}  // namespace
 
 std::string Compiler::DepFile(const std::string& out) const {
   std::error_code ec;
@@ -388,6 +403,8 @@ std::string Compiler::DepFile(const std::string& out) const {
   }
   return text + "\n";
 }
+
+namespace {
 
 // Written beside the target and renamed over it, so a failed run leaves no half file. A file
 // that would not change is left alone, so what is built from it is not rebuilt.
@@ -409,7 +426,12 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
+}  // namespace kelrc
+
 int main(int argc, char** argv) {
+  using kelrc::Compiler;
+  using kelrc::WriteFile;
+  namespace fs = std::filesystem;
   if (argc != 4) {
     std::fprintf(stderr, "usage: kel-rc SCRIPT OUT.cpp DEPFILE\n");
     return 1;

@@ -60,6 +60,10 @@
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
+// Debug output of a program: the phone keeps each text as one journal line "debug TEXT" (a final
+// line feed left out, at most 512 characters).
+void OutputDebugStringW(LPCWSTR text);
+
 // --- handles, threads and waiting --------------------------------------------------------------
 
 typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);

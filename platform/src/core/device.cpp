@@ -3,12 +3,15 @@
 #include <ctime>
 #include <fstream>
 
+#include "controls/controls.h"
 #include "core/device_core.h"
 #include "files/file_system.h"
 #include "gdi/gdi_state.h"
+#include "html/html_controls.h"
 #include "kernel/clock.h"
 #include "modules/module_table.h"
 #include "registry/registry_store.h"
+#include "shell/notify_icons.h"
 #include "shell/timed_starts.h"
 #include "user/window_manager.h"
 #include <plat/kernel.h>
@@ -150,6 +153,8 @@ bool Device::PowerOn() {
   core.modules = std::make_unique<ModuleTable>(*this);
   core.gdi = std::make_unique<Gdi>(core);
   core.windows = std::make_unique<WindowManager>(core);
+  core.notifyIcons = std::make_unique<NotifyIconTable>(core);
+  core.controls = std::make_unique<Controls>(core);
   bool firstBoot = core.files->FirstBoot();
   if (firstBoot) core.files->LayOutStandardFolders();
   for (const std::u16string& name : BuiltinModuleNames())

@@ -17,8 +17,13 @@ class RegistryStore;
 class FileSystem;
 class ModuleTable;
 class TimedStarts;
+class NotifyIconTable;
 class Gdi;
 class WindowManager;
+namespace html {
+class HtmlControls;
+}
+class Controls;
 
 struct DeviceCore {
   explicit DeviceCore(Device& device);
@@ -33,8 +38,11 @@ struct DeviceCore {
   std::unique_ptr<FileSystem> files;
   std::unique_ptr<ModuleTable> modules;
   std::unique_ptr<TimedStarts> timedStarts;
+  std::unique_ptr<NotifyIconTable> notifyIcons;  // the status bar's icons; outlives the windows
   std::unique_ptr<Gdi> gdi;  // the drawing layer; before the windows, which draw through it
   std::unique_ptr<WindowManager> windows;  // windows, messages, the screen and the keypad
+  std::unique_ptr<html::HtmlControls> html;  // the pages of the HTML controls, made when first needed
+  std::unique_ptr<Controls> controls;  // the control classes, menus, clipboard; after the windows
   std::map<std::u16string, std::weak_ptr<Event>> namedEvents;  // by upper-case name
   DWORD hostLastError = 0;  // GetLastError of the host context
   int64_t utcAtPowerOn = 0;

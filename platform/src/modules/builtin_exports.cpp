@@ -5,6 +5,7 @@
 #include "core/device_core.h"
 #include "gdi/blit.h"
 #include <gx.h>
+#include <htmlctrl.h>
 #include <windows.h>
 
 namespace kel {
@@ -38,6 +39,13 @@ const std::map<std::string, FARPROC>& Gx() {
   return table;
 }
 
+const std::map<std::string, FARPROC>& Htmlview() {
+  static const std::map<std::string, FARPROC> table = {
+      {"InitHTMLControl", Entry(&InitHTMLControl)},
+  };
+  return table;
+}
+
 const std::map<std::string, FARPROC>& Empty() {
   static const std::map<std::string, FARPROC> table;
   return table;
@@ -49,7 +57,7 @@ struct BuiltinModule {
 };
 
 const BuiltinModule kModules[] = {
-    {u"coredll.dll", &Coredll}, {u"aygshell.dll", &Empty}, {u"htmlview.dll", &Empty},
+    {u"coredll.dll", &Coredll}, {u"aygshell.dll", &Empty}, {u"htmlview.dll", &Htmlview},
     {u"toolhelp.dll", &Empty}, {u"gx.dll", &Gx},
 };
 

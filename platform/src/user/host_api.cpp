@@ -51,4 +51,8 @@ void PressKeyUp(Device& device, BYTE vk) { Of(device).input->KeyEvent(vk, false,
 
 HWND KeyFocusWindow(Device& device) { return Of(device).KeyFocus(); }
 
+void SetKeyObserver(Device& device, std::function<void(BYTE vk, bool down)> observer) {
+  Of(device).input->observer = std::move(observer);
+}
+
 }  // namespace kel

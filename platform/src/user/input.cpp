@@ -56,6 +56,7 @@ void Input::KeyEvent(BYTE vk, bool down, bool physical) {
   }
   const bool wasDown = IsDown(vk);
   (physical ? physical_ : injected_)[vk] = down;
+  if (observer && !gameProcess_) observer(vk, down);
 
   if (!down) {
     const Route route = press.route;

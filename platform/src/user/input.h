@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,10 @@ class Input {
   void KeyEvent(BYTE vk, bool down, bool physical);
   bool IsDown(int vk) const;
   bool hardwareEnabled = true;
+  // The phone's shell sees every key event that the keypad takes while no program holds the
+  // game input, before it is routed (the Home key goes home even while a program holds Home as
+  // a hotkey). It may post, not send.
+  std::function<void(BYTE vk, bool down)> observer;
 
   // 0, or the error that stops the registration. A registration is for a window, or for a thread
   // when hwnd is null.

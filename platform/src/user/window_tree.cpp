@@ -145,10 +145,34 @@ std::vector<Layer> WindowManager::Layers() const {
 
 // --- foreground and focus --------------------------------------------------------------------
 
+namespace {
+
+// Windows a window owns stay in front of it (a dialog's soft-key bar, a menu): raised with it,
+// in the order they had.
+void RaiseOwned(WindowManager& wm, HWND owner) {
+  std::vector<HWND> owned;
+  const std::vector<HWND>& order = wm.ZOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const Window* w = wm.Find(*it);
+    for (int depth = 0; w && !w->IsChild() && depth < 64; ++depth) {
+      if (w->owner == owner) {
+        owned.push_back(*it);
+        break;
+      }
+      w = wm.Find(w->owner);
+    }
+  }
+  for (HWND h : owned)
+    if (Window* w = wm.Find(h); w && wm.Restack(*w, HWND_TOP) && wm.IsVisible(*w)) wm.Damage(w->rect);
+}
+
+}  // namespace
+
 void WindowManager::Activate(HWND hwnd, bool raise) {
   Window* w = Find(hwnd);
   if (!w || w->IsChild() || w->destroying) return;
   if (raise && Restack(*w, HWND_TOP) && IsVisible(*w)) Damage(w->rect);
+  if (raise) RaiseOwned(*this, hwnd);
   HWND old = Foreground();
   if (old == hwnd) return;
   foreground_ = hwnd;
@@ -162,7 +186,9 @@ void WindowManager::ForegroundGone(HWND leaving, bool tell) {
   HWND next;
   for (HWND h : zorder_) {
     const Window* w = Find(h);
-    if (h != leaving && w && !w->destroying && (!w->queue || !w->queue->ended) && (w->style & WS_VISIBLE)) {
+    // A disabled window (the shell's status bar) is never given the foreground.
+    if (h != leaving && w && !w->destroying && (!w->queue || !w->queue->ended) && (w->style & WS_VISIBLE) &&
+        !(w->style & WS_DISABLED)) {
       next = h;
       break;
     }

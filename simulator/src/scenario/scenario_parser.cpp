@@ -202,6 +202,14 @@ bool ParseKeyName(const std::string& name, uint8_t* vk) {
   return false;
 }
 
+std::string KeyNameOf(uint8_t vk) {
+  for (const KeyName& k : kKeys)
+    if (k.vk == vk) return k.name;
+  if (vk >= '0' && vk <= '9') return std::string(1, static_cast<char>(vk));
+  static const char kHex[] = "0123456789ABCDEF";
+  return std::string("0x") + kHex[vk >> 4] + kHex[vk & 15];
+}
+
 bool ParseScenario(const std::string& source, Scenario* scenario, ScenarioError* error) {
   std::istringstream in(source);
   std::string line;

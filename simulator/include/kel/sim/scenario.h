@@ -38,5 +38,8 @@ bool ParseScenario(const std::string& source, Scenario* scenario, ScenarioError*
 // The key names of scenarios ("SOFT1", "HASH", "0x5B", "7", ...) and their virtual-key codes;
 // false for a name that is no key.
 bool ParseKeyName(const std::string& name, uint8_t* vk);
+// The scenario name of a key ("SOFT1", "5"), or "0xNN" for a key without one; the journal names
+// keys so too.
+std::string KeyNameOf(uint8_t vk);
 
 }  // namespace kel::sim

@@ -1,0 +1,79 @@
+// The icon set: one strip of 18 icons, from the chosen set's file or the program's resources.
+#include <kelimage.h>
+
+#include "appearance/icon_set.h"
+#include "appearance/skin.h"
+#include "core/app_state.h"
+
+// The icon size of the strip file and resource: 22 only on phones with 22-pixel small icons.
+static BOOL HasLargeStrip() { return GetSystemMetrics(SM_CXSMICON) == 22; }
+
+// The size icons are drawn at: 16 on phones with small icons below 17 pixels, else 22.
+static int DrawIconSize() { return GetSystemMetrics(SM_CXSMICON) < 17 ? 16 : 22; }
+
+void LoadIconSet() {
+  AppState* app = GetAppState();
+  HMODULE core = app->coredll ? app->coredll : GetModuleHandleW(u"coredll.dll");
+  app->alphaBlend = core ? reinterpret_cast<PFNALPHABLEND>(GetProcAddressW(core, u"AlphaBlend")) : nullptr;
+  app->screenDC = GetDC(HWND());
+  app->iconStrip = KelImageCreate();
+  WCHAR path[MAX_PATH];
+  BOOL large = HasLargeStrip();
+  BOOL loaded = SUCCEEDED(StringCchPrintfW(path, MAX_PATH, u"%s\\icons\\%s\\icon%s.png", app->programFolder,
+                                           app->iconSetName, large ? u"22" : u"16")) &&
+                KelImageLoadFile(app->iconStrip, path);
+  if (!loaded)
+    KelImageLoadResource(app->iconStrip, app->instance, MAKEINTRESOURCEW(large ? IDP_STRIP22 : IDP_STRIP16), PICTURE_TYPE);
+}
+
+void FreeIconSet() {
+  AppState* app = GetAppState();
+  if (app->iconStrip) KelImageDestroy(app->iconStrip);
+  app->iconStrip = HKELIMAGE();
+  if (app->screenDC) ReleaseDC(HWND(), app->screenDC);
+  app->screenDC = HDC();
+  app->alphaBlend = nullptr;
+}
+
+// Cell index of a strip of s x s cells, drawn at (x, y) over what dc shows there: the pixels are
+// taken into a scratch image, the strip is blended over them, and the result goes back.
+static void DrawStripCell(HDC dc, HKELIMAGE strip, int s, int index, int x, int y) {
+  HDC scratch = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, s, s);
+  HGDIOBJ old = SelectObject(scratch, bitmap);
+  BitBlt(scratch, 0, 0, s, s, dc, x, y, SRCCOPY);
+  KelImageDraw(strip, scratch, -s * index, 0, -1, -1);
+  BitBlt(dc, x, y, s, s, scratch, 0, 0, SRCCOPY);
+  SelectObject(scratch, old);
+  DeleteObject(bitmap);
+  DeleteDC(scratch);
+}
+
+void DrawStripIcon(HDC dc, int index, int x, int y) {
+  const AppState* app = GetAppState();
+  if (!app->iconStrip || index < 0 || index >= ICON_COUNT) return;
+  int s = DrawIconSize(), b = app->rowH;
+  DrawStripCell(dc, app->iconStrip, s, index, x + (b - s) / 2, y + (b - s) / 2);
+}
+
+void DrawIconCentered(HDC dc, HICON icon, int x, int y) {
+  int b = GetAppState()->rowH;
+  int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+  DrawIconEx(dc, x + (b - cx) / 2, y + (b - cy) / 2, icon, cx, cy, 0, HBRUSH(), DI_NORMAL);
+}
+
+HICON LoadSmallIcon(int id) {
+  return HICON(LoadImageW(GetAppState()->instance, MAKEINTRESOURCEW(id), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                          GetSystemMetrics(SM_CYSMICON), 0));
+}
+
+void DrawPressFrame(HDC dc, int level, int x, int y) {
+  if (level < 0 || level >= PRESS_FRAMES) return;
+  HKELIMAGE strip = KelImageCreate();
+  if (!strip) return;
+  BOOL large = HasLargeStrip();
+  if (KelImageLoadResource(strip, GetAppState()->instance, MAKEINTRESOURCEW(large ? IDP_PRESS22 : IDP_PRESS16),
+                           PICTURE_TYPE))
+    DrawStripCell(dc, strip, large ? 22 : 16, level, x, y);
+  KelImageDestroy(strip);
+}

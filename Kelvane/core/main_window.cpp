@@ -1,0 +1,23 @@
+// The hidden main window's procedure. Its messages mostly go through the main loop; what is
+// dispatched here is a scheduled run and what the platform sends.
+#include "core/app.h"
+#include "core/messages.h"
+#include "core/stand_ins.h"
+
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_QUIT: return 0;
+    case WM_CLOSE:
+      // Closing asks the user first; the window stays.
+      PostMessageW(hwnd, WM_KEL_COMMAND, CMD_EXIT_QUESTION, 0);
+      return 0;
+    case WM_KEL_RUNATTIME: {
+      // The scheduled work runs on its own thread, so that a second instance delivering this
+      // is never held up.
+      HANDLE thread = CreateThread(nullptr, 0, RunDueSchedule, nullptr, 0, nullptr);
+      if (thread) CloseHandle(thread);
+      return KEL_RUNATTIME_ANSWER;
+    }
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}

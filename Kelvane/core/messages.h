@@ -1,0 +1,39 @@
+// The main window's messages, its class and the start-parameter codes. The numbers are fixed:
+// a second instance, the setup hooks and the phone shell exchange some of them across processes.
+#pragma once
+
+#include <windows.h>
+
+#define KEL_MAIN_CLASS u"ORVENNA_KELVANE"
+
+// WM_HOTKEY (786) is the platform's.
+#define WM_KEL_COMMAND 787     // wParam command id, lParam argument
+#define WM_KEL_MENUKEY 788     // wParam the taskbar's first key: 112, 113, 13 or 37
+#define WM_KEL_STARTPARAM 789  // wParam start-parameter code 1..5
+#define WM_KEL_MENUOPEN 2711   // wParam 2011 (opened for one action) or 2041 (plugins)
+#define WM_KEL_RUNATTIME 7998  // the platform started the program for a scheduled run
+#define WM_KEL_EXIT 8010       // leave the main loop and exit
+#define WM_KEL_RESTART 9191    // leave the main loop, exit and start again
+
+// The answer of the main window to WM_KEL_RUNATTIME, by which a second instance knows it.
+#define KEL_RUNATTIME_ANSWER 288
+
+// Start-parameter codes of WM_KEL_STARTPARAM.
+#define START_TASKBAR 1
+#define START_CLIPBOARD 2
+#define START_STARTMENU 3
+#define START_TASKMENU 4
+#define START_PLUGINS 5
+
+// Results of the hotkey decision for the main loop.
+#define DECIDE_NOTHING 0
+#define DECIDE_LAUNCHER 1  // the deskbar page, or the taskbar
+#define DECIDE_EDITBAR 2
+#define DECIDE_TASKBAR 3   // the taskbar, with its queued first key
+
+// WM_KEL_MENUOPEN values.
+#define MENUOPEN_ONE_ACTION 2011
+#define MENUOPEN_PLUGINS 2041
+
+// Commands of WM_KEL_COMMAND that the core sends.
+#define CMD_EXIT_QUESTION 3004

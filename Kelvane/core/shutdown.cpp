@@ -1,0 +1,35 @@
+// Shutdown: everything start-up took, given back in reverse order; then the restart, if asked.
+#include "appearance/icon_set.h"
+#include "appearance/lang_table.h"
+#include "appearance/skin.h"
+#include "core/app.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/stand_ins.h"
+#include "hotkeys/hotkey_table.h"
+
+void ShutdownApp() {
+  AppState* app = GetAppState();
+  // Without the clock bit the clock procedure takes its icons away.
+  app->generalSettings &= ~static_cast<DWORD>(GS_TRAY_CLOCK);
+  UpdateTrayClock(app->mainWnd, WM_TIMER, CLOCK_TIMER_ID, GetTickCount());
+  KillTimer(app->mainWnd, app->clockTimerId);
+  StopTraySkin();
+  StopTakeover(1);
+  StopActivityWatch();
+  FreeSchedules();
+  FreeBarImage();
+  ReleaseAllHotkeys();
+  FreeIconSet();
+  FreeLangTable();
+  if (app->coredll) FreeLibrary(app->coredll);
+  app->coredll = HMODULE();
+  DestroyWindow(app->mainWnd);
+  UnregisterClassW(KEL_MAIN_CLASS, app->instance);
+  if (app->restartWanted) {
+    WCHAR path[MAX_PATH];
+    GetModuleFileNameW(HMODULE(), path, MAX_PATH);
+    ShellRun(path);
+  }
+}

@@ -1,0 +1,231 @@
+// The hotkey table and its stored text.
+#include "hotkeys/hotkey_table.h"
+
+#include <string.h>
+
+#include "core/app_state.h"
+#include "core/settings.h"
+#include "script/str_to_int.h"
+
+// A field of a line keeps at most this many characters; further ones are dropped.
+#define HOTKEY_TOKEN_MAX 260
+
+// Replaces the table's array by a zeroed one of count records; 0 when memory is short.
+static int NewTable(int count) {
+  AppState* app = GetAppState();
+  FreeHotkeys();
+  if (count == 0) return 1;
+  HLOCAL mem = LocalAlloc(LPTR, sizeof(HotkeyRecord) * static_cast<size_t>(count));
+  if (!mem) return 0;
+  app->hotkeyMem = mem;
+  app->hotkeys = static_cast<HotkeyRecord*>(LocalLock(mem));
+  app->hotkeyCount = static_cast<BYTE>(count);
+  return 1;
+}
+
+void ReadHotkeyText(const WCHAR* text) {
+  AppState* app = GetAppState();
+  int count = 0;
+  for (const WCHAR* p = text; *p; ++p)
+    if (*p == u'\n') ++count;
+  if (count > HOTKEY_MAX) count = HOTKEY_MAX;
+  if (!NewTable(count)) return;
+
+  int current = 0, field = 0, tokenLen = 0;
+  WCHAR token[HOTKEY_TOKEN_MAX + 1];
+  for (const WCHAR* p = text; *p && current < count; ++p) {
+    HotkeyRecord* r = &app->hotkeys[current];
+    if (*p == u',') {
+      int value = StrToInt(token, tokenLen);
+      if (field == 0) r->key = static_cast<BYTE>(value);
+      else if (field == 1) r->mode = value;
+      else if (field == 2) r->action = static_cast<BYTE>(value);
+      tokenLen = 0;
+      ++field;
+    } else if (*p == u'\n') {
+      // A parameter holding a comma keeps only the text after its last comma.
+      memcpy(r->parameter, token, static_cast<size_t>(tokenLen) * sizeof(WCHAR));
+      r->parameter[tokenLen] = 0;
+      tokenLen = 0;
+      field = 0;
+      ++current;
+    } else if (tokenLen < HOTKEY_TOKEN_MAX) {
+      token[tokenLen++] = *p;
+    }
+  }
+}
+
+void FormatHotkeyText(WCHAR* text, int textCch) {
+  AppState* app = GetAppState();
+  if (textCch <= 0) return;
+  int limit = textCch - 1 < HOTKEY_TEXT_MAX ? textCch - 1 : HOTKEY_TEXT_MAX;
+  int len = 0;
+  text[0] = 0;
+  for (int i = 0; i < app->hotkeyCount; ++i) {
+    const HotkeyRecord* r = &app->hotkeys[i];
+    WCHAR line[300];
+    int n = wnsprintfW(line, 300, u"%i,%i,%i,%s\n", static_cast<int>(r->key), r->mode,
+                       static_cast<int>(r->action), r->parameter);
+    if (n < 0 || len + n > limit) break;
+    memcpy(text + len, line, static_cast<size_t>(n + 1) * sizeof(WCHAR));
+    len += n;
+  }
+}
+
+void LoadHotkeys() {
+  HLOCAL mem = LocalAlloc(LPTR, (HOTKEY_TEXT_MAX + 1) * sizeof(WCHAR));
+  if (!mem) {
+    FreeHotkeys();
+    return;
+  }
+  WCHAR* text = static_cast<WCHAR*>(LocalLock(mem));
+  ReadSetting(u"hotkey", REG_SZ, text, HOTKEY_TEXT_MAX);
+  ReadHotkeyText(text);
+  LocalFree(mem);
+}
+
+void SaveHotkeys() {
+  HLOCAL mem = LocalAlloc(LPTR, (HOTKEY_TEXT_MAX + 1) * sizeof(WCHAR));
+  if (!mem) return;
+  WCHAR* text = static_cast<WCHAR*>(LocalLock(mem));
+  FormatHotkeyText(text, HOTKEY_TEXT_MAX + 1);
+  WriteSetting(u"hotkey", REG_SZ, text);
+  LocalFree(mem);
+}
+
+int AddHotkey(const HotkeyRecord* record) {
+  AppState* app = GetAppState();
+  int count = app->hotkeyCount;
+  if (count >= HOTKEY_MAX) return 0;
+  HLOCAL mem = LocalAlloc(LPTR, sizeof(HotkeyRecord) * static_cast<size_t>(count + 1));
+  if (!mem) return 0;
+  HotkeyRecord* records = static_cast<HotkeyRecord*>(LocalLock(mem));
+  if (count) memcpy(records, app->hotkeys, sizeof(HotkeyRecord) * static_cast<size_t>(count));
+  records[count] = *record;
+  records[count].parameter[260] = 0;
+  FreeHotkeys();
+  app->hotkeyMem = mem;
+  app->hotkeys = records;
+  app->hotkeyCount = static_cast<BYTE>(count + 1);
+  return 1;
+}
+
+void RemoveHotkey(int index) {
+  AppState* app = GetAppState();
+  int count = app->hotkeyCount;
+  if (index < 0 || index >= count) return;
+  HLOCAL mem = HLOCAL();
+  HotkeyRecord* records = nullptr;
+  if (count > 1) {
+    mem = LocalAlloc(LPTR, sizeof(HotkeyRecord) * static_cast<size_t>(count - 1));
+    if (!mem) return;
+    records = static_cast<HotkeyRecord*>(LocalLock(mem));
+    memcpy(records, app->hotkeys, sizeof(HotkeyRecord) * static_cast<size_t>(index));
+    memcpy(records + index, app->hotkeys + index + 1, sizeof(HotkeyRecord) * static_cast<size_t>(count - 1 - index));
+  }
+  FreeHotkeys();
+  app->hotkeyMem = mem;
+  app->hotkeys = records;
+  app->hotkeyCount = static_cast<BYTE>(count - 1);
+}
+
+void FreeHotkeys() {
+  AppState* app = GetAppState();
+  if (app->hotkeyMem) LocalFree(app->hotkeyMem);
+  app->hotkeyMem = HLOCAL();
+  app->hotkeys = nullptr;
+  app->hotkeyCount = 0;
+}
+
+// --- registration ----------------------------------------------------------------------------
+
+// The phone shell's owners of keys: the window that gets a key back, and its id there.
+struct ShellKeyOwner {
+  BYTE key;
+  const WCHAR* className;
+  const WCHAR* windowName;  // null: any name
+  int id;
+};
+
+static const ShellKeyOwner kShellKeyOwners[] = {
+    {0x73, u"MSCProg", nullptr, 0}, {0x70, u"Tray", u"Tray", 0}, {0x71, u"Tray", u"Tray", 1},
+    {0x1B, u"Tray", u"Tray", 2},    {0x75, u"Tray", u"Tray", 3}, {0x76, u"Tray", u"Tray", 4},
+    {0x79, u"Tray", u"Tray", 5},    {0xC6, u"Tray", u"Tray", 6}, {0x72, u"Tray", u"Tray", 7},
+};
+
+void HandBackKey(BYTE key) {
+  for (const ShellKeyOwner& owner : kShellKeyOwners) {
+    if (owner.key != key) continue;
+    HWND window = FindWindowW(owner.className, owner.windowName);
+    // Without the window there is nobody to give it to (a null window would take it ourselves).
+    if (window) RegisterHotKey(window, owner.id, MOD_KEYUP, key);
+    return;
+  }
+}
+
+// Takes key from whoever holds it and registers it for record index on the main window.
+static void RegisterKeyAs(int index, BYTE key, int takeShift) {
+  HWND main = GetAppState()->mainWnd;
+  UnregisterFunc1(MOD_KEYUP, key);
+  UnregisterFunc1(MOD_WIN, key);
+  if (takeShift) UnregisterFunc1(MOD_SHIFT, key);
+  RegisterHotKey(main, index + 1, MOD_KEYUP, key);
+  RegisterHotKey(main, index + 33, MOD_WIN, key);
+  RegisterHotKey(main, index + 65, MOD_SHIFT, key);
+}
+
+static void UnregisterKeyAs(int index, BYTE key) {
+  HWND main = GetAppState()->mainWnd;
+  UnregisterHotKey(main, index + 1);
+  UnregisterHotKey(main, index + 33);
+  UnregisterHotKey(main, index + 65);
+  HandBackKey(key);
+}
+
+void RegisterTableKey(int index) { RegisterKeyAs(index, GetAppState()->hotkeys[index].key, 0); }
+
+void UnregisterTableKey(int index) { UnregisterKeyAs(index, GetAppState()->hotkeys[index].key); }
+
+void RegisterSecondKey(int index) {
+  BYTE second = SECOND_KEY(GetAppState()->hotkeys[index].mode);
+  if (second) RegisterKeyAs(index, second, 1);
+}
+
+void UnregisterSecondKey(int index) {
+  BYTE second = SECOND_KEY(GetAppState()->hotkeys[index].mode);
+  if (second) UnregisterKeyAs(index, second);
+}
+
+void SetHotkeysActive(int on) {
+  AppState* app = GetAppState();
+  for (int i = 0; i < app->hotkeyCount; ++i) {
+    if (!app->hotkeys[i].key) continue;
+    if (on)
+      RegisterTableKey(i);
+    else
+      UnregisterTableKey(i);
+  }
+}
+
+void RegisterAllHotkeys() {
+  AppState* app = GetAppState();
+  LoadHotkeys();
+  if (app->hotkeyCount == 0) {
+    // First start: Home opens the launcher at once, End held half a second the edit bar.
+    HotkeyRecord home = {0x5B, 0, HOTKEY_ACTION_TASKBAR, u""};
+    HotkeyRecord end = {0x73, 500, HOTKEY_ACTION_CLIPBOARD, u""};
+    AddHotkey(&home);
+    AddHotkey(&end);
+    SaveHotkeys();
+  }
+  SetHotkeysActive(1);
+  UnregisterFunc1(MOD_KEYUP, KEYLOCK_KEY);
+  RegisterHotKey(app->mainWnd, KEYLOCK_KEY, MOD_KEYUP, KEYLOCK_KEY);
+}
+
+void ReleaseAllHotkeys() {
+  SetHotkeysActive(0);
+  FreeHotkeys();
+  UnregisterHotKey(GetAppState()->mainWnd, KEYLOCK_KEY);
+  HandBackKey(KEYLOCK_KEY);
+}

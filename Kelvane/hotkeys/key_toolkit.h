@@ -1,0 +1,30 @@
+// The key toolkit: key state, synthesized keys, keys handed to the phone shell, auto-repeat,
+// typed characters and the game input.
+#pragma once
+
+#include <windows.h>
+
+int IsKeyDown(BYTE key);
+// Polls every millisecond until key is up; no deadline.
+void WaitKeyRelease(BYTE key);
+void KeyDown(BYTE key);
+void KeyUp(BYTE key);
+void PressKey(BYTE key);
+// A press and release for the focus window, by keybd_event or PostKeybdMessage as the start-up
+// probe chose.
+void InjectKey(BYTE key);
+// Gives a key press to the shell part that would have had it: End to the call window, the
+// Tray's keys to the Tray, every other key to the focus window.
+void ForwardKey(BYTE key);
+// The auto-repeat gate: 1 when key is still held after the first (600 ms) or a further (60 ms)
+// repeat delay, 0 when it came up first.
+int HoldForRepeat(BYTE key);
+// Posts key to window and repeats it while the physical key stays held.
+void RepeatKeyWhileHeld(HWND window, BYTE physicalKey, BYTE key, UINT flags);
+// Types one character into window, upper- or lower-cased.
+void PostCharKey(HWND window, WCHAR character, int upper);
+// Take and give back the game input, each only when needed; 1 when they acted.
+int OpenGameInput();
+int CloseGameInput();
+// Finds out at start-up whether synthesized Win-modified keys reach the hotkey service.
+void ProbeKeyInject();

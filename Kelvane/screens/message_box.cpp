@@ -1,0 +1,167 @@
+// The message box: opening, its modal loop (focus, choice on key-down, effect on key-up,
+// count-down) and closing.
+#include "screens/message_box.h"
+
+#include <aygshell.h>
+
+#include "appearance/drawing.h"
+#include "appearance/skin.h"
+#include "core/app_state.h"
+#include "hotkeys/hotkey_table.h"
+#include "hotkeys/key_toolkit.h"
+#include "screens/message_box_state.h"
+
+#define MSGBOX_CLASS u"KEL_MSGBOX"
+#define MSGBOX_TIMER 1
+
+static int RemainingSeconds(const MsgBox* mb) {
+  return static_cast<int>(mb->start) - static_cast<int>(GetTickCount() / 1000) + mb->seconds + 1;
+}
+
+static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
+  HINSTANCE instance = GetAppState()->instance;
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = instance;
+  wc.lpszClassName = MSGBOX_CLASS;
+  RegisterClassW(&wc);
+
+  GetBarImage();  // the layout and the strip picture
+  LayOutMessageBox(mb);
+  mb->titleFont = CreateKindFont(4);
+  mb->textFont = CreateKindFont(2);
+  ComposeMessageBox(mb);
+
+  mb->box = CreateWindowExW(0, MSGBOX_CLASS, mb->title, WS_POPUP | WS_CLIPCHILDREN, mb->boxX, mb->boxY, mb->boxW,
+                            mb->boxH, owner, HMENU(), instance, nullptr);
+  SHMENUBARINFO info = {};
+  info.cbSize = sizeof info;
+  info.hwndParent = mb->box;
+  info.nToolBarId = IDM_MSGBOX_BAR;
+  info.hInstRes = instance;
+  if (mb->box && SHCreateMenuBar(&info)) mb->bar = info.hwndMB;
+  ShowWindow(mb->box, SW_SHOW);
+  SetForegroundWindow(mb->box);
+  SetWindowPos(mb->box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+  SetTimer(mb->box, MSGBOX_TIMER, 1000, nullptr);
+  mb->start = GetTickCount() / 1000;
+  mb->openedInput = OpenGameInput();
+  // Keys that opened the box must not choose in it.
+  const BYTE keys[] = {VK_F1, VK_F2, VK_RETURN, VK_LEFT, VK_RIGHT};
+  for (BYTE key : keys) WaitKeyRelease(key);
+  MSG msg;
+  while (PeekMessageW(&msg, mb->box, WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) {
+  }
+  mb->remaining = RemainingSeconds(mb);
+
+  RECT panel = MessagePanelRect(mb);
+  int s = mb->s;
+  mb->text = CreateWindowExW(0, u"Static", text, WS_CHILD | WS_VISIBLE, panel.left + s, panel.top + s,
+                             panel.right - 2 * s - panel.left, panel.bottom - 2 * s - panel.top - 1, mb->box, HMENU(),
+                             instance, nullptr);
+  SendMessageW(mb->text, WM_SETFONT, static_cast<WPARAM>(mb->textFont.value), TRUE);
+}
+
+static void CloseMessageBox(MsgBox* mb) {
+  KillTimer(mb->box, MSGBOX_TIMER);
+  if (mb->openedInput) CloseGameInput();
+  if (IsWindow(mb->text)) DestroyWindow(mb->text);
+  if (IsWindow(mb->box)) DestroyWindow(mb->box);
+  SelectObject(mb->boxDC, mb->boxOld);
+  DeleteObject(mb->boxBitmap);
+  DeleteDC(mb->boxDC);
+  SelectObject(mb->stripDC, mb->stripOld);
+  DeleteObject(mb->stripBitmap);
+  DeleteDC(mb->stripDC);
+  DeleteObject(mb->titleFont);
+  DeleteObject(mb->textFont);
+  UnregisterClassW(MSGBOX_CLASS, GetAppState()->instance);
+}
+
+// A choice key went down: the pressed look shows until it comes up.
+static void Choose(MsgBox* mb, int key) {
+  mb->pressed = TRUE;
+  mb->focus = key;
+  mb->result = key;
+}
+
+// Handles one message of the box; FALSE when it was not the box's to handle.
+static BOOL HandleBoxMessage(MsgBox* mb, const MSG& msg) {
+  switch (msg.message) {
+    case WM_KEYDOWN:
+      switch (msg.wParam) {
+        case VK_LEFT:
+        case VK_RIGHT:
+          if (mb->first && mb->second) mb->focus = 3 - mb->focus;
+          return TRUE;
+        case VK_RETURN:
+          mb->pressed = TRUE;
+          mb->result = mb->focus;
+          return TRUE;
+        case VK_F1:
+          if (!mb->first) return FALSE;
+          Choose(mb, MSGBOX_FIRST);
+          return TRUE;
+        case VK_F2:
+          if (!mb->second) return FALSE;
+          Choose(mb, MSGBOX_SECOND);
+          return TRUE;
+      }
+      return FALSE;
+    case WM_KEYUP:
+      if (!mb->pressed) return FALSE;
+      if (msg.wParam == VK_F1 || msg.wParam == VK_F2 || msg.wParam == VK_RETURN) {
+        mb->running = FALSE;
+        mb->pressed = FALSE;
+      }
+      return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(mb->box, &ps);
+      EndPaint(mb->box, &ps);
+      return TRUE;
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+  }
+  return FALSE;
+}
+
+static int RunMessageBox(MsgBox* mb) {
+  MSG msg;
+  for (;;) {
+    if (!IsWindow(mb->box)) return mb->result;
+    if (GetForegroundWindow() != mb->box) SetForegroundWindow(mb->box);
+    if (GetMessageW(&msg, mb->box, 0, 0) <= 0) return MSGBOX_NONE;
+    if (msg.hwnd == mb->box && msg.message == WM_TIMER && msg.wParam == MSGBOX_TIMER) {
+      mb->remaining = RemainingSeconds(mb);
+      if (mb->remaining < 0) return mb->defaultFirst ? MSGBOX_FIRST : MSGBOX_SECOND;
+    } else if (msg.hwnd != mb->box || !HandleBoxMessage(mb, msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      continue;
+    }
+    PaintMessageBoxKeys(mb);
+    if (!mb->running) return mb->result;
+  }
+}
+
+int ShowMessageBox(HWND owner, const WCHAR* title, const WCHAR* text, const WCHAR* first, const WCHAR* second,
+                   int defaultFirst, int seconds) {
+  SetHotkeysActive(0);
+  MsgBox mb = {};
+  mb.title = title ? title : u"";
+  mb.first = first;
+  mb.second = second;
+  mb.defaultFirst = defaultFirst;
+  mb.seconds = seconds;
+  mb.focus = defaultFirst ? MSGBOX_FIRST : MSGBOX_SECOND;
+  mb.running = TRUE;
+  OpenMessageBox(&mb, owner, text ? text : u"");
+  int result = RunMessageBox(&mb);
+  CloseMessageBox(&mb);
+  if (result != MSGBOX_NONE && owner && IsWindow(owner)) SetForegroundWindow(owner);
+  SetHotkeysActive(1);
+  return result;
+}

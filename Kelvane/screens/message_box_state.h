@@ -1,0 +1,43 @@
+// What one open message box holds, shared by its loop and its painting.
+#pragma once
+
+#include <windows.h>
+
+struct MsgBox {
+  // The call's arguments.
+  const WCHAR* title;
+  const WCHAR* first;   // null: no left choice
+  const WCHAR* second;  // null: no right choice
+  int defaultFirst;
+  int seconds;
+
+  // Layout: the strip height h, the screen width w, the shadow width s and the box.
+  int h, w, s;
+  int boxX, boxY, boxW, boxH;
+
+  // Windows and pictures.
+  HWND box, bar, text;
+  HDC boxDC, stripDC;
+  HBITMAP boxBitmap, stripBitmap;
+  HGDIOBJ boxOld, stripOld;
+  HFONT titleFont, textFont;
+
+  // The choice in progress.
+  int focus;        // 1 or 2: the key with the focus
+  BOOL pressed;     // a choice key is down
+  BOOL running;     // cleared when the choice key comes up
+  int result;       // the choice made so far, 0 for none
+  DWORD start;      // the count-down start, whole seconds of the tick count
+  int remaining;    // seconds shown on the default key
+  int openedInput;  // this box took the game input and gives it back
+};
+
+// Works out the box's place from the strip height and the screen width.
+void LayOutMessageBox(MsgBox* mb);
+// The panel for the message, inside the box.
+RECT MessagePanelRect(const MsgBox* mb);
+// Composes the box picture over a copy of the screen behind it: frame, title band, panel, title.
+void ComposeMessageBox(MsgBox* mb);
+// Paints both soft keys (labels, focus, pressed look, count-down) into the strip and copies the
+// strip to the soft-key bar and the box picture to the box.
+void PaintMessageBoxKeys(MsgBox* mb);

@@ -1,0 +1,148 @@
+#include "controls/look.h"
+
+#include <algorithm>
+
+#include "controls/controls.h"
+#include "core/device_core.h"
+#include "gdi/objects.h"
+
+namespace kel {
+
+namespace {
+
+// A font every process may use and none may delete, as the stock fonts.
+HFONT SharedFont(DeviceCore& core, const LOGFONTW& lf) {
+  HFONT font = CreateFontIndirectW(&lf);
+  if (auto object = FindObject(*core.gdi, font, OBJ_FONT)) object->stock = true;
+  return font;
+}
+
+}  // namespace
+
+Look::Look(DeviceCore& core) : row_(core.device.Options().profile.statusBarHeight) {
+  LOGFONTW lf{};
+  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
+  font_ = SharedFont(core, lf);
+  lf.lfWeight = FW_BOLD;
+  bold_ = SharedFont(core, lf);
+}
+
+namespace look {
+
+COLORREF Mix(COLORREF a, COLORREF b, int weight) {
+  auto channel = [&](int shift) {
+    const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+    return static_cast<COLORREF>(x + (y - x) * weight / 255) << shift;
+  };
+  return channel(0) | channel(8) | channel(16);
+}
+
+void Fill(HDC dc, const RECT& r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void Frame(HDC dc, const RECT& r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FrameRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void VerticalGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
+  auto vertex = [](LONG x, LONG y, COLORREF c) {
+    return TRIVERTEX{x,
+                     y,
+                     static_cast<COLOR16>(GetRValue(c) << 8),
+                     static_cast<COLOR16>(GetGValue(c) << 8),
+                     static_cast<COLOR16>(GetBValue(c) << 8),
+                     0};
+  };
+  TRIVERTEX v[2] = {vertex(r.left, r.top, top), vertex(r.right, r.bottom, bottom)};
+  GRADIENT_RECT mesh{0, 1};
+  GradientFill(dc, v, 2, &mesh, 1, GRADIENT_FILL_RECT_V);
+}
+
+void SelectionBar(HDC dc, const RECT& r, bool focused) {
+  const COLORREF base = GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+  VerticalGradient(dc, r, Mix(base, RGB(255, 255, 255), focused ? 70 : 90), base);
+}
+
+COLORREF SelectionText(bool focused) { return GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT); }
+
+int Text(HDC dc, const WCHAR* text, int count, RECT r, UINT format, COLORREF colour, HFONT font) {
+  HGDIOBJ old = SelectObject(dc, font);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColour = SetTextColor(dc, colour);
+  const int height = DrawTextW(dc, text, count, &r, format | DT_NOPREFIX);
+  SetTextColor(dc, oldColour);
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, old);
+  return height;
+}
+
+void TextAt(HDC dc, int x, int y, const WCHAR* text, int count, const RECT& clip, COLORREF colour, HFONT font) {
+  if (count <= 0) return;
+  HGDIOBJ old = SelectObject(dc, font);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColour = SetTextColor(dc, colour);
+  ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, text, static_cast<UINT>(count), nullptr);
+  SetTextColor(dc, oldColour);
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, old);
+}
+
+int TextWidth(HDC dc, const WCHAR* text, int count, HFONT font) {
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text, count, &size);
+  SelectObject(dc, old);
+  return size.cx;
+}
+
+int LineHeight(HDC dc, HFONT font) {
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  return std::max<int>(1, tm.tmHeight);
+}
+
+void Triangle(HDC dc, int x, int y, int size, Arrow direction, COLORREF colour) {
+  const int h = std::max(2, size / 2);
+  POINT p[3];
+  switch (direction) {
+    case Arrow::Left: p[0] = {x - h / 2, y}, p[1] = {x + h / 2, y - h}, p[2] = {x + h / 2, y + h}; break;
+    case Arrow::Right: p[0] = {x + h / 2, y}, p[1] = {x - h / 2, y - h}, p[2] = {x - h / 2, y + h}; break;
+    case Arrow::Up: p[0] = {x, y - h / 2}, p[1] = {x - h, y + h / 2}, p[2] = {x + h, y + h / 2}; break;
+    case Arrow::Down: p[0] = {x, y + h / 2}, p[1] = {x - h, y - h / 2}, p[2] = {x + h, y - h / 2}; break;
+  }
+  HBRUSH brush = CreateSolidBrush(colour);
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+  Polygon(dc, p, 3);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+void Tick(HDC dc, const RECT& r, COLORREF colour) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w < 4 || h < 4) return;
+  HPEN pen = CreatePen(PS_SOLID, std::max(1, std::min(w, h) / 6), colour);
+  HGDIOBJ old = SelectObject(dc, pen);
+  const POINT points[3] = {{r.left, r.top + h / 2}, {r.left + w / 3, r.bottom - 1}, {r.right - 1, r.top}};
+  Polyline(dc, points, 3);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+HFONT FontOf(HWND hwnd) {
+  HFONT font(static_cast<uint32_t>(DefWindowProcW(hwnd, WM_GETFONT, 0, 0)));
+  return font ? font : TheControls().look.Font();
+}
+
+}  // namespace look
+
+}  // namespace kel

@@ -1,0 +1,333 @@
+// The HTML control: pieces in, a laid-out page out, the link focus moved with the navigation
+// keys and the chosen link reported to the parent. The control never follows a link itself.
+#include "html/html_control.h"
+
+#include <algorithm>
+
+#include "core/device_core.h"
+#include "html/clean_markup.h"
+#include "html/html_controls.h"
+#include "html/master_css.h"
+#include "html/page_source.h"
+#include "user/window_manager.h"
+#include <htmlctrl.h>
+#include <kel/device.h>
+#include <plat/kernel.h>
+#include <plat/text.h>
+
+namespace kel::html {
+
+namespace {
+
+constexpr COLORREF kBorder = RGB(0x80, 0x80, 0x80);
+constexpr COLORREF kThumb = RGB(0x90, 0x90, 0x90);
+constexpr size_t kMaxStyleSheets = 256;
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
+  SetBkColor(dc, color);
+  ExtTextOutW(dc, rect.left, rect.top, ETO_OPAQUE, &rect, u"", 0, nullptr);
+}
+
+// The colour behind the whole view: the root's background, or else the body's, as browsers
+// paint a page's canvas.
+COLORREF CanvasColor(litehtml::document& doc, litehtml::document_container* container) {
+  litehtml::element::ptr root = doc.root();
+  litehtml::element::ptr body = root ? root->select_one("body") : nullptr;
+  for (const litehtml::element::ptr& el : {root, body}) {
+    const char* value = el ? el->get_style_property("background-color", false) : nullptr;
+    if (!value) continue;
+    litehtml::web_color c = litehtml::web_color::from_string(value, container);
+    if (c.alpha) return RGB(c.red, c.green, c.blue);
+  }
+  return GetSysColor(COLOR_WINDOW);
+}
+
+}  // namespace
+
+HtmlControl::HtmlControl(HWND hwnd) : hwnd_(hwnd) { context_.load_master_stylesheet(kMasterCss); }
+
+HtmlControl::~HtmlControl() {
+  focus_.Clear();
+  doc_.reset();
+}
+
+RECT HtmlControl::View() const {
+  RECT rc = {};
+  GetClientRect(hwnd_, &rc);
+  if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_BORDER) InflateRect(&rc, -1, -1);
+  if (rc.right < rc.left) rc.right = rc.left;
+  if (rc.bottom < rc.top) rc.bottom = rc.top;
+  return rc;
+}
+
+void HtmlControl::Clear() {
+  focus_.Clear();
+  doc_.reset();
+  container_.NewPage();
+  source_.clear();
+  styles_.clear();
+  styleBytes_ = 0;
+  stats_ = {};
+  scroll_ = 0;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void HtmlControl::AddText(LPCWSTR text, bool plain) {
+  if (!text || source_.size() >= kMaxSourceBytes) {
+    if (text && *text) stats_.sourceCut = true;
+    return;
+  }
+  // Only as much as can still be kept is converted.
+  size_t length = 0;
+  while (text[length] && length < kMaxSourceBytes) ++length;
+  std::string utf8 = ToUtf8(std::u16string_view(text, length));
+  if (plain) utf8 = EscapeText(utf8);
+  if (!AppendBounded(&source_, utf8, kMaxSourceBytes) || text[length]) stats_.sourceCut = true;
+}
+
+void HtmlControl::Build() {
+  focus_.Clear();
+  doc_.reset();
+  container_.NewPage();
+  scroll_ = 0;
+  NestingScan scan = CapNesting(source_, kMaxScanDepth);
+  CleanPage page = CleanMarkup(scan.html, styles_);
+  stats_.sourceBytes = source_.size();
+  stats_.droppedTags = scan.dropped;
+  stats_.scanDepth = scan.deepest;
+  stats_.treeDepth = page.depth;
+  stats_.elements = page.elements;
+  RECT view = View();
+  container_.SetViewport(view.right - view.left, view.bottom - view.top);
+  doc_ = litehtml::document::createFromUTF8(page.html.c_str(), &container_, &context_);
+  if (doc_) focus_.Collect(doc_->root());
+  Layout();
+  int first = focus_.NextInView(-1, 1, 0, view.bottom - view.top);
+  if (first >= 0) Focus(first);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void HtmlControl::Layout() {
+  if (!doc_) return;
+  RECT view = View();
+  container_.SetViewport(view.right - view.left, view.bottom - view.top);
+  doc_->render(std::max<int>(view.right - view.left, 1));
+  focus_.MeasureBoxes();
+  ClampScroll();
+}
+
+void HtmlControl::ClampScroll() {
+  RECT view = View();
+  int most = doc_ ? std::max(0, doc_->height() - static_cast<int>(view.bottom - view.top)) : 0;
+  scroll_ = std::clamp(scroll_, 0, most);
+}
+
+void HtmlControl::ScrollIntoView(int target) {
+  if (target < 0 || target >= static_cast<int>(focus_.Targets().size())) return;
+  const RECT& box = focus_.Targets()[target].box;
+  RECT view = View();
+  const int height = view.bottom - view.top;
+  if (box.top < scroll_) scroll_ = box.top;
+  else if (box.bottom > scroll_ + height) scroll_ = std::min<int>(box.top, box.bottom - height);
+  ClampScroll();
+}
+
+void HtmlControl::Focus(int target) {
+  if (doc_ && focus_.SetFocused(target, *doc_)) Layout();  // a :focus style may change sizes
+}
+
+void HtmlControl::Key(UINT vk) {
+  if (!doc_) return;
+  RECT view = View();
+  const int height = view.bottom - view.top;
+  const int top = scroll_, bottom = scroll_ + height;
+  const int count = static_cast<int>(focus_.Targets().size());
+  const int step = (vk == VK_DOWN || vk == VK_RIGHT) ? 1 : -1;
+  int from = focus_.Focused();
+  if (from >= 0 && !focus_.InView(from, top, bottom)) from = -1;
+  if (from < 0) from = step > 0 ? -1 : count;
+  int next = focus_.NextInView(from, step, top, bottom);
+  if (next >= 0) {
+    Focus(next);
+    ScrollIntoView(next);
+  } else if (vk == VK_UP || vk == VK_DOWN) {
+    // No further link in view: the page scrolls by a line.
+    scroll_ += step * std::max(1, height / 8);
+    ClampScroll();
+    if (focus_.Focused() >= 0 && !focus_.InView(focus_.Focused(), scroll_, scroll_ + height)) Focus(-1);
+  }
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void HtmlControl::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  if (!dc) return;
+  RECT client = {};
+  GetClientRect(hwnd_, &client);
+  const int w = client.right, h = client.bottom;
+  if (w > 0 && h > 0) {
+    Owned<HDC> back(CreateCompatibleDC(dc));
+    Owned<HBITMAP> bitmap(CreateCompatibleBitmap(dc, w, h));
+    if (back && bitmap) {
+      Selected selected(back.Get(), bitmap.Get());
+      RECT view = View();
+      FillSolid(back.Get(), client, doc_ ? CanvasColor(*doc_, &container_) : GetSysColor(COLOR_WINDOW));
+      if (doc_) {
+        litehtml::position clip(view.left, view.top, view.right - view.left, view.bottom - view.top);
+        doc_->draw(back.Get().value, view.left, view.top - scroll_, &clip);
+        const int pageHeight = doc_->height(), viewHeight = view.bottom - view.top;
+        if (pageHeight > viewHeight && viewHeight > 0) {  // where the view is on the page
+          int thumb = std::max(8, static_cast<int>(static_cast<long long>(viewHeight) * viewHeight / pageHeight));
+          int y = view.top + static_cast<int>(static_cast<long long>(scroll_) * (viewHeight - thumb) /
+                                              std::max(1, pageHeight - viewHeight));
+          FillSolid(back.Get(), {view.right - 3, y, view.right - 1, y + thumb}, kThumb);
+        }
+      }
+      if (view.left > 0) {
+        FillSolid(back.Get(), {0, 0, w, 1}, kBorder);
+        FillSolid(back.Get(), {0, h - 1, w, h}, kBorder);
+        FillSolid(back.Get(), {0, 0, 1, h}, kBorder);
+        FillSolid(back.Get(), {w - 1, 0, w, h}, kBorder);
+      }
+      BitBlt(dc, 0, 0, w, h, back.Get(), 0, 0, SRCCOPY);
+    }
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+void HtmlControl::Notify(UINT code, const std::u16string& target) {
+  HWND parent = GetParent(hwnd_);
+  if (!parent) return;
+  NM_HTMLVIEWW nm = {};
+  nm.hdr.hwndFrom = hwnd_;
+  nm.hdr.idFrom = static_cast<UINT_PTR>(GetWindowLongW(hwnd_, GWL_ID));
+  nm.hdr.code = code;
+  nm.szTarget = target.c_str();
+  nm.szData = u"";
+  nm.szExInfo = u"";
+  SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+LRESULT HtmlControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case DTM_ADDSTYLE:
+      if (const auto* css = reinterpret_cast<LPCWSTR>(lParam); css && styles_.size() < kMaxStyleSheets) {
+        std::string sheet;
+        if (!AppendBounded(&sheet, ToUtf8(css), kMaxStyleBytes - styleBytes_)) stats_.sourceCut = true;
+        styleBytes_ += sheet.size();
+        styles_.push_back(std::move(sheet));
+      }
+      return TRUE;
+    case DTM_ADDTEXTW:
+      AddText(reinterpret_cast<LPCWSTR>(lParam), wParam == 1);
+      return TRUE;
+    case DTM_ENDOFSOURCE:
+      Build();
+      Notify(NM_DOCUMENTCOMPLETE, u"");
+      return TRUE;
+    case WM_SETTEXT: {
+      const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+      Clear();
+      if (!text || !*text) return TRUE;
+      AddText(text, false);
+      Build();
+      Notify(NM_DOCUMENTCOMPLETE, u"");
+      return TRUE;
+    }
+    case DTM_ENABLECLEARTYPE:
+      container_.SetClearType(lParam != 0);
+      return TRUE;
+    case DTM_ENABLESCRIPTING:  // there are no scripts to run
+      return TRUE;
+    case WM_SIZE:
+      if (doc_) {
+        Layout();
+        if (focus_.Focused() >= 0) ScrollIntoView(focus_.Focused());
+      }
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers everything
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_KEYDOWN:
+      switch (wParam) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_LEFT:
+        case VK_RIGHT:
+          Key(static_cast<UINT>(wParam));
+          return 0;
+        case VK_RETURN: {
+          const FocusTarget* t = focus_.Current();
+          RECT view = View();
+          if (t && t->link && focus_.InView(focus_.Focused(), scroll_, scroll_ + (view.bottom - view.top)))
+            Notify(NM_HOTSPOT, ToUtf16(t->href));
+          return 0;
+        }
+        default: break;
+      }
+      break;
+    default: break;
+  }
+  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+// --- the table and the class -------------------------------------------------------------------
+
+HtmlControls::HtmlControls() = default;
+HtmlControls::~HtmlControls() = default;
+
+HtmlControl* HtmlControls::Find(HWND hwnd) const {
+  auto it = controls_.find(hwnd.value);
+  return it == controls_.end() ? nullptr : it->second.get();
+}
+
+HtmlControl& HtmlControls::Add(HWND hwnd) {
+  WindowManager& wm = Windows();
+  std::erase_if(controls_, [&wm](const auto& entry) { return !wm.Find(HWND(entry.first)); });
+  auto& slot = controls_[hwnd.value];
+  slot = std::make_unique<HtmlControl>(hwnd);
+  return *slot;
+}
+
+void HtmlControls::Remove(HWND hwnd) { controls_.erase(hwnd.value); }
+
+HtmlControls& ControlsOf(DeviceCore& core) {
+  if (!core.html) core.html = std::make_unique<HtmlControls>();
+  return *core.html;
+}
+
+LRESULT CALLBACK HtmlControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HtmlControls& controls = ControlsOf(Core());
+  if (msg == WM_CREATE) {
+    controls.Add(hwnd);
+    return 0;
+  }
+  HtmlControl* control = controls.Find(hwnd);
+  if (!control) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_DESTROY) {
+    controls.Remove(hwnd);
+    return 0;
+  }
+  return control->Handle(msg, wParam, lParam);
+}
+
+}  // namespace kel::html
+
+BOOL WINAPI InitHTMLControl(HINSTANCE instance) {
+  if (!kel::CorePtr()) return FALSE;
+  WNDCLASSW wc = {};
+  wc.style = CS_GLOBALCLASS;  // one class for every process, as the platform's own controls
+  wc.lpfnWndProc = &kel::html::HtmlControlProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = DISPLAYCLASS;
+  if (RegisterClassW(&wc)) return TRUE;
+  return GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? TRUE : FALSE;
+}

@@ -1,0 +1,148 @@
+// SHGetFileInfo: the name, kind and icon the shell shows for a file or folder.
+#include <algorithm>
+
+#include "core/device_core.h"
+#include "gdi/icons.h"
+#include "gdi/image/image_codec.h"
+#include "gdi/raster.h"
+#include "modules/module_table.h"
+#include "shell/command_line.h"
+#include "shell/file_icons.h"
+#include "shell/resolve.h"
+#include "shell/shortcut_file.h"
+#include <plat/files.h>
+#include <plat/kernel.h>
+#include <plat/registry.h>
+#include <plat/shell.h>
+#include <plat/text.h>
+
+using namespace kel;
+
+namespace {
+
+constexpr int kMaxShortcutHops = 8;  // a shortcut to a shortcut to ...: a loop ends here
+
+struct Look {
+  ShellPicture kind = ShellPicture::Document;
+  Surface image;  // a module's own icon; empty: the shell's picture of the kind
+};
+
+// The first icon resource of a module file, read from its resource table without running it.
+bool ModuleIcon(const std::u16string& path, Surface* image) {
+  DeviceCore& core = Core();
+  DWORD error = 0;
+  Module* m = core.modules->Open(path, nullptr, &error);
+  if (!m || !m->resources) return false;
+  for (uint32_t i = 0; i < m->resources->count; ++i) {
+    const KelResource& r = m->resources->entries[i];
+    if (r.typeName || r.typeId != 3 /* RT_ICON */) continue;
+    DecodedImage picture;
+    if (!DecodeImage(r.data, r.size, &picture, nullptr)) return false;
+    image->width = picture.width;
+    image->height = picture.height;
+    image->pixels = std::move(picture.pixels);
+    return true;
+  }
+  return false;
+}
+
+Look LookOf(std::u16string path, int hops) {
+  Look look;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    look.kind = ShellPicture::Folder;
+    return look;
+  }
+  const std::u16string ext = ShellExtension(path);
+  if (ext == u".LNK") {
+    // A shortcut looks like what it starts; a shell command (":MSPIE") like its program.
+    std::u16string line;
+    look.kind = ShellPicture::Program;
+    if (hops >= kMaxShortcutHops || !ReadShortcutFile(path, &line)) return look;
+    CommandLine c = SplitCommandLine(line);
+    if (!c.program.empty() && c.program.front() == u':') {
+      ShellTarget target;
+      intptr_t error = 0;
+      if (!ResolveShellTarget(c.program, u"", &target, &error)) return look;
+      c.program = target.program;
+    } else if (c.program.find(u'\\') == std::u16string::npos) {
+      c.program = u"\\Windows\\" + c.program;
+    }
+    return LookOf(c.program, hops + 1);
+  }
+  look.kind = PictureOfExtension(ext);
+  if (ext.empty() || ext == u".EXE" || ext == u".DLL") {
+    look.kind = ShellPicture::Program;
+    ModuleIcon(path, &look.image);
+  }
+  return look;
+}
+
+std::u16string DisplayName(const std::u16string& path, bool folder) {
+  size_t slash = path.find_last_of(u'\\');
+  std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return path;
+  const std::u16string ext = ShellExtension(name);
+  if (!folder && (ext == u".LNK" || ext == u".EXE")) name.resize(name.size() - ext.size());
+  return name;
+}
+
+std::u16string TypeName(const std::u16string& path, bool folder) {
+  if (folder) return u"Folder";
+  const std::u16string ext = ShellExtension(path);
+  if (ext == u".LNK") return u"Shortcut";
+  if (ext == u".EXE") return u"Application";
+  std::u16string progId, name;
+  if (!ext.empty() && ReadShellText(HKEY_CLASSES_ROOT, ext, nullptr, &progId) && !progId.empty() &&
+      ReadShellText(HKEY_CLASSES_ROOT, progId, nullptr, &name) && !name.empty())
+    return name;
+  return ext.empty() ? u"File" : ext.substr(1) + u" File";
+}
+
+void CopyText(const std::u16string& text, WCHAR* out, size_t size) {
+  const size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.data(), n, out);
+  out[n] = 0;
+}
+
+}  // namespace
+
+DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info, UINT infoSize, UINT flags) {
+  if (!pathText || !info || infoSize != sizeof(SHFILEINFO) || wcsnlen(pathText, MAX_PATH) >= MAX_PATH) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::u16string path(pathText);
+  while (path.size() > 1 && path.back() == u'\\') path.pop_back();
+  DWORD attributes = fileAttributes;
+  if (!(flags & SHGFI_USEFILEATTRIBUTES)) {
+    attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;  // the file system's error stays
+  }
+  const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (flags & SHGFI_DISPLAYNAME) CopyText(DisplayName(path, folder), info->szDisplayName, std::size(info->szDisplayName));
+  if (flags & SHGFI_TYPENAME) CopyText(TypeName(path, folder), info->szTypeName, std::size(info->szTypeName));
+  if (flags & SHGFI_ATTRIBUTES) {
+    info->dwAttributes = SFGAO_FILESYSTEM | (folder ? SFGAO_FOLDER : 0) |
+                         (!folder && ShellExtension(path) == u".LNK" ? SFGAO_LINK : 0);
+  }
+  if (flags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) {
+    Look look;
+    if (folder)
+      look.kind = ShellPicture::Folder;
+    else if (flags & SHGFI_USEFILEATTRIBUTES)
+      look.kind = PictureOfExtension(ShellExtension(path));
+    else
+      look = LookOf(path, 0);
+    info->iIcon = static_cast<int>(look.kind);
+    if (flags & SHGFI_ICON) {
+      DeviceCore& core = Core();
+      const DeviceProfile& profile = core.device.Options().profile;
+      const int size = (flags & SHGFI_SMALLICON) ? profile.smallIcon : profile.largeIcon;
+      Surface image = look.image.width > 0 ? raster::Resample(look.image, size, size) : DrawShellPicture(look.kind, size);
+      info->hIcon = AddIcon(*core.gdi, std::move(image), true, {0, 0});
+      if (!info->hIcon) return 0;
+    }
+  }
+  return 1;
+}

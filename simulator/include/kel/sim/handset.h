@@ -1,0 +1,48 @@
+// The handset's own programs: the shell (home screen, status bar, the call keys' window), the
+// phone's Start menu and its stock applications. SetUpHandset registers them with a phone
+// before it is switched on; at every power-on the phone then lays out what a first boot needs,
+// starts the shell, and the shell runs the StartUp folder.
+//
+// What the handset writes in the phone's journal (besides the platform's "start PATH ARGS"):
+//   forward KEY        a key a program handed to the shell (KEY as scenarios name it: SOFT1, END)
+//   volume N           the volume keys set the volume to N tenths
+//   keylock            the lock key asked for the keypad lock
+//   record             the record key
+//   app NAME ARGS      a stock application was started (again) with that command line
+#pragma once
+
+#include <cstdint>
+
+#include <kel/device.h>
+#include <plat/types.h>
+
+namespace kel::sim {
+
+// Programs of the handset, by their phone paths.
+inline constexpr char16_t kShellProgram[] = u"\\Windows\\shell32.exe";      // home screen, "Tray", "MSCProg"
+inline constexpr char16_t kStartMenuProgram[] = u"\\Windows\\appman.exe";  // "MSStart"
+inline constexpr char16_t kDialerProgram[] = u"\\Windows\\cprog.exe";      // "MSCDial"
+inline constexpr char16_t kContactsProgram[] = u"\\Windows\\poutlook.exe";  // "MSContactsUI"
+
+// The phone's own Start command, which it writes at its first boot.
+inline constexpr char16_t kPhoneStartCommand[] = u"appman.exe -s BootApps :MSStart tpcutil.dll AMStart";
+
+// A plain key press: the key held this long unless a scenario or test says otherwise.
+inline constexpr uint32_t kTapMs = 100;
+
+// What a handset comes with beyond its own programs.
+struct HandsetOptions {
+  // Kelvane in "\Program Files\Kelvane" with its StartUp shortcut, placed at the first boot.
+  bool installKelvane = true;
+};
+
+void SetUpHandset(Device& device, const HandsetOptions& options = {});
+
+// The handset's condition (battery, charger, signal) or its clock changed: the phone's state
+// values follow it and the status bar and home screen show it.
+void ConditionChanged(Device& device);
+
+// Presses a key as a finger does: down, held for holdMs, up, then runs until the phone is idle.
+void PressAndRelease(Device& device, BYTE vk, uint32_t holdMs = kTapMs);
+
+}  // namespace kel::sim

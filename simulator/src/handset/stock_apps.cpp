@@ -1,0 +1,117 @@
+// The stock applications that later work fills in: each shows its title and the command line it
+// was started with, journals "app NAME COMMANDLINE", and closes on Back or its left soft key.
+#include <memory>
+
+#include "handset/handset_internal.h"
+#include "handset/shell_look.h"
+
+namespace kel::sim {
+
+namespace {
+
+constexpr StockApp kApps[] = {
+    {u"\\Windows\\iexplore.exe", u"IExplore", u"Internet Explorer"},
+    {u"\\Windows\\poutlook.exe", u"MSContactsUI", u"Contacts"},
+    {u"\\Windows\\tmail.exe", u"tmail", u"Messaging"},
+    {u"\\Windows\\cprog.exe", u"MSCDial", u"Phone"},
+    {u"\\Windows\\profiles.exe", u"MSProfiles", u"Profiles"},
+    {u"\\Windows\\sndmgr.exe", u"Dialog", u"Sounds"},
+    {u"\\Windows\\pimg.exe", u"Pictures", u"Pictures"},
+    {u"\\Windows\\notes.exe", u"Notes", u"Notes"},
+};
+
+enum : UINT { kCommandClose = 1 };
+
+struct AppWindow {
+  const StockApp* app;
+  std::u16string commandLine;
+  SoftKeys keys{u"Close", kCommandClose, nullptr, 0};
+};
+
+void Paint(HWND hwnd, const AppWindow& w) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  const Metrics m = ScreenMetrics();
+  RECT client;
+  GetClientRect(hwnd, &client);
+  Fill(dc, client, colour::kPage);
+  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  const int pad = m.row / 4;
+  {
+    ScopedFont font(dc, m.row * 3 / 5, true);
+    Text(dc, w.app->title, RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
+  }
+  ScopedFont font(dc, m.row / 2, false);
+  RECT r{pad, m.row + pad, client.right - pad, client.bottom - m.row - pad};
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour::kPageText);
+  DrawTextW(dc, w.commandLine.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  AppWindow* w = StateOf<AppWindow>(hwnd, message, lParam);
+  if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_CREATE:
+      CreateSoftKeys(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, &w->keys);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_PAINT:
+      Paint(hwnd, *w);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) DestroyWindow(hwnd);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCommandClose) DestroyWindow(hwnd);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+std::u16string FileName(const char16_t* path) {
+  std::u16string p(path);
+  return p.substr(p.find_last_of(u'\\') + 1);
+}
+
+}  // namespace
+
+const StockApp* StockApps(size_t* count) {
+  *count = std::size(kApps);
+  return kApps;
+}
+
+int StockAppMain(const StockApp& app, HINSTANCE instance, LPWSTR commandLine) {
+  const std::u16string line = commandLine ? commandLine : u"";
+  JournalLine("app " + Utf8(FileName(app.path).c_str()) + (line.empty() ? "" : " " + Utf8(line.c_str())));
+  if (HWND shown = FindWindowW(app.windowClass, app.title)) {
+    SetForegroundWindow(shown);
+    return 0;
+  }
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = AppProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = app.windowClass;
+  if (!RegisterClassW(&wc)) return 1;
+  auto w = std::make_unique<AppWindow>();
+  w->app = &app;
+  w->commandLine = line;
+  const Metrics m = ScreenMetrics();
+  if (!CreateWindowExW(0, app.windowClass, app.title, WS_POPUP | WS_VISIBLE, 0, m.row, m.width, m.height - m.row,
+                       HWND(), HMENU(), instance, w.get()))
+    return 1;
+  MSG msg;
+  while (GetMessageW(&msg, HWND(), 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+}  // namespace kel::sim

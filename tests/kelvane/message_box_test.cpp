@@ -1,0 +1,201 @@
+// The program's message box on a phone in virtual time: keys pressed at set moments, the box's
+// answer and how long it stayed, what its keys look like on the screen, and screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <kel/keypad.h>
+#include <kel/screen.h>
+#include <kel/screenshot.h>
+
+#include "appearance/drawing.h"
+#include "look_test.h"
+#include "screens/message_box.h"
+
+namespace kel::test {
+namespace {
+
+struct BoxRun {
+  int result = -1;
+  DWORD elapsed = 0;
+  bool ownerInFront = false;
+};
+
+class MessageBoxTest : public LookTest {
+ protected:
+  explicit MessageBoxTest(std::string profile = "240x320") : LookTest(std::move(profile)) {}
+  void SetUp() override {
+    LookTest::SetUp();
+    InstallProgram();
+  }
+
+  // Runs show on a phone thread with an owner window in front; events run on the host at their
+  // time (milliseconds after the box's thread starts).
+  BoxRun Run(const std::function<int(HWND owner)>& show, std::vector<std::pair<uint32_t, std::function<void()>>> events,
+             const char16_t* skin = u"") {
+    uint64_t t0 = Phone().Now();
+    for (auto& [at, fn] : events) Phone().At(t0 + at, fn);
+    BoxRun run;
+    OnPhone([&] {
+      SetUpLook(skin);
+      HWND owner = CreateWindowExW(0, u"Tray", u"Owner", WS_POPUP | WS_VISIBLE, 0, 26, 100, 100, HWND(), HMENU(),
+                                   HINSTANCE(), nullptr);
+      DWORD start = GetTickCount();
+      run.result = show(owner);
+      run.elapsed = GetTickCount() - start;
+      run.ownerInFront = GetForegroundWindow() == owner;
+      DestroyWindow(owner);
+      TearDownLook();
+    });
+    return run;
+  }
+  bool BoxOpen() {
+    for (const WindowInfo& w : TopLevelWindows(Phone()))
+      if (w.className == u"KEL_MSGBOX" && w.visible) return true;
+    return false;
+  }
+  // One half of the soft-key strip at the bottom of the screen, as the user sees it.
+  std::vector<uint32_t> StripHalf(int half) {
+    const Surface& screen = Framebuffer(Phone());
+    int h = screen.width == 240 ? 26 : 20, w = screen.width / 2;
+    std::vector<uint32_t> px;
+    for (int y = screen.height - h; y < screen.height; ++y)
+      for (int x = half * w; x < (half + 1) * w; ++x) px.push_back(screen.Row(y)[x]);
+    return px;
+  }
+  std::function<void()> Key(BYTE vk, bool down) {
+    return [this, vk, down] { down ? PressKeyDown(Phone(), vk) : PressKeyUp(Phone(), vk); };
+  }
+};
+
+const char16_t* kQuestion = u"Close all running programs?";
+
+// Yes / No with the second as default and three seconds: left alone it answers No, after the
+// count-down (which starts at 4 on the No key) has run out.
+TEST_F(MessageBoxTest, LeftAloneItAnswersTheDefaultAfterTheCountDown) {
+  std::vector<uint32_t> leftEarly, rightEarly, leftLater, rightLater;
+  bool openAt3900 = false;
+  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Task Manager", kQuestion, u"Yes", u"No", 0, 3); },
+                   {{500, [&] { leftEarly = StripHalf(0), rightEarly = StripHalf(1); }},
+                    {1500, [&] { leftLater = StripHalf(0), rightLater = StripHalf(1); }},
+                    {3900, [&] { openAt3900 = BoxOpen(); }}});
+  EXPECT_EQ(run.result, MSGBOX_SECOND);
+  EXPECT_TRUE(openAt3900);
+  EXPECT_GE(run.elapsed, 4000u);
+  EXPECT_LE(run.elapsed, 6000u);
+  EXPECT_TRUE(run.ownerInFront);
+  // Only the default key's label changes as the seconds go.
+  ASSERT_FALSE(leftEarly.empty());
+  EXPECT_EQ(leftEarly, leftLater);
+  EXPECT_NE(rightEarly, rightLater);
+  EXPECT_FALSE(BoxOpen());
+}
+
+// Left moves the focus to Yes; the left soft key chooses it on the press, shows the pressed look
+// while held, and the box answers when the key comes up.
+TEST_F(MessageBoxTest, LeftMovesTheFocusAndTheLeftSoftKeyChoosesTheFirst) {
+  std::vector<uint32_t> before, focused, pressed;
+  bool openWhileHeld = false;
+  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Task Manager", kQuestion, u"Yes", u"No", 0, 3); },
+                   {{300, [&] { before = StripHalf(0); }},
+                    {400, Key(VK_LEFT, true)},
+                    {450, Key(VK_LEFT, false)},
+                    {600, [&] { focused = StripHalf(0); }},
+                    {700, Key(VK_F1, true)},
+                    {900, [&] { pressed = StripHalf(0), openWhileHeld = BoxOpen(); }},
+                    {1200, Key(VK_F1, false)}});
+  EXPECT_EQ(run.result, MSGBOX_FIRST);
+  EXPECT_GE(run.elapsed, 1200u);
+  EXPECT_LT(run.elapsed, 1300u);
+  EXPECT_TRUE(openWhileHeld);
+  EXPECT_NE(before, focused);
+  EXPECT_NE(focused, pressed);
+  EXPECT_TRUE(run.ownerInFront);
+}
+
+TEST_F(MessageBoxTest, ActionChoosesTheFocusedKey) {
+  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Q", kQuestion, u"Yes", u"No", 0, 7); },
+                   {{300, Key(VK_RETURN, true)}, {400, Key(VK_RETURN, false)}});
+  EXPECT_EQ(run.result, MSGBOX_SECOND);
+  EXPECT_LT(run.elapsed, 500u);
+}
+
+// One choice: the right soft key is passed on and Left does nothing; ten seconds show 11 first,
+// and the box answers the only choice by itself.
+TEST_F(MessageBoxTest, ASingleChoiceCountsDownAndAnswersItself) {
+  std::vector<uint32_t> before, after;
+  bool openAt10900 = false;
+  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Capture", u"Saved.", u"OK", nullptr, 1, 10); },
+                   {{300, Key(VK_F2, true)},
+                    {350, Key(VK_F2, false)},
+                    {500, [&] { before = StripHalf(0); }},
+                    {520, Key(VK_LEFT, true)},
+                    {540, Key(VK_LEFT, false)},
+                    {560, Key(VK_RIGHT, true)},
+                    {580, Key(VK_RIGHT, false)},
+                    {700, [&] { after = StripHalf(0); }},
+                    {10900, [&] { openAt10900 = BoxOpen(); }}});
+  EXPECT_EQ(run.result, MSGBOX_FIRST);
+  EXPECT_TRUE(openAt10900);
+  EXPECT_GE(run.elapsed, 11000u);
+  EXPECT_LE(run.elapsed, 13000u);
+  EXPECT_EQ(before, after);
+}
+
+// A box whose window goes away answers 0 and leaves the foreground as it is.
+TEST_F(MessageBoxTest, AVanishedBoxAnswersNothing) {
+  Phone().RegisterProgram(u"\\Windows\\closer.exe", [](HINSTANCE, LPWSTR) {
+    PostMessageW(FindWindowW(u"KEL_MSGBOX", nullptr), WM_CLOSE, 0, 0);
+    return 0;
+  });
+  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Q", kQuestion, u"Yes", u"No", 1, 7); },
+                   {{1000, [&] { Phone().StartProcess(u"\\Windows\\closer.exe", u""); }}});
+  EXPECT_EQ(run.result, MSGBOX_NONE);
+  EXPECT_LT(run.elapsed, 1100u);
+  EXPECT_FALSE(run.ownerInFront);
+}
+
+// Screenshots for the documentation: a question with two choices and its count-down, in the
+// built-in look and with a skin that frames its boxes. Written where KEL_DOCS_DIR points, and
+// always into the test's own folder.
+class MessageBoxPictureTest : public MessageBoxTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  MessageBoxPictureTest() : MessageBoxTest(GetParam()) {}
+};
+
+TEST_P(MessageBoxPictureTest, Screenshots) {
+  InstallDeployed("skins/Glacier");
+  for (const char16_t* skin : {u"", u"Glacier"}) {
+    std::string name = std::string("msgbox-") + (skin[0] ? "glacier" : "default") + "-" + GetParam() + ".png";
+    bool saved = false;
+    BoxRun run = Run(
+        [](HWND owner) {
+          // Something behind the box, as the home screen would be.
+          HWND back = CreateWindowExW(0, u"Tray", u"Back", WS_POPUP | WS_VISIBLE, 0, GetAppState()->rowH,
+                                      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), HWND(), HMENU(),
+                                      HINSTANCE(), nullptr);
+          HDC dc = GetDC(back);
+          RECT r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+          FillGradient(dc, &r, 0xF0E8E0, 0xB09070, 0);
+          ReleaseDC(back, dc);
+          int result = ShowMessageBox(owner, u"Task Manager", kQuestion, u"Yes", u"No", 0, 7);
+          DestroyWindow(back);
+          return result;
+        },
+        {{1200, [&] {
+            saved = SaveScreenshot(Framebuffer(Phone()), StateDir() / name);
+            if (const char* docs = std::getenv("KEL_DOCS_DIR")) SaveScreenshot(Framebuffer(Phone()), std::filesystem::path(docs) / name);
+          }}},
+        skin);
+    EXPECT_TRUE(saved) << name;
+    EXPECT_EQ(run.result, MSGBOX_SECOND);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handsets, MessageBoxPictureTest, ::testing::Values("240x320", "176x220"));
+
+}  // namespace
+}  // namespace kel::test
