@@ -7,6 +7,7 @@
 
 #include <kel/screenshot.h>
 
+#include "doc_pictures.h"
 #include "look_test.h"
 
 namespace kel::test {
@@ -41,10 +42,7 @@ TEST_P(BarPictureTest, Screenshots) {
         BitBlt(dc, 0, row * (b + gap), w, b, bar, 0, 0, SRCCOPY);
         BitBlt(dc, 0, row * (b + gap), wb, b, app->startDC[row], 0, 0, SRCCOPY);
       }
-      EXPECT_TRUE(SaveScreenshot(dc, StateDir() / name));
-      if (const char* docs = std::getenv("KEL_DOCS_DIR")) {
-        EXPECT_TRUE(SaveScreenshot(dc, std::filesystem::path(docs) / name));
-      }
+      EXPECT_TRUE(SavePicture(dc, StateDir(), name));
       SelectObject(dc, old);
       DeleteObject(bitmap);
       DeleteDC(dc);

@@ -12,6 +12,7 @@
 #include <kel/screenshot.h>
 
 #include "appearance/drawing.h"
+#include "doc_pictures.h"
 #include "look_test.h"
 #include "screens/message_box.h"
 
@@ -186,8 +187,7 @@ TEST_P(MessageBoxPictureTest, Screenshots) {
           return result;
         },
         {{1200, [&] {
-            saved = SaveScreenshot(Framebuffer(Phone()), StateDir() / name);
-            if (const char* docs = std::getenv("KEL_DOCS_DIR")) SaveScreenshot(Framebuffer(Phone()), std::filesystem::path(docs) / name);
+            saved = SavePicture(Framebuffer(Phone()), StateDir(), name);
           }}},
         skin);
     EXPECT_TRUE(saved) << name;

@@ -1,10 +1,11 @@
 // Pictures of the controls at the phone's screen sizes: a settings page with every control on
 // it, and a soft-key menu with a submenu open over it. Each run writes them into the phone's
-// state folder and checks what must show; KEL_UPDATE_DOCS=1 writes them into docs/ as well.
+// state folder and checks what must show; KEL_DOCS_DIR=docs writes them into docs/ as well.
 #include <cstdlib>
 #include <string>
 
 #include "device_test.h"
+#include "doc_pictures.h"
 #include "dialog_template.h"
 #include "key_taps.h"
 #include "pixel_hash.h"
@@ -27,14 +28,8 @@ class ControlsPicture : public DeviceTest, public ::testing::WithParamInterface<
     DeviceTest::SetUp();
     ASSERT_TRUE(sim::InstallFile(Phone(), "testlib.dll", u"\\Windows\\testlib.dll"));
   }
-  // Saves the screen as name-<profile>.png, in docs/ too when asked.
-  void Save(const std::string& name) {
-    const std::string file = name + "-" + GetParam() + ".png";
-    EXPECT_TRUE(SaveScreenshot(Framebuffer(Phone()), StateDir() / file));
-    if (const char* update = std::getenv("KEL_UPDATE_DOCS"); update && std::string(update) == "1") {
-      EXPECT_TRUE(SaveScreenshot(Framebuffer(Phone()), std::filesystem::path(KEL_SOURCE_DIR) / "docs" / file));
-    }
-  }
+  // Saves the screen as name-<profile>.png (into the documentation too when asked).
+  void Save(const std::string& name) { EXPECT_TRUE(SavePicture(Framebuffer(Phone()), StateDir(), name + "-" + GetParam() + ".png")); }
 };
 
 HWND Add(HWND dialog, const WCHAR* cls, int id, const WCHAR* text, DWORD style, int x, int y, int w, int h) {
