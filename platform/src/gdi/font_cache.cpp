@@ -1,6 +1,8 @@
 // FreeType faces, sizes and the glyph caches.
 #include "gdi/font_cache.h"
 
+#include <filesystem>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -151,7 +153,7 @@ std::shared_ptr<FtFile> FontCache::File(bool bold) {
     tried_[i] = true;
     auto file = std::make_shared<FtFile>();
     file->library = library_;
-    const std::string path = std::string(KEL_FONT_DIR) + "/" + kFaceFiles[i];
+    const std::filesystem::path path = std::filesystem::path(KEL_FONT_DIR) / kFaceFiles[i];
     if (FT_New_Face(static_cast<FT_Library>(library_.get()), path.c_str(), 0, &file->face) == 0) files_[i] = file;
     else file->face = nullptr;
   }
