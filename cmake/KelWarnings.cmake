@@ -5,8 +5,8 @@ function(kel_warnings target)
     -Wno-unused-parameter
     -Wno-missing-field-initializers
     # g++ 12 reports these inside the standard library's own inlined string code (operator+ on
-    # std::string) where nothing is wrong: bounds are off, the other two stay plain warnings.
-    -Wno-array-bounds -Wno-error=stringop-overflow -Wno-error=restrict)
+    # std::string) where nothing is wrong: bounds are off, the other three stay plain warnings.
+    -Wno-array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=restrict)
   # Sanitizer instrumentation makes g++ 12 report uninitialised values that are not (inside the
   # standard library's own code); the plain build keeps the check.
   if(KEL_SANITIZE)

@@ -125,8 +125,13 @@ bool MultiTapKeys(std::u16string_view text, std::vector<Tap>* taps, std::string*
         if (at != std::string::npos) key = static_cast<uint8_t>('0' + k), presses = static_cast<int>(at) + 1;
       }
       if (!key) {
-        *error = c < 0x80 ? std::string("cannot type '") + static_cast<char>(c) + "' by multi-tap"
-                          : "cannot type that character by multi-tap";
+        if (c < 0x80) {
+          error->assign("cannot type '");
+          error->push_back(static_cast<char>(c));
+          error->append("' by multi-tap");
+        } else {
+          error->assign("cannot type that character by multi-tap");
+        }
         return false;
       }
       if (isUpper != upper) {
