@@ -6,6 +6,11 @@
 //   kelvane-sim --scenario FILE [--out DIR] [--state DIR] [--profile NAME] [--version V]
 //       plays a scenario in test mode: exit status 0 when every expectation held, 1 when one
 //       failed, 2 when it cannot be read
+//   kelvane-sim --check-plugin FILE [--profile NAME] [--version V]
+//       builds a plugin script on a phone in test mode as the program's viewer does and prints
+//       "OK" (exit status 0) or "Error CODE: MESSAGE on line LINE" (1); 2 when it cannot be read
+//   kelvane-sim --render-plugin FILE --out PAGE.html [--profile NAME] [--version V]
+//       the same, and writes the page the viewer would show (the error page for an error)
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -16,6 +21,8 @@
 #include <kel/sim/scenario_runner.h>
 #include <kel/sim/sdl_window.h>
 
+#include "plugin_check.h"
+
 namespace {
 
 constexpr int kUsageError = 2;
@@ -23,12 +30,16 @@ constexpr int kUsageError = 2;
 int Usage(const std::string& problem) {
   std::cerr << "kelvane-sim: " << problem << "\n"
             << "usage: kelvane-sim [--profile 240x320|176x220|320x240] [--version 5.2|4.20] [--state DIR] [--out DIR]\n"
-            << "       kelvane-sim --scenario FILE [--out DIR] [--state DIR] [--profile NAME] [--version V]\n";
+            << "       kelvane-sim --scenario FILE [--out DIR] [--state DIR] [--profile NAME] [--version V]\n"
+            << "       kelvane-sim --check-plugin FILE [--profile NAME] [--version V]\n"
+            << "       kelvane-sim --render-plugin FILE --out PAGE.html [--profile NAME] [--version V]\n";
   return kUsageError;
 }
 
 struct Arguments {
   std::string scenario, out, state;
+  std::string plugin;   // --check-plugin or --render-plugin
+  bool render = false;  // --render-plugin: --out names the page file
   kel::DeviceProfile profile;
 };
 
@@ -37,12 +48,17 @@ bool Parse(int argc, char** argv, Arguments* args, int* status) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
-    if ((a == "--scenario" || a == "--out" || a == "--state" || a == "--profile" || a == "--version") && !hasValue) {
+    if ((a == "--scenario" || a == "--out" || a == "--state" || a == "--profile" || a == "--version" ||
+         a == "--check-plugin" || a == "--render-plugin") &&
+        !hasValue) {
       *status = Usage(a + " needs a value");
       return false;
     }
     if (a == "--scenario") {
       args->scenario = argv[++i];
+    } else if (a == "--check-plugin" || a == "--render-plugin") {
+      args->plugin = argv[++i];
+      args->render = a == "--render-plugin";
     } else if (a == "--out") {
       args->out = argv[++i];
     } else if (a == "--state") {
@@ -62,7 +78,19 @@ bool Parse(int argc, char** argv, Arguments* args, int* status) {
       return false;
     }
   }
+  if (!args->plugin.empty() && (!args->scenario.empty() || (args->render && args->out.empty()))) {
+    *status = Usage(args->render ? "--render-plugin needs --out PAGE.html" : "--check-plugin stands alone");
+    return false;
+  }
   return true;
+}
+
+int CheckPlugin(const Arguments& args) {
+  kel::sim::PluginCheckOptions options;
+  options.file = args.plugin;
+  if (args.render) options.pageFile = args.out;
+  options.profile = args.profile;
+  return kel::sim::CheckPlugin(options, std::cout, std::cerr);
 }
 
 int PlayScenario(const Arguments& args) {
@@ -122,6 +150,7 @@ int main(int argc, char** argv) {
   Arguments args;
   int status = 0;
   if (!Parse(argc, argv, &args, &status)) return status;
+  if (!args.plugin.empty()) return CheckPlugin(args);
   if (!args.scenario.empty()) return PlayScenario(args);
   if (kel::sim::DisplayAvailable()) return OpenWindow(args);
   return PlayDemo(args);

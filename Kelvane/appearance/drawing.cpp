@@ -51,6 +51,36 @@ void FillGradient(HDC dc, const RECT* rect, COLORREF from, COLORREF to, int hori
   GradientFill(dc, v, 2, &mesh, 1, horizontal == 1 ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V);
 }
 
+void OpenColourLayer(ColourLayer* layer, HDC like, int width, int height, COLORREF colour) {
+  layer->dc = CreateCompatibleDC(like);
+  layer->bitmap = CreateCompatibleBitmap(like, width, height);
+  layer->old = SelectObject(layer->dc, layer->bitmap);
+  FillColour(layer->dc, 0, 0, width, height, colour);
+}
+
+void CloseColourLayer(ColourLayer* layer) {
+  SelectObject(layer->dc, layer->old);
+  DeleteObject(layer->bitmap);
+  DeleteDC(layer->dc);
+}
+
+void FillColour(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+  RECT r = {left, top, right, bottom};
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void DrawRoundOutline(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  RoundRect(dc, left, top, right, bottom, 6, 6);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
 void AlphaCopy(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, BYTE alpha) {
   PFNALPHABLEND alphaBlend = GetAppState()->alphaBlend;
   if (alphaBlend) {

@@ -32,6 +32,19 @@ COLORREF ContrastTextColor(COLORREF colour);
 
 // --- fills and copies ---
 
+// A memory surface of one colour: the source of constant-alpha layers.
+struct ColourLayer {
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+};
+void OpenColourLayer(ColourLayer* layer, HDC like, int width, int height, COLORREF colour);
+void CloseColourLayer(ColourLayer* layer);
+// Fills (left, top)-(right, bottom) with one colour.
+void FillColour(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
+// The frames' rounded outline: corners of 6, a one-pixel pen, the inside left as it is.
+void DrawRoundOutline(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
+
 // A two-colour gradient over rect: horizontal when horizontal is 1, vertical when 0.
 void FillGradient(HDC dc, const RECT* rect, COLORREF from, COLORREF to, int horizontal);
 // Copies width x height from src at (srcX, srcY) to dst at (x, y) with a constant alpha, or

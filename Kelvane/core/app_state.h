@@ -9,6 +9,19 @@
 #include "hotkeys/hotkey_table.h"
 
 struct SkinInfo;
+struct MenuPopup;
+struct MenuList;
+struct ItemDetail;
+struct TaskbarState;
+struct EditBarState;
+struct TraySkin;
+struct GadgetBar;
+struct VolumeChannels;
+struct TaskManager;
+struct ScheduleRecord;
+struct PluginPage;
+struct BrowseState;
+struct AppearanceLists;
 
 struct AppState {
   // --- start-up and main loop ---
@@ -64,6 +77,20 @@ struct AppState {
   // --- shell takeover ---
   DWORD deskbarThreadId;   // 0: no deskbar runs (and the stop request of its thread)
   HWND deskbarWnd;
+  BYTE activeTakeover;     // the mode StartTakeover put in force, 0 when none
+  HANDLE deskbarThread;
+  WORD deskbarLastMinute;  // minute last drawn, 80 = none
+  WCHAR deskbarStart[152]; // the "Start" and "Task" captions, copied at thread start
+  WCHAR deskbarTask[152];
+  int deskbarKeysOn;       // the deskbar holds its soft keys (and Back)
+  int deskbarBusy;         // a launcher runs from the deskbar: its timer posts nothing
+  UINT_PTR deskbarTimer;   // the deskbar thread's timer
+  COLORREF deskbarColor;   // system colour 2, screen width and height the back buffer is for
+  int deskbarW;
+  int deskbarH;
+  HDC deskbarDC;           // the back buffer, screen width x status height
+  HBITMAP deskbarBitmap;
+  HGDIOBJ deskbarOld;
 
   // --- texts ---
   LangTable lang;
@@ -90,6 +117,79 @@ struct AppState {
   HDC startDC[2];          // the Start button, normal and highlighted: (screenW / 3) x rowH
   HBITMAP startBitmap[2];
   HGDIOBJ startOldBitmap[2];
+
+  // --- launcher ---
+  WCHAR selectedItem[MAX_PATH];  // the selected-item text: the path or number a command takes
+  MenuPopup* popup;              // the launcher's popup while the Start menu is open
+  MenuList* runningList;         // the list being drawn
+  ItemDetail* details;           // the numbers of the contacts list, parallel to its items
+  int twoLine;                   // the running list shows a second line on its selected row
+  int titleMode;                 // TITLE_MODE_*: what the taskbar shows of the running list
+  TaskbarState* taskbar;         // the taskbar while it runs
+  WCHAR fileClipboard[MAX_PATH]; // the file explorer's copied or cut file
+  int fileClipboardMode;         // 0 empty, 1 copy, 2 cut
+
+  // --- tray skin ---
+  TraySkin* traySkin;            // the skin's record while it runs (heap), null when off
+  WNDPROC statusOwnProc;         // the status bar's own procedure while it is replaced
+  WNDPROC menuBarOwnProc;        // the skinned soft-key bar's own procedure
+  WCHAR skinClockText[16];       // the clock text the skinned status bar shows; empty = none
+  HICON skinIndicator;           // the press indicator it shows; null = none
+
+  // --- edit bar ---
+  EditBarState* editBar;         // the running edit bar (on RunEditBar's stack), null when none
+
+  // --- gadgets ---
+  GadgetBar* gadgetBar;          // the gadget bar while it is open
+  HKEY gadgetKey;                // the key of the gadget whose launcher menu or dialog is open
+  HLOCAL volumeMem;              // owns volume
+  VolumeChannels* volume;        // the volume popup's two channels, while it is open
+  HMENU launcherOptionsMenu;     // the launcher list dialog's option menu
+
+  // --- task manager and screen capture ---
+  TaskManager* taskManager;      // the task manager while it runs
+  DWORD captureDelay;            // ms the next screen capture waits, besides its half second
+
+  // --- keypad lock and idle watch ---
+  HWND lockMenuBar;        // the phone's lock screen's bar: the lock lasts while it exists
+  HWND lockedWnd;          // the phone's lock screen; the cover window is its child
+  int locked;              // a KeylockLoop runs
+  int saverDrawing;        // the screen saver is drawn on the cover window
+  HANDLE activityEvent;    // "PowerManager/UserActivity_Active", null when the phone has none
+  HANDLE activityThread;
+  DWORD activityThreadId;  // 0 = the idle watch does not run (and its stop request)
+
+  // --- screen saver (valid from StartScreenSaver to EndScreenSaver) ---
+  HDC saverBackDC;         // the background alone, full screen
+  HBITMAP saverBackBitmap;
+  HGDIOBJ saverBackOld;
+  HDC saverDC;             // background and drawings, copied to the cover window
+  HBITMAP saverBitmap;
+  HGDIOBJ saverOld;
+  RECT saverArea;          // the screen, less the status bar with show-tray
+  WORD saverMinute;        // minute of the clock last drawn; 80 = none
+  int saverMissed;         // the missed-call and message symbols last drawn
+  int saverMessage;
+
+  // --- scheduler ---
+  HLOCAL scheduleMem;          // owns schedules
+  ScheduleRecord* schedules;   // the table, in stored order
+  int scheduleCount;
+  int nextRun;                 // 1-based number of the registered entry, 0 = none
+  int coldRun;                 // a timed start began the program: the entry that fell due, once
+
+  // --- plugin viewer (its soft-key bar state is titleMode: TITLE_OPTIONS, TITLE_VIEWER_BACK) ---
+  PluginPage* viewerPage;       // the open viewer's page record, null while it is closed
+  int lastPageKind;             // the last page built in this run (PAGE_KIND_*), 0 = none yet
+  WCHAR lastPagePath[MAX_PATH];
+
+  // --- settings pages ---
+  HFONT panelFonts[2];             // the panel fonts (kinds 1 and 2) while a page is open
+  BrowseState* browse;             // the open browse dialog's state, null when none
+  AppearanceLists* appearanceLists;  // the open Appearance page's lists, null when none
+  HMENU hotkeyPluginsMenu;         // the Hotkeys page's "Plugins" submenu while its add menu lives
+  HMENU gadgetLibraryMenu;         // the Gadgets page's "More" submenu of gadget libraries
+  ScheduleRecord* scheduleCopy;    // the entry the Scheduler page edits (its working copy)
 };
 
 // The accessor every subsystem uses.

@@ -6,7 +6,11 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "core/stand_ins.h"
+#include "core/takeover.h"
+#include "core/tray_skin.h"
+#include "hotkeys/keylock.h"
+#include "hotkeys/scheduler.h"
+#include "launcher/launcher.h"
 
 // The start words that post a code, in code order.
 static const WCHAR* const kStartWords[] = {u"Taskbar", u"Clipboard", u"StartMenu", u"TaskMenu", u"Plugins"};

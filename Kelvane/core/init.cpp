@@ -7,7 +7,6 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/stand_ins.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
 

@@ -4,9 +4,10 @@
 #include "core/app.h"
 #include "core/app_state.h"
 #include "core/messages.h"
-#include "core/stand_ins.h"
 #include "hotkeys/hotkey_decide.h"
 #include "hotkeys/hotkey_table.h"
+#include "launcher/edit_bar.h"
+#include "launcher/taskbar.h"
 
 // The deskbar's own codes for its plugin and gadget pages.
 #define DESKBAR_PLUGINS 0x01050000

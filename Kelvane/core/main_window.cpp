@@ -2,7 +2,7 @@
 // dispatched here is a scheduled run and what the platform sends.
 #include "core/app.h"
 #include "core/messages.h"
-#include "core/stand_ins.h"
+#include "hotkeys/scheduler.h"
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -18,6 +18,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       if (thread) CloseHandle(thread);
       return KEL_RUNATTIME_ANSWER;
     }
+    case WM_KEL_CLOCKREFRESH:
+      UpdateTrayClock(hwnd, CLOCK_FORCE, CLOCK_TIMER_ID, GetTickCount());
+      return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }

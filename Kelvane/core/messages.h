@@ -14,6 +14,12 @@
 #define WM_KEL_RUNATTIME 7998  // the platform started the program for a scheduled run
 #define WM_KEL_EXIT 8010       // leave the main loop and exit
 #define WM_KEL_RESTART 9191    // leave the main loop, exit and start again
+// The plugin viewer's own messages, posted to its window by the page's actions.
+#define WM_KEL_VIEWERCLOSE 8765   // close the viewer
+#define WM_KEL_VIEWERRELOAD 8766  // build the page the page record now names
+// Posted to the main window by a settings page: the tray clock is drawn again at once from the
+// clock settings in force (shown, hidden, its hour format), on the main thread that owns its timer.
+#define WM_KEL_CLOCKREFRESH 8767
 
 // The answer of the main window to WM_KEL_RUNATTIME, by which a second instance knows it.
 #define KEL_RUNATTIME_ANSWER 288
@@ -35,5 +41,8 @@
 #define MENUOPEN_ONE_ACTION 2011
 #define MENUOPEN_PLUGINS 2041
 
-// Commands of WM_KEL_COMMAND that the core sends.
+// Commands of WM_KEL_COMMAND that the core and the plugin actions send.
+#define CMD_KEYLOCK 3001            // lock the keypad
+#define CMD_REBOOT_QUESTION 3002    // ask, then reboot
+#define CMD_SHUTDOWN_QUESTION 3003  // ask, then switch off
 #define CMD_EXIT_QUESTION 3004

@@ -6,8 +6,12 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "core/stand_ins.h"
+#include "core/takeover.h"
+#include "core/tray_skin.h"
+#include "hotkeys/commands.h"
 #include "hotkeys/hotkey_table.h"
+#include "hotkeys/keylock.h"
+#include "hotkeys/scheduler.h"
 
 void ShutdownApp() {
   AppState* app = GetAppState();

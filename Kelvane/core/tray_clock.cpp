@@ -7,7 +7,7 @@
 #include "core/app.h"
 #include "core/app_state.h"
 #include "core/settings.h"
-#include "core/stand_ins.h"
+#include "core/tray_skin.h"
 
 #define NO_MINUTE 80
 

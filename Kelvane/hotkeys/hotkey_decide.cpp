@@ -5,9 +5,11 @@
 
 #include "core/app_state.h"
 #include "core/messages.h"
-#include "core/stand_ins.h"
+#include "hotkeys/commands.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
+#include "hotkeys/keylock.h"
+#include "script/viewer.h"
 
 #define HOME_KEY 0x5B
 #define END_KEY 0x73

@@ -4,8 +4,8 @@
 #include "appearance/skin.h"
 #include "core/app.h"
 #include "core/app_state.h"
-#include "core/stand_ins.h"
 #include "core/tray_clock.h"
+#include "core/tray_skin.h"
 #include "hotkeys/hotkey_decide.h"
 
 // The frame of the level over the status bar's colour, the whole icon opaque.

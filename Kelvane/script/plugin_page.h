@@ -99,6 +99,18 @@ struct PluginPage {
   HtmlSinkProc sink;             // set by tools and tests that collect the pieces themselves
   void* sinkContext;
 
+  // --- the viewer window (while the viewer shows the page) ---
+  HMODULE htmlModule;            // htmlview.dll
+  int x, y;                      // where the window stands on the screen
+  RECT windowRect;               // (0, 0, width, height); the window is width + shadow wide
+  RECT htmlRect;                 // the HTML area; the control sits 2 pixels inside it
+  int shadow;                    // columns of the shadow right of the frame
+  BOOL fullScreen;
+  HDC frameDC;                   // the frame image: width + shadow by height
+  HBITMAP frameBitmap;
+  HGDIOBJ frameOld;
+  int result;                    // 1, or 0 when the viewer closed itself (WM_KEL_VIEWERCLOSE)
+
   // --- work space of the evaluator and the tags, so that a build allocates nothing ---
   ScriptValue exprLeft[EXPR_MAX_DEPTH + 1];
   ScriptValue exprOperand;

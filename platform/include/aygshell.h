@@ -1,4 +1,5 @@
-// The phone shell's library: soft-key bars, the Back key for edit controls, vibration.
+// The phone shell's library: soft-key bars, the Back key for edit controls, vibration, ending
+// the session.
 //
 // A soft-key bar (class "MS_SOFTKEY_CE_1.0") is a top-level window across the bottom row of the
 // screen (the status bar's height), owned by the window it was made for and kept in front of it.
@@ -74,3 +75,9 @@ struct VIBRATENOTE {
 #define VIBRATE_INFINITE 0xFFFFFFFFu
 HRESULT Vibrate(DWORD noteCount, const VIBRATENOTE* notes, BOOL repeat, DWORD timeout);
 HRESULT VibrateStop();
+
+// Restarts (EWX_REBOOT) or switches off (EWX_POWEROFF) the phone; FALSE with
+// ERROR_INVALID_PARAMETER for other flags. Programs look it up in aygshell.dll at run time.
+#define EWX_REBOOT 2
+#define EWX_POWEROFF 8
+BOOL ExitWindowsEx(UINT flags, DWORD reserved);

@@ -11,3 +11,4 @@
 #include <plat/gdi.h>
 #include <plat/user.h>
 #include <plat/controls.h>
+#include <plat/audio.h>

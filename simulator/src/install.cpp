@@ -1,7 +1,6 @@
 #include <kel/sim/install.h>
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <windows.h>
@@ -24,9 +23,14 @@ bool PutFile(Device& device, std::u16string_view phonePath, std::string_view byt
 
 bool InstallFile(Device& device, const std::filesystem::path& hostFile, std::u16string_view phonePath) {
   std::filesystem::path source = hostFile.is_relative() ? device.Options().moduleDir / hostFile : hostFile;
-  std::ifstream in(source, std::ios::binary);
+  std::ifstream in(source, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  // One read: the package is megabytes, and a character-wise copy is slow in unoptimised builds.
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return false;
   return PutFile(device, phonePath, bytes);
 }
 

@@ -6,41 +6,23 @@
 #include <kel/sim/install.h>
 #include <windows.h>
 
+#include "handset/handset_internal.h"
+
 namespace kel::sim {
 
-namespace {
-
-// The phone path of a file below the deploy folder, or empty when its name cannot be one.
-std::u16string PhonePathOf(const std::filesystem::path& relative) {
-  std::u16string path(kKelvaneFolder);
-  for (const auto& part : relative) {
-    const std::u16string name = part.u16string();
-    if (name.empty() || name == u"." || name == u".." || name.find_first_of(u"\\:*?\"<>|") != std::u16string::npos)
-      return {};
-    path += u'\\';
-    path += name;
-  }
-  return path.size() < MAX_PATH ? path : std::u16string();
-}
-
-}  // namespace
-
-bool InstallKelvane(Device& device, const std::filesystem::path& deployDir) {
+bool InstallKelvane(Device& device) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(device.Options().moduleDir / "Kelvane.exe", ec)) return false;
-  if (!InstallFile(device, "Kelvane.exe", kKelvaneProgram)) return false;
-  for (auto it = std::filesystem::recursive_directory_iterator(deployDir, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-    const std::u16string phonePath = PhonePathOf(it->path().lexically_relative(deployDir));
-    if (phonePath.empty() || !InstallFile(device, it->path(), phonePath)) {
-      device.Journal("install-skipped " + it->path().string());
-    }
-  }
-  std::u16string link(kKelvaneStartUpLink);
-  std::u16string target = u"\"" + std::u16string(kKelvaneProgram) + u"\" StartUp";
-  CreateDirectoryW(u"\\Windows\\StartUp", nullptr);
-  return SHCreateShortcut(link.data(), target.data()) != FALSE;
+  if (!std::filesystem::is_regular_file(device.Options().moduleDir / "Kelvane.kpk", ec)) return false;
+  if (!InstallFile(device, "Kelvane.kpk", kKelvanePackage)) return false;
+  HKEY key;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kBootInstallsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  const std::u16string path = kKelvanePackage;
+  const LSTATUS r = RegSetValueExW(key, u"Kelvane", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                                   static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR)));
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS;
 }
 
 }  // namespace kel::sim

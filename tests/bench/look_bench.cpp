@@ -7,6 +7,7 @@
 
 #include <kel/keypad.h>
 #include <kel/sim/install.h>
+#include <kel/sim/install_kelvane.h>
 
 #include "appearance/icon_set.h"
 #include "appearance/skin.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const char16_t* kProgram = u"\\Program Files\\Kelvane\\Kelvane.exe";
 
 // A 240x320 phone with Kelvane.exe on it.
 struct BenchPhone {
@@ -29,7 +29,7 @@ struct BenchPhone {
     options.stateDir = dir.Path();
     options.moduleDir = KEL_MODULE_DIR;
     phone = std::make_unique<kel::Device>(options);
-    ok = phone->PowerOn() && kel::sim::InstallFile(*phone, "Kelvane.exe", kProgram);
+    ok = phone->PowerOn() && kel::sim::InstallFile(*phone, "Kelvane.exe", kel::sim::kKelvaneProgram);
     memset(static_cast<void*>(GetAppState()), 0, sizeof(AppState));
   }
 };
@@ -38,7 +38,7 @@ struct BenchPhone {
 void SetUpLook() {
   AppState* app = GetAppState();
   wcscpy(app->programFolder, u"\\Program Files\\Kelvane");
-  app->instance = LoadLibraryW(kProgram);
+  app->instance = LoadLibraryW(kel::sim::kKelvaneProgram);
   WNDCLASSW wc = {};
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = u"Tray";

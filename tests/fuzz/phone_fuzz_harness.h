@@ -21,6 +21,9 @@ class PhoneHarness {
     phone_ = std::make_unique<Device>(options);
     if (!phone_->PowerOn()) std::abort();
     phone_->RegisterProgram(u"\\Windows\\fuzzhost.exe", [this](HINSTANCE, LPWSTR) {
+      // An input that starts this program again gets a process that ends at once.
+      if (hostStarted_) return 0;
+      hostStarted_ = true;
       // Waits for work in 1 ms steps: the host hands over one input at a time.
       for (;;) {
         while (!work_) Sleep(1);
@@ -32,6 +35,9 @@ class PhoneHarness {
     if (!phone_->StartProcess(u"\\Windows\\fuzzhost.exe", u"")) std::abort();
   }
 
+  // The phone, to shape it before the first input (hide entry points, ...).
+  Device& Phone() { return *phone_; }
+
   // Runs fn on the phone's thread and returns when it is done.
   void Run(std::function<void()> fn) {
     work_ = std::move(fn);
@@ -42,6 +48,7 @@ class PhoneHarness {
   test::TempDir dir_;
   std::unique_ptr<Device> phone_;
   std::function<void()> work_;
+  bool hostStarted_ = false;
 };
 
 }  // namespace kel::fuzz

@@ -1,11 +1,14 @@
 // Feeds arbitrary scripts through the splitter and the page build, into a recording output:
-// every page ends, with an error code the language knows and, for an error, a line.
+// every page ends, with an error code the language knows and, for an error, a line. Then every
+// action block of the page runs as its link would run it.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "phone_fuzz_harness.h"
 
 #include <htmlctrl.h>
+#include "script/actions.h"
 #include "script/expr.h"
 #include "script/interpreter.h"
 #include "script/script_tags.h"
@@ -31,7 +34,14 @@ LRESULT Record(void* context, UINT msg, WPARAM, LPARAM lParam) {
 // The first byte chooses how the rest is read: as UTF-16LE code units (odd) or as UTF-8 text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kel::fuzz::PhoneHarness harness;
+  // The power words of an action would take the fuzzing phone down: it has no power entries.
+  static const bool powerless = [] {
+    harness.Phone().HideEntryPoint(u"aygshell.dll", "ExitWindowsEx");
+    harness.Phone().HideEntryPoint(u"coredll.dll", "SetSystemPowerState");
+    return true;
+  }();
   static PluginPage page;
+  (void)powerless;
   if (size == 0) return 0;
   std::u16string script;
   if (data[0] & 1) {
@@ -43,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Output out;
     page.sink = Record;
     page.sinkContext = &out;
+    page.kind = PAGE_KIND_FILE;
     wcscpy(page.path, u"\\Fuzz\\plugins\\fuzz\\index.plug");
     page.script = script.c_str();
     page.scriptLen = static_cast<int>(script.size());
@@ -51,11 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SplitScript(&page);
     BuildPage(&page);
     if (page.errorCode > 14 || (page.errorCode && page.errorLine == 0) || out.ends < 1 || out.ends > 2) std::abort();
-    // What a link to an action evaluates: the name of every action block.
-    ScriptValue name;
-    for (int i = 0; i < page.tags.count; ++i)
-      if (page.tags.items[i].code == TAG_ACTION && page.tags.items[i].argCount == 1)
-        EvalTagArg(&page, &page.tags.items[i], 0, &name);
+    // Every action block runs as its link runs it: "#" and the block's evaluated name.
+    static ScriptValue name;
+    static WCHAR target[SCRIPT_VALUE_CCH + 1];
+    for (int i = 0; i < page.tags.count; ++i) {
+      if (page.tags.items[i].code != TAG_ACTION || page.tags.items[i].argCount != 1) continue;
+      EvalTagArg(&page, &page.tags.items[i], 0, &name);
+      target[0] = u'#';
+      memcpy(target + 1, name.text, (static_cast<size_t>(name.len) + 1) * sizeof(WCHAR));
+      RunLinkTarget(&page, target);
+    }
     page.script = nullptr;
     FreePageScript(&page);
     ClearVarTable(&page.params);

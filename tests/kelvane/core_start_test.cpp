@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include <kel/sim/install_kelvane.h>
 
@@ -60,12 +61,11 @@ TEST_F(StartTest, TheFirstBootInstallsKelvaneAndStartsItHidden) {
     EXPECT_EQ(w.rect.bottom, 320);
   }
   EXPECT_EQ(ForegroundClass(), u"HomeScreen");
-  // The start-up order of the parts it starts.
-  int load = JournalIndex("debug kelvane schedules load");
-  int watch = JournalIndex("debug kelvane activity-watch on");
-  int takeover = JournalIndex("debug kelvane takeover on");
-  int skin = JournalIndex("debug kelvane tray-skin on");
-  EXPECT_TRUE(load >= 0 && load < watch && watch < takeover && takeover < skin);
+  // What it starts: the schedules (loading them cancels any timed start) and the status bar's
+  // skin (the idle watch leaves no trace).
+  int load = JournalIndex("timed-start-cancel \\Program Files\\Kelvane\\Kelvane.exe");
+  EXPECT_GE(load, 0);
+  EXPECT_TRUE(TraySkinWindow());  // the status bar is skinned
 
   // The next boot starts it again from the StartUp folder, with the table it stored.
   Reboot();
@@ -75,31 +75,39 @@ TEST_F(StartTest, TheFirstBootInstallsKelvaneAndStartsItHidden) {
 TEST_F(StartTest, ASecondStartHandsItsWordToTheRunningOneAndEnds) {
   struct Case {
     std::u16string word;
-    const char* journal;  // what the running instance did, or null for nothing
+    const char16_t* frontClass;  // what the running instance put in front, or null for nothing
+    const char16_t* frontTitle;
   };
   const Case cases[] = {
-      {u"", "debug kelvane taskbar 0 0"},  // like "Taskbar"
-      {u"Taskbar", "debug kelvane taskbar 0 0"},
-      {u"Clipboard", "debug kelvane editbar"},
-      {u"StartMenu", "debug kelvane taskbar 112 2011"},
-      {u"TaskMenu", "debug kelvane taskbar 113 2011"},
-      {u"Plugins", "debug kelvane taskbar 13 2041"},
-      {u"AppRunAtTime", "debug kelvane schedule run"},
-      {u"startmenu", nullptr},  // the words are compared exactly
-      {u"StartUp", nullptr},
+      {u"", KEL_MAIN_CLASS, u""},  // like "Taskbar": the taskbar
+      {u"Taskbar", KEL_MAIN_CLASS, u""},
+      {u"Clipboard", nullptr, nullptr},  // the edit bar, which does nothing with the home screen in front
+      {u"StartMenu", KEL_MAIN_CLASS, u"Menu"},  // the Start menu at once
+      {u"TaskMenu", KEL_MAIN_CLASS, u"Tasks"},  // the task manager at once
+      {u"Plugins", u"KEL_HTMLVIEWER", u"HTML"},  // the plugin list
+      {u"AppRunAtTime", nullptr, nullptr},  // the scheduler's run, below
+      {u"startmenu", nullptr, nullptr},  // the words are compared exactly
+      {u"StartUp", nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    size_t before = Phone().JournalLines().size();
     EXPECT_EQ(StartKelvane(c.word), 1u) << ToUtf8(c.word);
-    int done = JournalIndex("debug kelvane", before + 1);
-    if (c.journal) {
-      ASSERT_GE(done, 0) << ToUtf8(c.word);
-      EXPECT_EQ(Phone().JournalLines()[static_cast<size_t>(done)], c.journal) << ToUtf8(c.word);
+    HWND front = ForegroundWindow(Phone());
+    std::u16string frontClass, frontTitle;
+    for (const WindowInfo& w : TopLevelWindows(Phone()))
+      if (w.hwnd == front) std::tie(frontClass, frontTitle) = std::tie(w.className, w.title);
+    if (c.frontClass) {
+      EXPECT_EQ(frontClass, c.frontClass) << ToUtf8(c.word);
+      EXPECT_EQ(frontTitle, c.frontTitle) << ToUtf8(c.word);
+      Press(VK_TEND);  // closes what opened
     } else {
-      EXPECT_EQ(done, -1) << ToUtf8(c.word);
+      EXPECT_EQ(frontClass, u"HomeScreen") << ToUtf8(c.word);
     }
-    EXPECT_EQ(MainWindows(), 1);
+    EXPECT_EQ(MainWindows(), 1) << ToUtf8(c.word);
   }
+  // A scheduled run reaches the running scheduler, which with no entries cancels the timed start.
+  size_t before = Phone().JournalLines().size();
+  EXPECT_EQ(StartKelvane(u"AppRunAtTime"), 1u);
+  EXPECT_GE(JournalIndex("timed-start-cancel \\Program Files\\Kelvane\\Kelvane.exe", before), 0);
 }
 
 TEST_F(StartTest, OnlyExitOrRestartEndTheMainLoop) {
@@ -107,14 +115,14 @@ TEST_F(StartTest, OnlyExitOrRestartEndTheMainLoop) {
   PostToKelvane(WM_QUIT);
   PostToKelvane(WM_CLOSE);
   EXPECT_EQ(MainWindow(), first);
-  EXPECT_FALSE(Phone().JournalContains("debug kelvane command"));  // both dropped by the loop
-  // Closing the window asks the exit question instead.
+  EXPECT_NE(ForegroundClass(), u"KEL_MSGBOX");  // both dropped by the loop
+  // Closing the window asks the exit question instead; "No" keeps the program.
   OnPhone([first] { SendMessageW(first, WM_CLOSE, 0, 0); });
   Phone().RunUntilIdle();
   EXPECT_EQ(MainWindow(), first);
-  EXPECT_TRUE(Phone().JournalContains("debug kelvane command 3004 0"));
-  PostToKelvane(WM_KEL_COMMAND, 2999, 7);
-  EXPECT_TRUE(Phone().JournalContains("debug kelvane command 2999 7"));
+  EXPECT_EQ(ForegroundClass(), u"KEL_MSGBOX");
+  Press(VK_F2);
+  EXPECT_EQ(MainWindow(), first);
 
   size_t before = Phone().JournalLines().size();
   PostToKelvane(WM_KEL_RESTART);
@@ -128,18 +136,14 @@ TEST_F(StartTest, OnlyExitOrRestartEndTheMainLoop) {
   PostToKelvane(WM_KEL_EXIT);
   EXPECT_FALSE(MainWindow());
   EXPECT_EQ(JournalIndex("start ", before), -1);
-  int skin = JournalIndex("debug kelvane tray-skin off", before);
-  int takeover = JournalIndex("debug kelvane takeover off wait", before);
-  int watch = JournalIndex("debug kelvane activity-watch off", before);
-  int schedules = JournalIndex("debug kelvane schedules free", before);
-  EXPECT_TRUE(skin >= 0 && skin < takeover && takeover < watch && watch < schedules);
+  EXPECT_FALSE(TraySkinWindow());
   EXPECT_FALSE(TrayIcon(110));
   EXPECT_FALSE(TrayIcon(111));
   // End is the phone's again: with an application in front it goes home.
   OpenApp();
   Press(0x73, 600);
   EXPECT_EQ(ForegroundClass(), u"HomeScreen");
-  EXPECT_FALSE(Phone().JournalContains("debug kelvane editbar"));
+  EXPECT_FALSE(EditBarShown());
 }
 
 TEST_F(StartTest, StartUpWaitsTheStoredSecondsBeforeGoingOn) {
@@ -150,9 +154,9 @@ TEST_F(StartTest, StartUpWaitsTheStoredSecondsBeforeGoingOn) {
   Phone().StartProcess(sim::kKelvaneProgram, u"StartUp");
   Phone().RunFor(29'000);
   EXPECT_TRUE(MainWindow());  // started up, then waiting
-  EXPECT_EQ(JournalIndex("debug kelvane schedules load", before), -1);
+  EXPECT_EQ(JournalIndex("timed-start-cancel", before), -1);  // the schedules load after the wait
   Phone().RunFor(1'500);
-  EXPECT_GE(JournalIndex("debug kelvane schedules load", before), 0);
+  EXPECT_GE(JournalIndex("timed-start-cancel", before), 0);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ struct ClockCase {
 
 class TrayClockTest : public KelvanePhone, public ::testing::WithParamInterface<ClockCase> {
  protected:
+  TrayClockTest() { firstBootSettings_ = 63 | 64; }  // the default, with the status bar unskinned
   void Configure(DeviceOptions& options) override {
     ASSERT_TRUE(DeviceProfile::FromName(GetParam().profile, &options.profile));
   }
@@ -82,7 +83,7 @@ class TrayClockTest : public KelvanePhone, public ::testing::WithParamInterface<
 TEST_P(TrayClockTest, TheIconsShowTheTime) {
   const ClockCase& c = GetParam();
   if (c.generalSettings) {
-    StoreNumber(u"general_settings", c.generalSettings);
+    StoreNumber(u"general_settings", c.generalSettings | 64);  // the status bar unskinned
     PostToKelvane(WM_KEL_RESTART);
   }
   EXPECT_EQ(Shown(110), c.hours);
@@ -113,7 +114,7 @@ TEST_P(TrayClockMinuteTest, TheIconsChangeOnTheMinute) {
   EXPECT_EQ(Shown(111), 1);
 
   // Switched off, the icons go; the clock stays off.
-  StoreNumber(u"general_settings", 62);
+  StoreNumber(u"general_settings", 62 | 64);
   PostToKelvane(WM_KEL_RESTART);
   EXPECT_EQ(Shown(110), -2);
   EXPECT_EQ(Shown(111), -2);

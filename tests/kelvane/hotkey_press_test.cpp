@@ -18,7 +18,16 @@ class HotkeyPressTest : public KelvanePhone {
     Press(vk, holdMs);
     return at;
   }
-  int EditBars() { return JournalCount("debug kelvane editbar"); }
+  // The edit bars opened so far: one that stands now counts, and its mode bar is then left to
+  // close by itself (five seconds without a key).
+  int EditBars() {
+    if (EditBarShown()) {
+      ++editBars_;
+      Phone().RunFor(6000);
+    }
+    return editBars_;
+  }
+  int editBars_ = 0;
 };
 
 TEST_F(HotkeyPressTest, EndHeldPastHalfASecondOpensTheEditBarShorterIsThePhones) {
@@ -131,6 +140,9 @@ TEST_F(HotkeyPressTest, AKeyReleaseStartsNoSecondAction) {
 }
 
 TEST_F(HotkeyPressTest, TheIndicatorBorrowsTheMinutesIconAndGivesItBack) {
+  // Without the status bar's skin, which would show the clock and the indicator itself.
+  StoreNumber(u"general_settings", 63 | 64);
+  PostToKelvane(WM_KEL_RESTART);
   OpenApp();
   ASSERT_TRUE(TrayIcon(111) && TrayIcon(110)) << "the clock icons are not shown";
   const Surface minutesImage = TrayIcon(111)->image, hoursImage = TrayIcon(110)->image;
@@ -146,9 +158,10 @@ TEST_F(HotkeyPressTest, TheIndicatorBorrowsTheMinutesIconAndGivesItBack) {
   phone.RunUntilIdle();
   ASSERT_TRUE(TrayIcon(111));
   EXPECT_EQ(TrayIcon(111)->image.pixels, minutesImage.pixels);  // the minutes again, at once
+  EXPECT_EQ(EditBars(), 1);
 
   // Without the tray clock the indicator adds its own icon and takes it away again.
-  StoreNumber(u"general_settings", 62);
+  StoreNumber(u"general_settings", 62 | 64);
   PostToKelvane(WM_KEL_RESTART);
   EXPECT_FALSE(TrayIcon(111));
   OpenApp();

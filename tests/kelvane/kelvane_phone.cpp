@@ -31,13 +31,24 @@ int KeyAppMain(HINSTANCE instance, LPWSTR) {
 
 void KelvanePhone::Prepare(Device& device) {
   sim::SetUpHandset(device);  // with Kelvane installed
+  device.AddBootHook([mode = homeScreenMode_, settings = firstBootSettings_](Device&, bool firstBoot) {
+    if (!firstBoot) return;
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Orvenna\\Kelvane", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+      return;
+    RegSetValueExW(key, u"on_homescreen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof(mode));
+    if (settings)
+      RegSetValueExW(key, u"general_settings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&settings), sizeof(settings));
+    RegCloseKey(key);
+  });
   g_keys.clear();
   device.RegisterProgram(u"\\Windows\\keyapp.exe", KeyAppMain);
 }
 
 HWND KelvanePhone::MainWindow() {
   for (const WindowInfo& w : TopLevelWindows(Phone()))
-    if (w.className == KEL_MAIN_CLASS && w.title.empty()) return w.hwnd;
+    if (w.className == KEL_MAIN_CLASS && w.title.empty() && !w.owner) return w.hwnd;  // not a window it owns
   return HWND();
 }
 
@@ -98,6 +109,20 @@ int KelvanePhone::JournalCount(const std::string& text) {
   for (const std::string& line : Phone().JournalLines())
     if (line.find(text) != std::string::npos) ++n;
   return n;
+}
+
+bool KelvanePhone::EditBarShown() {
+  for (const WindowInfo& w : TopLevelWindows(Phone()))
+    if (w.className == u"KEL_EDITBAR" && w.visible) return true;
+  return false;
+}
+
+HWND KelvanePhone::TraySkinWindow() {
+  HWND skin;
+  OnPhone([&] {
+    if (HWND tray = FindWindowW(u"Tray", u"Tray")) skin = GetWindow(tray, GW_CHILD);
+  });
+  return skin;
 }
 
 const NotifyIcon* KelvanePhone::TrayIcon(UINT id) {

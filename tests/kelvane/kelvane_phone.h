@@ -40,10 +40,19 @@ class KelvanePhone : public PhoneTest {
   std::vector<AppKey> TakeAppKeys();
   // How many journal lines hold text.
   int JournalCount(const std::string& text);
+  // The edit bar (or its mode bar) stands over the application in front.
+  bool EditBarShown();
+  // The skin's window over the status bar, or null when the status bar is not skinned.
+  HWND TraySkinWindow();
   // The notification icon id of Kelvane's main window, or null.
   const NotifyIcon* TrayIcon(UINT id);
 
   std::vector<NotifyIcon> icons_;
+  // "on_homescreen" as the phone's first boot stores it: the tests of the phone's own home-screen
+  // keys keep the shell's soft keys; the deskbar's tests choose its mode.
+  DWORD homeScreenMode_ = 0;
+  // "general_settings" stored at the first boot, 0 for none (the program's default).
+  DWORD firstBootSettings_ = 0;
 };
 
 // The key messages in order: a WM_KEYDOWN as its key code, a WM_KEYUP as Up(code).

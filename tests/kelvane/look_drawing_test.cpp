@@ -8,11 +8,11 @@
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "look_test.h"
+#include "colours.h"
 
 namespace kel::test {
 namespace {
 
-const COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000;
 
 // A memory DC with a w x h bitmap filled with one colour, for drawing and reading pixels.
 struct Scratch {

@@ -144,6 +144,16 @@ TEST_F(EditTest, TheKeypadTypesLettersByMultiTap) {
   });
 }
 
+TEST_F(EditTest, AWordAcrossKeysCyclesEachLetterOnItsOwnKey) {
+  // "ice": 4 4 4, 2 2 2, 3 3, each key straight after the other.
+  TapKeys(Phone(), {'4', '4', '4', '2', '2', '2', '3', '3'}, 100, 200);
+  OnPhone([] {
+    Form form;
+    RunLoop(4000);
+    EXPECT_EQ(TextOf(form.edit), u"ice");
+  });
+}
+
 TEST_F(EditTest, SelectionTextAndLimit) {
   OnPhone([] {
     Form form(ES_AUTOHSCROLL, u"hello");
@@ -256,6 +266,38 @@ TEST_F(EditTest, TheShellsBackKeyReachesTheFocusedEditAsABackspace) {
     SHSendBackToFocusWindow(WM_HOTKEY, 2, MAKELPARAM(0, VK_TBACK));
     RunLoop(100);
     EXPECT_EQ(TextOf(form.edit), u"wor");
+  });
+}
+
+TEST_F(EditTest, ShiftSelectsAsItWasWhenTheKeyWasSentNotWhenHandled) {
+  OnPhone([] {
+    Form form(0, u"abcdef");
+    SendMessageW(form.edit, EM_SETSEL, 0, 0);
+    auto selection = [&] {
+      DWORD a = 0, b = 0;
+      SendMessageW(form.edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+      return std::pair<DWORD, DWORD>{a, b};
+    };
+    // Shift down, Right, Shift up in one go: Shift is up again before the edit sees the key.
+    INPUT in[4] = {};
+    const WORD keys[4] = {VK_SHIFT, VK_RIGHT, VK_RIGHT, VK_SHIFT};
+    for (int i = 0; i < 4; ++i) {
+      in[i].type = INPUT_KEYBOARD;
+      in[i].ki.wVk = keys[i];
+      in[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    EXPECT_EQ(SendInput(4, in, sizeof(INPUT)), 4u);
+    EXPECT_FALSE(GetAsyncKeyState(VK_SHIFT));
+    RunLoop(50);
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 1}));
+    // PostKeybdMessage says Shift with its flag; without it the selection collapses.
+    PostKeybdMessage(form.edit, VK_RIGHT, KeyShiftAnyShiftFlag | KeyStateDownFlag | KeyShiftNoCharacterFlag, 0, nullptr,
+                     nullptr);
+    RunLoop(50);
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 2}));
+    PostKeybdMessage(form.edit, VK_RIGHT, KeyStateDownFlag | KeyShiftNoCharacterFlag, 0, nullptr, nullptr);
+    RunLoop(50);
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{2, 2}));
   });
 }
 

@@ -111,6 +111,13 @@ TEST_F(ListTest, AMultipleSelectionListTurnsEntriesOverWithAction) {
     EXPECT_EQ(SendMessageW(list, WM_GETDLGCODE, VK_RETURN, 0), DLGC_WANTALLKEYS);  // Action is the list's
     SendMessageW(list, LB_SETSEL, FALSE, -1);
     EXPECT_EQ(SendMessageW(list, LB_GETSELCOUNT, 0, 0), 0);
+    // The caret can be placed without selecting; Action then turns its entry over.
+    EXPECT_EQ(SendMessageW(list, LB_SETCARETINDEX, 9, 0), LB_ERR);
+    EXPECT_EQ(SendMessageW(list, LB_SETCARETINDEX, 2, 0), 0);
+    EXPECT_EQ(SendMessageW(list, LB_GETCARETINDEX, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(list, LB_GETSELCOUNT, 0, 0), 0);
+    SendMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(SendMessageW(list, LB_GETSEL, 2, 0));
   });
 }
 

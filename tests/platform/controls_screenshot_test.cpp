@@ -136,7 +136,7 @@ TEST_P(ControlsPicture, ASettingsPageWithEveryControlAndAMenuOverIt) {
   TapKeys(Phone(), {VK_ESCAPE, VK_ESCAPE, VK_TSOFT1}, 800);
   OnPhone([] {
     HMODULE lib = LoadLibraryW(u"testlib.dll");
-    DialogTemplate t(WS_POPUP | WS_VISIBLE, u"Settings", 0, 0, 10, 10);
+    TemplateBytes t(WS_POPUP | WS_VISIBLE, u"Settings", 0, 0, 10, 10);
     auto proc = [](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
       if (message == WM_INITDIALOG) {
         LayOut(d, HMODULE(static_cast<uint32_t>(lParam)));

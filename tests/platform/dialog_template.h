@@ -9,9 +9,9 @@
 
 namespace kel::test {
 
-class DialogTemplate {
+class TemplateBytes {
  public:
-  DialogTemplate(DWORD style, const std::u16string& caption, short x, short y, short cx, short cy) {
+  TemplateBytes(DWORD style, const std::u16string& caption, short x, short y, short cx, short cy) {
     Dword(style);
     Dword(0);
     Word(0);  // the count, kept up to date

@@ -77,7 +77,7 @@ TEST_F(DialogTest, AModalDialogFromTheModuleDisablesItsOwnerUntilEndDialog) {
 
 TEST_F(DialogTest, TemplatesGiveTheWindowsTheirPlaceClassTextAndStyle) {
   OnPhone([] {
-    DialogTemplate t(WS_POPUP | DS_CENTER, u"Sized", 0, 0, 200, 100);
+    TemplateBytes t(WS_POPUP | DS_CENTER, u"Sized", 0, 0, 200, 100);
     t.Control(u"Edit", 5, u"typed", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 10, 20, 100, 20);
     t.Control(0x0082, 6, u"", WS_VISIBLE | SS_ICON, 0, 0, 16, 16);  // an ordinal class, a missing picture
     HWND dialog = CreateDialogIndirectParamW(HINSTANCE(), t.Get(), HWND(), nullptr, 0);
@@ -106,7 +106,7 @@ TEST_F(DialogTest, EndDialogInInitDialogNeverShowsTheDialog) {
   OnPhone([] {
     MessageLog log;
     HWND owner = log.Create(u"owner", WS_POPUP | WS_VISIBLE);
-    DialogTemplate t(WS_POPUP, u"Brief", 0, 0, 100, 50);
+    TemplateBytes t(WS_POPUP, u"Brief", 0, 0, 100, 50);
     Script script;
     script.react = [&](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
       if (message == WM_INITDIALOG) EndDialog(d, 3);
@@ -125,7 +125,7 @@ TEST_F(DialogTest, NestedModalDialogsDisableTheirOwnersInTurn) {
   OnPhone([] {
     MessageLog log;
     HWND owner = log.Create(u"owner", WS_POPUP | WS_VISIBLE);
-    DialogTemplate t(WS_POPUP, u"Nested", 0, 0, 100, 50);
+    TemplateBytes t(WS_POPUP, u"Nested", 0, 0, 100, 50);
     bool outerEnabled = true, ownerEnabled = true;
     Script inner;
     inner.react = [&](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
@@ -159,7 +159,7 @@ TEST_F(DialogTest, UpAndDownMoveTheFocusActionAndBackAreCommands) {
   // Back (IDCANCEL) from there.
   TapKeys(Phone(), {VK_DOWN, VK_RETURN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN, VK_UP, VK_UP, VK_RETURN, VK_ESCAPE});
   OnPhone([] {
-    DialogTemplate t(WS_POPUP, u"Form", 0, 0, 240, 200);
+    TemplateBytes t(WS_POPUP, u"Form", 0, 0, 240, 200);
     t.Control(u"Edit", 10, u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 0, 200, 26);
     t.Control(u"Static", 11, u"not a stop", WS_VISIBLE, 0, 30, 200, 26);
     t.Control(u"Button", 12, u"Tick", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 60, 200, 26);
@@ -187,7 +187,7 @@ TEST_F(DialogTest, UpAndDownMoveTheFocusActionAndBackAreCommands) {
 
 TEST_F(DialogTest, AnotherProgramInFrontSendsGetDlgCodeTheProgramsOwnWindowsDoNot) {
   OnPhone([] {
-    DialogTemplate t(WS_POPUP, u"Page", 0, 0, 100, 50);
+    TemplateBytes t(WS_POPUP, u"Page", 0, 0, 100, 50);
     Script nested;
     nested.react = [](HWND d, UINT message, WPARAM, LPARAM) { return EndOnTimer(d, message, 1, 200); };
     Script page;
@@ -213,7 +213,7 @@ TEST_F(DialogTest, AnotherProgramInFrontSendsGetDlgCodeTheProgramsOwnWindowsDoNo
 
 TEST_F(DialogTest, AProcedureThatPassesEverythingToDefDlgProcStillWorks) {
   OnPhone([] {
-    DialogTemplate t(WS_POPUP, u"Careless", 0, 0, 100, 50);
+    TemplateBytes t(WS_POPUP, u"Careless", 0, 0, 100, 50);
     auto proc = [](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
       if (message == WM_INITDIALOG) SetTimer(d, 1, 100, nullptr);
       if (message == WM_TIMER) EndDialog(d, 5);
@@ -227,7 +227,7 @@ TEST_F(DialogTest, AModalDialogDestroyedByItsProcedureEndsWithZero) {
   OnPhone([] {
     MessageLog log;
     HWND owner = log.Create(u"frame", WS_POPUP | WS_VISIBLE);
-    DialogTemplate t(WS_POPUP, u"Closed", 0, 0, 100, 50);
+    TemplateBytes t(WS_POPUP, u"Closed", 0, 0, 100, 50);
     auto proc = [](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
       if (message == WM_INITDIALOG) SetTimer(d, 1, 100, nullptr);
       if (message == WM_TIMER) DestroyWindow(d);
@@ -246,15 +246,15 @@ TEST_F(DialogTest, BadTemplatesAreRefusedWhole) {
     EXPECT_EQ(DialogBoxParamW(lib, MAKEINTRESOURCEW(999), HWND(), nullptr, 0), -1);  // no such resource
     EXPECT_EQ(DialogBoxIndirectParamW(HINSTANCE(), nullptr, HWND(), nullptr, 0), -1);
 
-    DialogTemplate unknown(WS_POPUP, u"x", 0, 0, 10, 10);
+    TemplateBytes unknown(WS_POPUP, u"x", 0, 0, 10, 10);
     unknown.Control(u"NoSuchClass", 1, u"", WS_VISIBLE, 0, 0, 5, 5);
-    DialogTemplate atom(WS_POPUP, u"x", 0, 0, 10, 10);
+    TemplateBytes atom(WS_POPUP, u"x", 0, 0, 10, 10);
     atom.Control(0x0090, 1, u"", WS_VISIBLE, 0, 0, 5, 5);
-    DialogTemplate many(WS_POPUP, u"x", 0, 0, 10, 10);
+    TemplateBytes many(WS_POPUP, u"x", 0, 0, 10, 10);
     many.SetCount(300);
-    DialogTemplate unfinished(WS_POPUP, u"x", 0, 0, 10, 10);
+    TemplateBytes unfinished(WS_POPUP, u"x", 0, 0, 10, 10);
     unfinished.SetCount(2);  // says two controls, holds none
-    for (DialogTemplate* bad : {&unknown, &atom, &many, &unfinished}) {
+    for (TemplateBytes* bad : {&unknown, &atom, &many, &unfinished}) {
       EXPECT_EQ(DialogBoxIndirectParamW(HINSTANCE(), bad->Get(), HWND(), nullptr, 0), -1);
       EXPECT_FALSE(CreateDialogIndirectParamW(HINSTANCE(), bad->Get(), HWND(), nullptr, 0));
     }

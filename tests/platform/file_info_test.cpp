@@ -9,11 +9,11 @@
 #include "shell/file_icons.h"
 #include <kel/sim/install.h>
 #include <windows.h>
+#include "test_modules.h"
 
 namespace kel::test {
 namespace {
 
-constexpr const char16_t* kProgram = u"\\Program Files\\Test\\testprog.exe";
 constexpr uint32_t kProgramIconColour = 0xFF00C000u;  // testprog.exe's icon resource
 
 void SetText(HKEY root, const char16_t* key, const char16_t* name, const std::u16string& text) {
@@ -34,7 +34,7 @@ class FileInfoTest : public DeviceTest {
   void SetUp() override {
     DeviceTest::SetUp();
     Phone().RegisterProgram(u"\\Windows\\plain.exe", [](HINSTANCE, LPWSTR) { return 0; });
-    ASSERT_TRUE(sim::InstallFile(Phone(), "testprog.exe", kProgram));
+    ASSERT_TRUE(sim::InstallFile(Phone(), "testprog.exe", kTestProgram));
     ASSERT_TRUE(sim::PutFile(Phone(), u"\\My Documents\\Report.txt", "x"));
     ASSERT_TRUE(sim::PutFile(Phone(), u"\\My Documents\\Song.xyz", "x"));
     ASSERT_TRUE(sim::PutFile(Phone(), u"\\My Documents\\noext", "x"));
@@ -73,7 +73,7 @@ TEST_F(FileInfoTest, NamesTypesAndAttributesAsThePhoneShowsThem) {
       {u"\\Windows\\Start Menu", u"Start Menu", u"Folder", SFGAO_FOLDER | SFGAO_FILESYSTEM},
       {u"\\Windows\\Start Menu\\", u"Start Menu", u"Folder", SFGAO_FOLDER | SFGAO_FILESYSTEM},
       {u"\\Windows\\Start Menu\\Tool.lnk", u"Tool", u"Shortcut", SFGAO_LINK | SFGAO_FILESYSTEM},
-      {kProgram, u"testprog", u"Application", SFGAO_FILESYSTEM},
+      {kTestProgram, u"testprog", u"Application", SFGAO_FILESYSTEM},
       {u"\\My Documents\\Report.txt", u"Report.txt", u"Text Document", SFGAO_FILESYSTEM},
       {u"\\My Documents\\Song.xyz", u"Song.xyz", u"XYZ File", SFGAO_FILESYSTEM},
       {u"\\My Documents\\noext", u"noext", u"File", SFGAO_FILESYSTEM},
@@ -91,7 +91,7 @@ TEST_F(FileInfoTest, NamesTypesAndAttributesAsThePhoneShowsThem) {
 
 TEST_F(FileInfoTest, ModulesShowTheirIconResourceAndShortcutsTheirTargets) {
   const int small = GetSystemMetrics(SM_CXSMICON), large = GetSystemMetrics(SM_CXICON);
-  for (const char16_t* path : {kProgram, u"\\Windows\\Start Menu\\Tool.lnk", u"\\Windows\\Start Menu\\Command.lnk"}) {
+  for (const char16_t* path : {kTestProgram, u"\\Windows\\Start Menu\\Tool.lnk", u"\\Windows\\Start Menu\\Command.lnk"}) {
     int kind = -1;
     Surface s = IconOf(path, SHGFI_SMALLICON, &kind);
     ASSERT_EQ(s.width, small) << ToUtf8(path);
@@ -99,7 +99,7 @@ TEST_F(FileInfoTest, ModulesShowTheirIconResourceAndShortcutsTheirTargets) {
     EXPECT_EQ(kind, KEL_SHELL_ICON_PROGRAM);
   }
   int kind = -1;
-  EXPECT_EQ(IconOf(kProgram, 0, &kind).width, large);
+  EXPECT_EQ(IconOf(kTestProgram, 0, &kind).width, large);
 }
 
 TEST_F(FileInfoTest, EverythingElseShowsTheShellsPictureOfItsKind) {
@@ -139,8 +139,8 @@ TEST_F(FileInfoTest, MissingFilesAndBadCallsGiveNothing) {
   EXPECT_EQ(std::u16string(info.szDisplayName), u"gone.jpg");
   EXPECT_EQ(info.iIcon, KEL_SHELL_ICON_PICTURE);
   EXPECT_EQ(SHGetFileInfo(nullptr, 0, &info, sizeof(info), SHGFI_DISPLAYNAME), 0u);
-  EXPECT_EQ(SHGetFileInfo(kProgram, 0, nullptr, sizeof(info), SHGFI_DISPLAYNAME), 0u);
-  EXPECT_EQ(SHGetFileInfo(kProgram, 0, &info, sizeof(info) - 4, SHGFI_DISPLAYNAME), 0u);
+  EXPECT_EQ(SHGetFileInfo(kTestProgram, 0, nullptr, sizeof(info), SHGFI_DISPLAYNAME), 0u);
+  EXPECT_EQ(SHGetFileInfo(kTestProgram, 0, &info, sizeof(info) - 4, SHGFI_DISPLAYNAME), 0u);
   std::u16string longPath = u"\\" + std::u16string(300, u'a');
   EXPECT_EQ(SHGetFileInfo(longPath.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME), 0u);
 }

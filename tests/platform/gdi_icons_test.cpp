@@ -10,13 +10,11 @@
 #include <kel/screenshot.h>
 #include <kel/sim/install.h>
 #include <kelimage.h>
+#include "colours.h"
 
 namespace kel::test {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // A 4 x 4 picture: (0, 0) clear, (1, 0) half-transparent red, the rest opaque blue.
 DecodedImage Picture() {

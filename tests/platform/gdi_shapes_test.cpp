@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "gdi_test_util.h"
+#include "colours.h"
 
 namespace kel::test {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // A DC with a pen and a brush of its own selected.
 class Painted : public MemoryDC {

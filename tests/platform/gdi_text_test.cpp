@@ -2,12 +2,11 @@
 #include <string>
 
 #include "gdi_test_util.h"
+#include "colours.h"
 
 namespace kel::test {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 TEXTMETRICW Metrics(HDC dc) {
   TEXTMETRICW tm{};

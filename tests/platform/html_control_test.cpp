@@ -6,13 +6,11 @@
 
 #include "device_test.h"
 #include "html_test_util.h"
+#include "colours.h"
 
 namespace kel::test {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 class HtmlControlTest : public DeviceTest {};
 
@@ -182,6 +180,24 @@ TEST_F(HtmlControlTest, ResizingLaysThePageOutAgainAndKeepsIt) {
     EXPECT_GT(after.pageHeight, before.pageHeight) << "a narrower page is longer";
     EXPECT_GT(page.Count(after.focusBox, kGreen), 0);
     EXPECT_TRUE(page.Notes().empty()) << "a re-layout is no new page";
+  });
+}
+
+// A styled span around block links, as the program's pages write them: the blocks show their
+// own backgrounds, also after the focus restyles them.
+TEST_F(HtmlControlTest, BlocksInsideAStyledSpanKeepTheirBackgrounds) {
+  OnPhone([&] {
+    HtmlPage page(200, 120);
+    page.Style(".row{display:block;background:#0000ff;color:#ffffff}");
+    page.Style(".row:focus{background:#00ff00}");
+    page.Load("<div><span style=\"background:#ffffff;color:#000000\"><a href=\"a\" class=\"row\">one</a>"
+              "<a href=\"b\" class=\"row\">two</a><div style=\"background:#ff0000\">three</div></span></div>");
+    EXPECT_GT(page.Count({0, 0, 200, 120}, kBlue), 400) << "the second link's own background";
+    EXPECT_GT(page.Count({0, 0, 200, 120}, kGreen), 400) << "the focused first link";
+    EXPECT_GT(page.Count({0, 0, 200, 120}, kRed), 400);
+    page.Key(VK_DOWN);
+    EXPECT_EQ(page.Probe().focused, 1);
+    EXPECT_GT(page.Count({0, 0, 200, 120}, kBlue), 400) << "the first link after the focus left it";
   });
 }
 

@@ -144,7 +144,7 @@ Bytes MakeGif(int width, int height, std::vector<GifColorType> colors,
 
 const std::vector<GifColorType> kGifColors = {
     {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+constexpr uint32_t kArgbRed = 0xFFFF0000, kArgbGreen = 0xFF00FF00, kArgbBlue = 0xFF0000FF, kArgbWhite = 0xFFFFFFFF;
 
 Bytes SmallGif() {
   return MakeGif(4, 2, kGifColors, {{0, 0, 4, 2, false, {0, 1, 2, 3, 3, 2, 1, 0}}});
@@ -187,7 +187,7 @@ Bytes MakeJpeg(int width, int height, J_COLOR_SPACE space, int components, const
 }
 
 // 32 x 32 in four flat 16 x 16 quadrants, so no block straddles two colours.
-const uint32_t kQuadrants[4] = {kRed, kGreen, kBlue, kWhite};
+const uint32_t kQuadrants[4] = {kArgbRed, kArgbGreen, kArgbBlue, kArgbWhite};
 uint32_t QuadrantAt(int x, int y) { return kQuadrants[(y / 16) * 2 + x / 16]; }
 
 Bytes RgbQuadrantJpeg(bool progressive) {
@@ -230,7 +230,7 @@ struct Format {
 };
 
 std::vector<Format> Formats() {
-  const std::vector<uint32_t> pixels = {kRed, kGreen, 0x80FFFFFF, 0x00000000, kBlue, kWhite};
+  const std::vector<uint32_t> pixels = {kArgbRed, kArgbGreen, 0x80FFFFFF, 0x00000000, kArgbBlue, kArgbWhite};
   const Bytes png = MakePng(3, 2, pixels), bmp = Bmp24(false), gif = SmallGif(),
               jpeg = RgbQuadrantJpeg(false);
   return {{"png", DecodePng, png, png.size()},
@@ -365,7 +365,7 @@ TEST(PngWriter, RoundTripsPixelsAndWritesRgbWhenOpaque) {
 }
 
 TEST(PngWriter, RefusesWhatIsNotAPicture) {
-  const uint32_t pixel = kRed;
+  const uint32_t pixel = kArgbRed;
   Bytes png = {1, 2, 3};
   EXPECT_FALSE(EncodePng(0, 1, &pixel, &png));
   EXPECT_FALSE(EncodePng(1, -1, &pixel, &png));
@@ -394,11 +394,11 @@ TEST(BmpReader, RleSkipsLeaveClearPixelsAndOverrunsAreRefused) {
     std::vector<uint32_t> pixels;  // top row first
   } cases[] = {
       {"a run, end of line, literal pixels, end of bitmap", {4, 0, 0, 0, 0, 4, 1, 1, 0, 0, 0, 1},
-       true, {kBlue, kBlue, kRed, kRed, kRed, kRed, kRed, kRed}},
+       true, {kArgbBlue, kArgbBlue, kArgbRed, kArgbRed, kArgbRed, kArgbRed, kArgbRed, kArgbRed}},
       {"a delta skips pixels", {1, 1, 0, 2, 2, 1, 1, 0, 0, 1}, true,
-       {kClear, kClear, kClear, kRed, kBlue, kClear, kClear, kClear}},
+       {kClear, kClear, kClear, kArgbRed, kArgbBlue, kClear, kClear, kClear}},
       {"an early end of bitmap", {2, 1, 0, 1}, true,
-       {kClear, kClear, kClear, kClear, kBlue, kBlue, kClear, kClear}},
+       {kClear, kClear, kClear, kClear, kArgbBlue, kArgbBlue, kClear, kClear}},
       {"a run past the end of its row", {5, 0, 0, 1}, false, {}},
       {"a literal run past the end of its row", {0, 5, 0, 1, 0, 1, 0, 0, 0, 1}, false, {}},
       {"a delta out of the bitmap", {0, 2, 0, 3, 0, 1}, false, {}},
@@ -424,8 +424,8 @@ TEST(GifReader, TakesTheFirstFrameOnATransparentCanvas) {
   const Decoded d = Decode(gif);
   ASSERT_TRUE(d.ok) << d.error;
   EXPECT_TRUE(SamePixels(d.image, Picture(4, 3, {0, 0, 0, 0,
-                                                 0, kRed, kBlue, 0,
-                                                 0, 0, kGreen, 0})));
+                                                 0, kArgbRed, kArgbBlue, 0,
+                                                 0, 0, kArgbGreen, 0})));
   EXPECT_TRUE(d.image.hasAlpha);
 }
 
@@ -444,8 +444,8 @@ TEST(GifReader, PlacesInterlacedRowsAndClipsAFrameToTheScreen) {
       {{1, 1, 3, 3, false, {1, 0, 1, 0, 1, 0, 1, 0, 1}, -1, local}}));
   ASSERT_TRUE(clipped.ok) << clipped.error;
   EXPECT_TRUE(SamePixels(clipped.image, Picture(3, 3, {0, 0, 0,
-                                                       0, kWhite, 0xFF000000,
-                                                       0, 0xFF000000, kWhite})));
+                                                       0, kArgbWhite, 0xFF000000,
+                                                       0, 0xFF000000, kArgbWhite})));
 }
 
 TEST(JpegReader, DecodesColourGrayAndCmyk) {
@@ -463,7 +463,7 @@ TEST(JpegReader, DecodesColourGrayAndCmyk) {
     for (int x = 0; x < 32; ++x) {
       quadrants.push_back(QuadrantAt(x, y));
       grays.push_back(x < 16 ? 0xFF303030 : 0xFFC0C0C0);
-      inks.push_back(x < 16 ? kRed : kWhite);
+      inks.push_back(x < 16 ? kArgbRed : kArgbWhite);
     }
   }
   const struct {

@@ -355,5 +355,31 @@ TEST_F(InputTest, PostKeybdMessageFlagsAndTheFocusWindow) {
   });
 }
 
+TEST_F(InputTest, AThreadWithAChildOfAnotherThreadsWindowSharesItsFocus) {
+  OnPhone([] {
+    MessageLog log;
+    HWND window = HWND(), edit = HWND();
+    HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, nullptr), done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    PhoneThread other([&] {
+      window = log.Create(u"app", WS_POPUP | WS_VISIBLE);
+      edit = log.Create(u"edit", WS_CHILD | WS_VISIBLE, window);
+      SetFocus(edit);
+      SetEvent(ready);
+      while (WaitForSingleObject(done, 0) != WAIT_OBJECT_0) log.PumpFor(10);
+    });
+    WaitForSingleObject(ready, INFINITE);
+    EXPECT_FALSE(GetFocus());  // this thread has no focus of its own
+    HWND helper = CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 0, 0, window, HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(GetFocus(), edit);
+    DestroyWindow(helper);
+    EXPECT_FALSE(GetFocus());
+    SetEvent(done);
+    other.Join();
+    CloseHandle(ready);
+    CloseHandle(done);
+  });
+}
+
 }  // namespace
 }  // namespace kel::test

@@ -5,6 +5,7 @@
 
 #include "device_test.h"
 #include <windows.h>
+#include "test_modules.h"
 
 namespace kel::test {
 namespace {
@@ -12,20 +13,18 @@ namespace {
 typedef int(WINAPI* CountProc)();
 typedef int(WINAPI* StringProc)(LPWSTR, int);
 
-constexpr const char16_t* kLibrary = u"\\Program Files\\Test\\testlib.dll";
-constexpr const char16_t* kProgram = u"\\Program Files\\Test\\testprog.exe";
 
 class ModulesTest : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    ASSERT_TRUE(sim::InstallFile(Phone(), "testlib.dll", kLibrary));
-    ASSERT_TRUE(sim::InstallFile(Phone(), "testprog.exe", kProgram));
+    ASSERT_TRUE(sim::InstallFile(Phone(), "testlib.dll", kTestLibrary));
+    ASSERT_TRUE(sim::InstallFile(Phone(), "testprog.exe", kTestProgram));
   }
 
   // Starts the test program with a command line and returns its exit code.
   DWORD RunProgram(const char16_t* commandLine) {
-    DWORD pid = Phone().StartProcess(kProgram, commandLine);
+    DWORD pid = Phone().StartProcess(kTestProgram, commandLine);
     EXPECT_NE(pid, 0u);
     Phone().RunUntilIdle();
     DWORD code = ~0u;
@@ -36,7 +35,7 @@ class ModulesTest : public DeviceTest {
 
 TEST_F(ModulesTest, ALibraryAttachesOncePerProcessAndDetachesOnTheLastFree) {
   OnPhone([] {
-    HMODULE a = LoadLibraryW(kLibrary);
+    HMODULE a = LoadLibraryW(kTestLibrary);
     ASSERT_TRUE(a);
     HMODULE b = LoadLibraryW(u"\\PROGRAM FILES\\test\\TESTLIB.DLL");
     EXPECT_EQ(a, b);
@@ -49,10 +48,54 @@ TEST_F(ModulesTest, ALibraryAttachesOncePerProcessAndDetachesOnTheLastFree) {
     EXPECT_FALSE(FreeLibrary(a));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     // The image stays with the phone, so its state carries over to the next load.
-    HMODULE c = LoadLibraryW(kLibrary);
+    HMODULE c = LoadLibraryW(kTestLibrary);
     EXPECT_EQ(count(), 201);
     FreeLibrary(c);
   });
+}
+
+TEST_F(ModulesTest, AModulesFileStaysWhileAProcessHoldsItAndIsMappedAnewAfterwards) {
+  CountProc count = nullptr;
+  OnPhone([&] {
+    HMODULE m = LoadLibraryW(kTestLibrary);
+    ASSERT_TRUE(m);
+    count = reinterpret_cast<CountProc>(GetProcAddressW(m, u"TestAttachCount"));
+    ASSERT_TRUE(count);
+    // Neither written, replaced nor deleted while loaded.
+    EXPECT_FALSE(DeleteFileW(kTestLibrary));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(CreateFileW(kTestLibrary, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, HANDLE()), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(CopyFileW(kTestProgram, kTestLibrary, FALSE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    HANDLE read = CreateFileW(kTestLibrary, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, HANDLE());
+    EXPECT_NE(read, INVALID_HANDLE_VALUE);
+    CloseHandle(read);
+    FreeLibrary(m);
+  });
+  // Once no process holds it, the file may be replaced: the next load maps the new file, with
+  // state of its own, while the old image stays usable.
+  ASSERT_TRUE(sim::InstallFile(Phone(), "testlib.dll", kTestLibrary));
+  OnPhone([&] {
+    HMODULE m = LoadLibraryW(kTestLibrary);
+    ASSERT_TRUE(m);
+    auto fresh = reinterpret_cast<CountProc>(GetProcAddressW(m, u"TestAttachCount"));
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, count);
+    EXPECT_EQ(fresh(), 100);
+    EXPECT_EQ(count(), 101);
+    FreeLibrary(m);
+    EXPECT_TRUE(DeleteFileW(kTestLibrary));
+    EXPECT_FALSE(LoadLibraryW(kTestLibrary));
+  });
+  // A program's file is held while it runs.
+  ASSERT_NE(Phone().StartProcess(kTestProgram, u"wait"), 0u);
+  OnPhone([] {
+    EXPECT_FALSE(DeleteFileW(kTestProgram));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  });
+  Phone().RunFor(11'000);
+  OnPhone([] { EXPECT_TRUE(DeleteFileW(kTestProgram)); });
 }
 
 TEST_F(ModulesTest, LookupFailuresGiveThePlatformsErrors) {
@@ -98,7 +141,7 @@ TEST_F(ModulesTest, BuiltInModulesAnswerTheirEntryPointsUnlessHidden) {
 
 TEST_F(ModulesTest, ResourcesAreFoundByTypeAndName) {
   OnPhone([] {
-    HMODULE m = LoadLibraryW(kLibrary);
+    HMODULE m = LoadLibraryW(kTestLibrary);
     ASSERT_TRUE(m);
     WCHAR text[64];
     EXPECT_EQ(LoadStringW(m, 101, text, 64), 12);
@@ -132,7 +175,7 @@ TEST_F(ModulesTest, ResourcesAreFoundByTypeAndName) {
 
 TEST_F(ModulesTest, ProgramsStartWithTheirCommandLineAndKnowTheirOwnPath) {
   EXPECT_EQ(RunProgram(u"42"), 42u);
-  EXPECT_EQ(RunProgram(u"path"), 100u + std::u16string(kProgram).size());
+  EXPECT_EQ(RunProgram(u"path"), 100u + std::u16string(kTestProgram).size());
   EXPECT_EQ(RunProgram(u"instance"), 1u);
   EXPECT_TRUE(Phone().JournalContains("start \\Program Files\\Test\\testprog.exe 42"));
   EXPECT_EQ(Phone().StartProcess(u"\\Program Files\\Test\\testlib.dll", u""), 0u);  // no WinMain

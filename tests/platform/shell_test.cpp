@@ -7,6 +7,7 @@
 #include "shell/command_line.h"
 #include "shell/shortcut_file.h"
 #include <windows.h>
+#include "test_modules.h"
 
 namespace kel::test {
 namespace {
@@ -56,13 +57,12 @@ TEST(Shortcuts, ParseTheLengthAndTarget) {
   }
 }
 
-constexpr const char16_t* kProgram = u"\\Program Files\\Test\\testprog.exe";
 
 class ShellTest : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    ASSERT_TRUE(sim::InstallFile(Phone(), "testprog.exe", kProgram));
+    ASSERT_TRUE(sim::InstallFile(Phone(), "testprog.exe", kTestProgram));
   }
   static BOOL Execute(LPCWSTR file, LPCWSTR parameters, DWORD* exitCode = nullptr) {
     SHELLEXECUTEINFO info{};
@@ -95,7 +95,7 @@ TEST_F(ShellTest, ProgramsShortcutsCommandsAndDocumentsStart) {
   SetText(HKEY_CLASSES_ROOT, u"tstfile\\Shell\\Open\\Command", nullptr, u"\"\\Program Files\\Test\\testprog.exe\" %1");
   OnPhone([] {
     DWORD code = 0;
-    EXPECT_TRUE(Execute(kProgram, u"42", &code));
+    EXPECT_TRUE(Execute(kTestProgram, u"42", &code));
     EXPECT_EQ(code, 42u);
 
     std::u16string target = u"\"\\Program Files\\Test\\testprog.exe\" 5";
@@ -134,7 +134,7 @@ TEST_F(ShellTest, WhatCannotStartFailsCleanly) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_ASSOCIATION));
     SHELLEXECUTEINFO small{};
     small.cbSize = 60;  // the phone's 32-bit size is not this record's
-    small.lpFile = kProgram;
+    small.lpFile = kTestProgram;
     EXPECT_FALSE(ShellExecuteEx(&small));
   });
 }
@@ -144,7 +144,7 @@ TEST_F(ShellTest, ATimedStartRunsTheProgramOnceAtItsTime) {
   Phone().SetClock(now);
   OnPhone([] {
     SYSTEMTIME at = {2026, 12, 0, 18, 8, 1, 30, 0};
-    EXPECT_TRUE(CeRunAppAtTime(kProgram, &at));
+    EXPECT_TRUE(CeRunAppAtTime(kTestProgram, &at));
   });
   EXPECT_TRUE(Phone().JournalContains("timed-start \\Program Files\\Test\\testprog.exe 2026-12-18 08:01:30"));
   Phone().RunFor(89'000);
@@ -158,8 +158,8 @@ TEST_F(ShellTest, TimedStartsAreOnePerProgramSurviveARebootAndCanBeCancelled) {
   Phone().SetClock(now);
   OnPhone([] {
     SYSTEMTIME first = {2026, 12, 0, 18, 8, 10, 0, 0}, second = {2026, 12, 0, 18, 8, 5, 0, 0};
-    CeRunAppAtTime(kProgram, &first);
-    CeRunAppAtTime(kProgram, &second);  // replaces the first
+    CeRunAppAtTime(kTestProgram, &first);
+    CeRunAppAtTime(kTestProgram, &second);  // replaces the first
     CeRunAppAtTime(u"\\Windows\\other.exe", &first);
     CeRunAppAtTime(u"\\Windows\\other.exe", nullptr);
   });

@@ -249,7 +249,7 @@ TEST_F(SoftKeyBarTest, ADialogHandsTheSoftKeysToItsBar) {
   TapKeys(Phone(), {VK_TSOFT2, VK_TSOFT1});
   OnPhone([] {
     HMODULE lib = LoadLibraryW(u"testlib.dll");
-    DialogTemplate t(WS_POPUP, u"Settings", 0, 26, 240, 294);
+    TemplateBytes t(WS_POPUP, u"Settings", 0, 26, 240, 294);
     t.Control(u"Edit", 10, u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 2, 2, 200, 26);
     std::vector<WPARAM> commands;
     struct Context {

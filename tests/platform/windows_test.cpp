@@ -170,20 +170,26 @@ TEST_F(WindowsTest, AWindowMayDestroyItselfFromItsOwnProcedure) {
   });
 }
 
-TEST_F(WindowsTest, OnlyTheOwningThreadDestroysAWindow) {
+// Another thread's DestroyWindow is carried out by the owning thread, which takes it as it takes
+// sent messages; the caller waits for it.
+TEST_F(WindowsTest, TheOwningThreadDestroysAWindowForAnotherThread) {
   OnPhone([] {
     MessageLog log;
     HWND mine = log.Create(u"mine");
-    BOOL result = TRUE;
-    DWORD error = 0;
+    BOOL result = FALSE;
+    bool goneWhenItReturned = false;
     PhoneThread other([&] {
       result = DestroyWindow(mine);
-      error = GetLastError();
+      goneWhenItReturned = !IsWindow(mine);
     });
-    other.Join();
-    EXPECT_FALSE(result);
-    EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_TRUE(IsWindow(mine));
+    MSG msg;
+    while (!other.Join(0)) {
+      PeekMessageW(&msg, HWND(), 0, 0, PM_NOREMOVE);  // takes the request
+      Sleep(1);
+    }
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(goneWhenItReturned);
+    EXPECT_FALSE(IsWindow(mine));
   });
 }
 

@@ -176,12 +176,23 @@ TEST_F(HandsetTest, TheShellsKeysActAsThePhonesDo) {
   struct Case {
     BYTE vk;
     const char* journal;
-  } cases[] = {{VK_TVOLUMEUP, "volume 7"}, {VK_TVOLUMEDOWN, "volume 6"}, {VK_TKEYLOCK, "keylock"}, {VK_TRECORD, "record"}};
+  } cases[] = {{VK_TVOLUMEUP, "volume 7"}, {VK_TVOLUMEDOWN, "volume 6"}, {VK_TRECORD, "record"}, {VK_TKEYLOCK, "keylock"}};
   for (const Case& c : cases) {
     const size_t before = JournalCount(c.journal);
     Press(c.vk);
     EXPECT_EQ(JournalCount(c.journal), before + 1) << c.journal;
   }
+  // The lock key opened the lock screen: while it stands the other keys do nothing; its
+  // "Unlock" and then * end it.
+  EXPECT_EQ(ForegroundClass(), u"KeypadLock");
+  Press(VK_TVOLUMEUP);
+  Press(VK_TSTAR);
+  EXPECT_EQ(JournalCount("volume 7"), 1u);
+  EXPECT_EQ(ForegroundClass(), u"KeypadLock");
+  Press(VK_TSOFT1);
+  Press(VK_TSTAR);
+  EXPECT_EQ(ForegroundClass(), u"HomeScreen");
+  EXPECT_EQ(JournalCount("unlock"), 1u);
   EXPECT_EQ(ReadText(HKEY_CURRENT_USER, u"ControlPanel\\Volume", u"Volume"), u"2576980377");
   for (int i = 0; i < 6; ++i) Press(VK_TVOLUMEUP);
   EXPECT_TRUE(Phone().JournalContains("volume 10"));

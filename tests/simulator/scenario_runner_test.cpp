@@ -32,7 +32,7 @@ TEST(ScenarioRunner, ExitStatusesTellPassedFailedAndUnreadable) {
     int status;
     const char* err;  // part of what standard error shows
   } cases[] = {
-      {"boot\nexpect foreground \"HomeScreen\"\nexpect pixel 0 0 = 1C2430\n", kScenarioPassed, ""},
+      {"bare\nboot\nexpect foreground \"HomeScreen\"\nexpect pixel 0 0 = 1C2430\n", kScenarioPassed, ""},
       {"boot\nexpect foreground \"MSStart\"\nexpect window \"Tray\" \"Tray\" visible\n", kScenarioFailed,
        "t.scn:2: expected foreground \"MSStart\", found \"HomeScreen\" \"Home\" visible"},
       {"boot\nexpect journal \"call 112\"\n", kScenarioFailed, "t.scn:2: expected journal \"call 112\", found "},
@@ -59,20 +59,22 @@ TEST(ScenarioRunner, ExitStatusesTellPassedFailedAndUnreadable) {
 
 TEST(ScenarioRunner, FailuresAreCountedAndTheScenarioGoesOn) {
   const Played p = Play(
+      "bare\n"  // the phone's own Start key
       "boot\n"
       "expect window \"MSStart\" visible\n"
       "press SOFT1\n"
       "expect window \"MSStart\" \"Start\" visible\n"
       "expect window \"Nothing\" hidden\n");
   EXPECT_EQ(p.status, kScenarioFailed);
-  EXPECT_NE(p.err.find("t.scn:2:"), std::string::npos);
-  EXPECT_EQ(p.err.find("t.scn:4:"), std::string::npos) << p.err;
-  EXPECT_NE(p.err.find("t.scn:5: expected window \"Nothing\" hidden, found no such window"), std::string::npos);
+  EXPECT_NE(p.err.find("t.scn:3:"), std::string::npos);
+  EXPECT_EQ(p.err.find("t.scn:5:"), std::string::npos) << p.err;
+  EXPECT_NE(p.err.find("t.scn:6: expected window \"Nothing\" hidden, found no such window"), std::string::npos);
 }
 
 TEST(ScenarioRunner, WhatIsSetBeforeBootIsThereBeforeAnyProgramRuns) {
   const Played p = Play(
       "profile 176x220\n"
+      "bare\n"
       "clock 2027-01-02 03:04:05\n"
       "signal 0\n"
       "reg set HKLM \"SOFTWARE\\Microsoft\\Shell\\Rai\\:MSStart\" \"1\" sz \"notes.exe StartMenu\"\n"
@@ -85,7 +87,7 @@ TEST(ScenarioRunner, WhatIsSetBeforeBootIsThereBeforeAnyProgramRuns) {
       "press SOFT1\n"
       "expect journal \"app notes.exe StartMenu\"\n"
       "expect foreground \"Notes\" \"Notes\"\n"
-      "expect pixel 175 219 = 1C2430\n"
+      "expect pixel 175 219 = 14559F\n"  // the editor's soft-key bar
       "battery 5\n"
       "reg set HKCU \"Test\" \"N\" dword -1\n"
       "expect reg HKCU \"Test\" \"N\" = dword 4294967295\n"

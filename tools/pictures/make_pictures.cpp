@@ -3,7 +3,11 @@
 //   make_pictures builtin OUT_DIR
 //       The pictures built into Kelvane.exe (the build runs this and kel-rc embeds the results):
 //       program.png (icon 105, 22 x 22), strip22.png (109), strip16.png (111), start20.png (112,
-//       26 x 20), start26.png (113, 35 x 27), press22.png (114) and press16.png (115).
+//       26 x 20), start26.png (113, 35 x 27), press22.png (114), press16.png (115) and status.png
+//       (bitmap 131, the screen saver's status sprites).
+//       The gadgets' pictures too: gadget_volume, gadget_keylock, gadget_profiles and
+//       gadget_launcher (icons 132, 134, 135, 136 of Kelvane.exe), tockavel and quesivo (icon 102
+//       of each gadget library) and quesivo_engines.png (64 x 16, the web search's bitmap 103).
 //   make_pictures deploy SKIN_SOURCES DEPLOY_DIR
 //       What the package installs as files beside the program: the skins (each skin file turned
 //       from its readable UTF-8 source in SKIN_SOURCES/<skin>/<size>.skin.txt into the UTF-16LE
@@ -23,8 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "gadget_pictures.h"
 #include "icons.h"
 #include "skins.h"
+#include "status.h"
 
 namespace fs = std::filesystem;
 using namespace pictures;
@@ -46,7 +52,11 @@ int Builtin(const fs::path& out) {
   bool ok = Write(program, out / "program.png") && Write(IconStrip(22, style), out / "strip22.png") &&
             Write(IconStrip(16, style), out / "strip16.png") && Write(StartPicture(26, 20), out / "start20.png") &&
             Write(StartPicture(35, 27), out / "start26.png") && Write(PressStrip(22), out / "press22.png") &&
-            Write(PressStrip(16), out / "press16.png");
+            Write(PressStrip(16), out / "press16.png") && Write(StatusSprites(), out / "status.png");
+  ok = ok && Write(VolumeIcon(), out / "gadget_volume.png") && Write(KeylockIcon(), out / "gadget_keylock.png") &&
+       Write(ProfilesIcon(), out / "gadget_profiles.png") && Write(LauncherIcon(), out / "gadget_launcher.png") &&
+       Write(ClockIcon(), out / "tockavel.png") && Write(SearchIcon(), out / "quesivo.png") &&
+       Write(EngineStrip(), out / "quesivo_engines.png");
   return ok ? 0 : 1;
 }
 

@@ -118,7 +118,9 @@ class Compiler {
   void EndBlock();
 
   bool Compile(const std::string& source);
-  std::string Generate() const;
+  // The C++ source of the table: reached through the module's exported KelModuleResources, or,
+  // given a name, through a plain function of that name (for programs built into the phone).
+  std::string Generate(const std::string& tableFunction = std::string()) const;
   std::string DepFile(const std::string& out) const;
 
  private:

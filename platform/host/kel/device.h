@@ -12,6 +12,8 @@
 
 #include <plat/types.h>
 
+struct KelResourceTable;
+
 namespace kel {
 
 struct DeviceCore;
@@ -40,6 +42,8 @@ struct DeviceCondition {
   bool charger = false;
   int acLineStatus = -1;  // what the power status reports: -1 follows charger, else as given (2, 255)
   int signalPercent = 80;
+  int missedCalls = 0;
+  int newMessages = 0;  // unread text messages
   uint32_t totalMemory = 64u << 20;
   uint32_t usedMemory = 23u << 20;
   int timeZoneBiasMinutes = 0;  // UTC = local + bias
@@ -89,6 +93,13 @@ class Device {
   void PowerOff();
   bool Reboot();
   bool IsOn() const { return core_ != nullptr; }
+  // What the phone itself asks for (its power calls, the power key held): a restart, or
+  // switching off until the host switches it on again. Programs ask on their own threads, so it
+  // is done in the host context once no thread of the phone can run, by whichever run call
+  // (RunUntilIdle, RunFor, RunUntil, RunOnThread) is driving the phone; a run call that sees
+  // the phone switch off returns at once. The journal shows "reboot" or "power-off".
+  enum class PowerRequest { None, Reboot, Off };
+  void RequestPower(PowerRequest request);
 
   // --- time ---
   uint64_t Now() const;  // milliseconds since power-on
@@ -105,8 +116,10 @@ class Device {
   void At(uint64_t when, std::function<void()> fn);
 
   // --- programs ---
-  // Registers a built-in program under its phone path (also creates the file in ROM).
-  void RegisterProgram(std::u16string_view devicePath, ProgramEntry entry);
+  // Registers a built-in program under its phone path (also creates the file in ROM). Its
+  // resources (menu bars, strings, ...) are the given table, which must outlive the device.
+  void RegisterProgram(std::u16string_view devicePath, ProgramEntry entry,
+                       const KelResourceTable* resources = nullptr);
   // Starts a process as the shell would; returns its id, 0 when it could not start.
   DWORD StartProcess(std::u16string_view devicePath, std::u16string_view commandLine);
   // The exit code of a process (STILL_ACTIVE while it runs); false for an unknown id.
@@ -142,10 +155,20 @@ class Device {
   DeviceCore& Core() { return *core_; }
 
  private:
+  // Carries out a pending power request; true when it was carried out (the core was replaced
+  // or is gone).
+  bool ServicePowerRequest();
+
   DeviceOptions options_;
   std::unique_ptr<DeviceCore> core_;
   std::vector<BootHook> bootHooks_;
-  std::vector<std::pair<std::u16string, ProgramEntry>> programs_;
+  struct Program {
+    std::u16string path;
+    ProgramEntry entry;
+    const KelResourceTable* resources;
+  };
+  std::vector<Program> programs_;
+  PowerRequest powerRequest_ = PowerRequest::None;
   std::vector<std::pair<std::u16string, std::string>> hidden_;
   std::vector<std::string> journal_;
   std::vector<std::string> faults_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <kel/device.h>
 #include <plat/types.h>
@@ -17,5 +18,16 @@ HWND KeyFocusWindow(Device& device);
 // keybd_event) while no program holds the game input, before it goes to a hotkey or a window;
 // set at each power-on. The observer may post messages, not send them.
 void SetKeyObserver(Device& device, std::function<void(BYTE vk, bool down)> observer);
+
+// Who holds a key as a hotkey: the window (null for a thread's registration), its id and the
+// modifiers it was registered with (MOD_KEYUP included when it also hears the release).
+struct HotkeyOwner {
+  HWND hwnd;
+  DWORD thread = 0;
+  int id = 0;
+  UINT modifiers = 0;
+};
+// Every registration of vk, whatever its modifiers.
+std::vector<HotkeyOwner> HotkeyOwners(Device& device, BYTE vk);
 
 }  // namespace kel

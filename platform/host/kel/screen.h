@@ -35,5 +35,10 @@ HWND FrontWindow(Device& device);
 // and goes to the bottom of the Z order. It stays an ordinary top-level window: bringing it to
 // the front (the Home key) covers the other windows. False for a stale or child window.
 bool SetDesktopWindow(Device& device, HWND hwnd);
+// Turns the screen a quarter, as a phone whose display is turned: its width and height swap,
+// the picture is composed anew at the new size and every top-level window is told with a
+// WM_SETTINGCHANGE (the windows resize themselves, and hear WM_SIZE as they do). False while
+// the phone is off.
+bool RotateScreen(Device& device);
 
 }  // namespace kel

@@ -256,6 +256,7 @@ typedef NMHDR* LPNMHDR;
 #define BS_CHECKBOX 0x0002
 #define BS_AUTOCHECKBOX 0x0003
 #define BS_TYPEMASK 0x000F
+#define BS_NOTIFY 0x4000  // the button tells its parent when it gains or loses the focus
 #define BS_LEFT 0x0100
 #define BS_RIGHT 0x0200
 #define BS_CENTER 0x0300
@@ -271,6 +272,8 @@ typedef NMHDR* LPNMHDR;
 #define BST_FOCUS 0x0008
 
 #define BN_CLICKED 0
+#define BN_SETFOCUS 6
+#define BN_KILLFOCUS 7
 
 // --- "Edit" ----------------------------------------------------------------------------------
 
@@ -328,6 +331,8 @@ typedef NMHDR* LPNMHDR;
 #define LB_GETSELCOUNT 0x0190
 #define LB_GETITEMDATA 0x0199
 #define LB_SETITEMDATA 0x019A
+#define LB_SETCARETINDEX 0x019E  // a multiple-selection list's caret (the spinner shows its entry)
+#define LB_GETCARETINDEX 0x019F
 #define LB_ERR (-1)
 #define LB_ERRSPACE (-2)
 
@@ -383,3 +388,9 @@ BOOL IsClipboardFormatAvailable(UINT format);
 // Action answers the left key, Back answers IDNO, IDCANCEL or (MB_OK) IDOK.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 #define MessageBox MessageBoxW
+
+#define MB_ICONASTERISK MB_ICONINFORMATION
+// Plays the sound of a kind of message: MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION,
+// MB_ICONASTERISK, or 0xFFFFFFFF for the simple beep; any other value plays the default sound.
+// The phone's journal shows "beep hand|question|exclamation|asterisk|simple|default".
+BOOL MessageBeep(UINT type);

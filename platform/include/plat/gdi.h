@@ -513,6 +513,22 @@ BOOL DestroyIcon(HICON icon);
 KelLoadedImage LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags);
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
+
+// Escapes to the display driver. SETPOWERMANAGEMENT takes a VIDEO_POWER_MANAGEMENT record
+// (Length at least 12) and switches the screen on (VideoPowerOn) or off (any other state); the
+// phone journals "display on" and "display off" when it changes. QUERYESCSUPPORT tells (1) or
+// denies (0) an escape given as a 4-byte number. Returns 1 done, 0 an escape the driver does not
+// know, -1 bad input.
+#define QUERYESCSUPPORT 8
+#define SETPOWERMANAGEMENT 6147
+#define GETPOWERMANAGEMENT 6148
+enum VIDEO_POWER_STATE { VideoPowerOn = 1, VideoPowerStandBy, VideoPowerSuspend, VideoPowerOff };
+struct VIDEO_POWER_MANAGEMENT {
+  ULONG Length;
+  ULONG DPMSVersion;
+  ULONG PowerState;
+};
+int ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int outputSize, LPSTR output);
 // IDC_WAIT and IDC_ARROW with a null instance.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 // While the wait cursor is set, a spinner is drawn over the middle of the screen. Null removes

@@ -141,6 +141,20 @@ typedef TIME_ZONE_INFORMATION* LPTIME_ZONE_INFORMATION;
 #define TIME_ZONE_ID_UNKNOWN 0
 DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION info);
 
+// A time of day as text. format is a picture (h hh H HH m mm s ss t tt, 'quoted' text) or null
+// for the phone's own, "HH:mm:ss"; TIME_NOSECONDS leaves out the seconds and the separator before
+// them. A null time is the current local time. Returns the code units written with the zero, or
+// with size 0 the units needed; 0 on bad input (ERROR_INVALID_PARAMETER) or when the buffer is
+// too small (ERROR_INSUFFICIENT_BUFFER).
+typedef DWORD LCID;
+#define LOCALE_SYSTEM_DEFAULT 0x0800
+#define LOCALE_USER_DEFAULT 0x0400
+#define TIME_NOMINUTESORSECONDS 0x00000001
+#define TIME_NOSECONDS 0x00000002
+#define TIME_NOTIMEMARKER 0x00000004
+#define TIME_FORCE24HOURFORMAT 0x00000008
+int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR buffer, int size);
+
 // --- processes -------------------------------------------------------------------------------
 
 #define PROCESS_ALL_ACCESS 0x1F0FFF
@@ -220,6 +234,19 @@ typedef SYSTEM_POWER_STATUS_EX2* PSYSTEM_POWER_STATUS_EX2;
 static_assert(sizeof(SYSTEM_POWER_STATUS_EX2) == 56, "the phone's power record is 56 bytes");
 // Fills at most length bytes; returns the number of bytes filled, 0 on failure.
 DWORD GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 status, DWORD length, BOOL update);
+
+// The power manager's system states. POWER_STATE_RESET restarts the phone, POWER_STATE_OFF
+// switches it off; the state name is not looked at. Returns ERROR_SUCCESS, or
+// ERROR_INVALID_PARAMETER for any other state. (On the phone it is looked up in coredll.dll.)
+#define POWER_STATE_ON 0x00010000u
+#define POWER_STATE_OFF 0x00020000u
+#define POWER_STATE_RESET 0x00800000u
+DWORD SetSystemPowerState(LPCWSTR stateName, DWORD state, DWORD options);
+
+// The hardware layer's controls; IOCTL_HAL_REBOOT restarts the phone. Any other code fails
+// with ERROR_NOT_SUPPORTED.
+#define IOCTL_HAL_REBOOT 0x0101003Cu
+BOOL KernelIoControl(DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize, LPDWORD returned);
 
 // --- version ---------------------------------------------------------------------------------
 

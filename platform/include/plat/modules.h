@@ -18,7 +18,9 @@ BOOL FreeLibrary(HMODULE module);
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
 // Null gives the calling process's own program module.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
-// Null gives the path of the calling process's own program. Returns the length copied.
+// Null gives the path of the calling process's own program; as on the phone, a process id in
+// place of a module gives that process's program (a module of the same value wins). Returns the
+// length copied; 0 for a process without a program file.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
 // --- resources -------------------------------------------------------------------------------

@@ -170,7 +170,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 #define CreateWindowW(c, n, s, x, y, w, h, p, m, i, a) CreateWindowExW(0, c, n, s, x, y, w, h, p, m, i, a)
 #define CreateWindowEx CreateWindowExW
 #define CreateWindow CreateWindowW
-// Only the window's own thread may destroy it. Sends WM_DESTROY to the window, then to its
+// Another thread's window is destroyed by its own thread, the caller waiting as for a sent
+// message (FALSE when that thread has ended). Sends WM_DESTROY to the window, then to its
 // children; destroys the windows it owns; its timers and hotkeys go with it.
 BOOL DestroyWindow(HWND hwnd);
 
@@ -257,6 +258,8 @@ BOOL SetForegroundWindow(HWND hwnd);
 // The focus is per thread: a window of the calling thread, or null. Sends WM_KILLFOCUS and
 // WM_SETFOCUS. Returns the window that had the focus.
 HWND SetFocus(HWND hwnd);
+// The calling thread's focus; a thread without one that made a child window of another
+// thread's top-level window shares that thread's input state and gets its focus.
 HWND GetFocus();
 HWND GetActiveWindow();
 
@@ -422,6 +425,11 @@ BOOL UnregisterFunc1(UINT modifiers, UINT vk);
 
 // 0x8000 while the key is down.
 SHORT GetAsyncKeyState(int vk);
+// For Shift, Ctrl and Alt: 0x8000 when the modifier was down for the key message the calling
+// thread fetched last (held when the keypad or keybd_event made it, or KeyShiftAnyShiftFlag of
+// PostKeybdMessage), so that a key sent with Shift is read with Shift however late it is
+// handled. Any other key reads as GetAsyncKeyState.
+SHORT GetKeyState(int vk);
 
 #define KEYEVENTF_EXTENDEDKEY 0x0001
 #define KEYEVENTF_KEYUP 0x0002

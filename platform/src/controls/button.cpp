@@ -91,8 +91,13 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         Click(hwnd);
       }
       return 0;
-    case WM_KILLFOCUS: Push(hwnd, false); [[fallthrough]];
+    case WM_KILLFOCUS:
     case WM_SETFOCUS:
+      if (message == WM_KILLFOCUS) Push(hwnd, false);
+      if (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY)
+        NotifyParent(hwnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      break;
     case WM_ENABLE:
     case WM_SETTEXT: InvalidateRect(hwnd, nullptr, TRUE); break;
     case BM_CLICK: Click(hwnd); return 0;

@@ -29,12 +29,18 @@ void Moved(HWND hwnd, EditState& s) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-void KeepTap(HWND hwnd, EditState& s) {
+// The pending letter stays as typed; the control stops tracking where it stands.
+void ForgetTap(HWND hwnd, EditState& s) {
   if (s.tapAt == kNoTap) return;
-  s.tap.Commit();
   s.tapAt = kNoTap;
   KillTimer(hwnd, kTapTimer);
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void KeepTap(HWND hwnd, EditState& s) {
+  if (s.tapAt == kNoTap) return;
+  s.tap.Commit();
+  ForgetTap(hwnd, s);
 }
 
 void SaveUndo(EditState& s) {
@@ -103,7 +109,8 @@ void Tap(HWND hwnd, EditState& s, UINT vk) {
     s.anchor = s.caret = s.tapAt + 1;
     Changed(hwnd, s, true);
   } else {
-    KeepTap(hwnd, s);
+    // The tapper has already moved on to the new letter: committing it here would end it.
+    ForgetTap(hwnd, s);
     const size_t at = s.SelStart();
     if (!ReplaceSelection(hwnd, s, std::u16string(1, step.ch)) || s.caret != at + 1) {
       s.tap.Commit();
@@ -116,7 +123,7 @@ void Tap(HWND hwnd, EditState& s, UINT vk) {
 
 void MoveCaret(HWND hwnd, EditState& s, size_t to) {
   KeepTap(hwnd, s);
-  const bool extend = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool extend = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   s.caret = std::min(to, s.text.size());
   if (!extend) s.anchor = s.caret;
   Moved(hwnd, s);
@@ -127,13 +134,13 @@ void Key(HWND hwnd, EditState& s, WPARAM vk) {
   const size_t line = EditLineOf(s, s.caret);
   switch (vk) {
     case VK_LEFT: {
-      size_t to = selection && !(GetAsyncKeyState(VK_SHIFT) & 0x8000) ? s.SelStart() : s.caret ? s.caret - 1 : 0;
+      size_t to = selection && !(GetKeyState(VK_SHIFT) & 0x8000) ? s.SelStart() : s.caret ? s.caret - 1 : 0;
       if (to > 0 && s.text[to] == u'\n' && s.text[to - 1] == u'\r') --to;
       MoveCaret(hwnd, s, to);
       break;
     }
     case VK_RIGHT: {
-      size_t to = selection && !(GetAsyncKeyState(VK_SHIFT) & 0x8000) ? s.SelEnd() : s.caret + 1;
+      size_t to = selection && !(GetKeyState(VK_SHIFT) & 0x8000) ? s.SelEnd() : s.caret + 1;
       if (to < s.text.size() && s.text[to - 1] == u'\r' && s.text[to] == u'\n') ++to;
       MoveCaret(hwnd, s, to);
       break;

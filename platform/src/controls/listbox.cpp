@@ -242,6 +242,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return valid ? s.current : LB_ERR;
     }
     case LB_GETCURSEL: return s.current;
+    case LB_SETCARETINDEX:
+      if (!Valid(s, wParam)) return LB_ERR;
+      s.current = static_cast<int>(wParam);
+      Reveal(hwnd, s);
+      Redraw(hwnd);
+      return 0;
+    case LB_GETCARETINDEX: return s.current;
     case LB_SETSEL: {
       if (!multiple) return LB_ERR;
       const INT_PTR index = lParam;

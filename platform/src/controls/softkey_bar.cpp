@@ -212,6 +212,17 @@ LRESULT CALLBACK kel::SoftKeyBarProc(HWND hwnd, UINT message, WPARAM wParam, LPA
       return 0;
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_SETTINGCHANGE: {
+      // The screen may have turned: across the new bottom row, or still out of sight below it.
+      RECT r;
+      GetWindowRect(hwnd, &r);
+      const int row = TheControls().look.Row();
+      const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+      // It stood on the bottom row if it ended at the screen's height before or after the turn.
+      const bool shown = r.top + row == height || r.top + row == width;
+      SetWindowPos(hwnd, HWND(), 0, shown ? height - row : height, width, row, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_HOTKEY: {
       const WORD vk = HIWORD(lParam);
       if (vk == VK_TSOFT1 || vk == VK_TSOFT2) SoftKey(hwnd, static_cast<BYTE>(vk), !(LOWORD(lParam) & MOD_KEYUP));

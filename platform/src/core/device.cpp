@@ -128,6 +128,7 @@ bool Device::PowerOn() {
   std::filesystem::create_directories(options_.stateDir, ec);
   if (ec) return false;
   g_current = this;
+  powerRequest_ = PowerRequest::None;
   core_ = std::make_unique<DeviceCore>(*this);
   DeviceCore& core = *core_;
 
@@ -159,9 +160,9 @@ bool Device::PowerOn() {
   if (firstBoot) core.files->LayOutStandardFolders();
   for (const std::u16string& name : BuiltinModuleNames())
     core.files->PutFile(u"\\Windows\\" + name, "", 0, 0x40 /* in ROM */);
-  for (const auto& [path, entry] : programs_) {
-    core.modules->AddProgram(path, entry);
-    core.files->PutFile(path, "", 0, 0x40);
+  for (const Program& p : programs_) {
+    core.modules->AddProgram(p.path, p.entry, p.resources);
+    core.files->PutFile(p.path, "", 0, 0x40);
   }
   core.timedStarts = std::make_unique<TimedStarts>(*this);
   for (const BootHook& hook : bootHooks_) hook(*this, firstBoot);
@@ -170,6 +171,7 @@ bool Device::PowerOn() {
 }
 
 void Device::PowerOff() {
+  powerRequest_ = PowerRequest::None;
   if (!core_) return;
   DeviceCore& core = *core_;
   core.scheduler.Shutdown();
@@ -194,62 +196,106 @@ uint64_t Device::Now() const { return core_ ? core_->scheduler.Now() : 0; }
 static void Settle(DeviceCore& core) { core.registry->SaveIfDirty(); }
 
 void Device::RunUntilIdle(uint32_t horizonMs) {
-  if (!core_) return;
-  Scheduler& s = core_->scheduler;
-  // A phone whose threads keep each other busy forever is not idle; give up after a virtual hour.
-  const Time limit = s.Now() + 3'600'000;
-  for (;;) {
-    s.RunReady();
-    Time due = s.NextDue();
-    if (due == kNever || due > s.Now() + horizonMs || due > limit) break;
-    s.AdvanceTo(due);
+  while (core_) {
+    Scheduler& s = core_->scheduler;
+    // A phone whose threads keep each other busy forever is not idle; give up after a virtual hour.
+    const Time limit = s.Now() + 3'600'000;
+    for (;;) {
+      s.RunReady();
+      if (powerRequest_ != PowerRequest::None) break;
+      Time due = s.NextDue();
+      if (due == kNever || due > s.Now() + horizonMs || due > limit) break;
+      s.AdvanceTo(due);
+    }
+    // After a restart the new phone runs until idle as well.
+    if (!ServicePowerRequest()) {
+      Settle(*core_);
+      return;
+    }
   }
-  Settle(*core_);
 }
 
 void Device::RunFor(uint32_t ms) {
-  if (!core_) return;
-  Scheduler& s = core_->scheduler;
-  const Time target = s.Now() + ms;
-  if (s.Mode() == ClockMode::RealTime) {
-    for (;;) {
-      s.AdvanceTo(s.Now());
-      s.RunReady();
-      Time now = s.Now();
-      if (now >= target) break;
-      Time wake = std::min(s.NextDue(), target);
-      if (wake > now) std::this_thread::sleep_for(std::chrono::milliseconds(std::min<Time>(wake - now, 10)));
+  uint64_t left = ms;
+  while (core_) {
+    Scheduler& s = core_->scheduler;
+    const Time target = s.Now() + left;
+    bool asked = false;
+    if (s.Mode() == ClockMode::RealTime) {
+      for (;;) {
+        s.AdvanceTo(s.Now());
+        s.RunReady();
+        if ((asked = powerRequest_ != PowerRequest::None)) break;
+        Time now = s.Now();
+        if (now >= target) break;
+        Time wake = std::min(s.NextDue(), target);
+        if (wake > now) std::this_thread::sleep_for(std::chrono::milliseconds(std::min<Time>(wake - now, 10)));
+      }
+    } else {
+      for (;;) {
+        s.RunReady();
+        if ((asked = powerRequest_ != PowerRequest::None)) break;
+        Time due = s.NextDue();
+        if (due > target) break;
+        s.AdvanceTo(due);
+      }
+      if (!asked) {
+        s.AdvanceTo(target);
+        s.RunReady();
+        asked = powerRequest_ != PowerRequest::None;
+      }
     }
-  } else {
-    for (;;) {
-      s.RunReady();
-      Time due = s.NextDue();
-      if (due > target) break;
-      s.AdvanceTo(due);
+    // A restart in the middle: the new phone runs for the rest of the time.
+    left = target > s.Now() ? target - s.Now() : 0;
+    if (!asked || !ServicePowerRequest()) {
+      if (core_) Settle(*core_);
+      return;
     }
-    s.AdvanceTo(target);
-    s.RunReady();
   }
-  Settle(*core_);
 }
 
 bool Device::RunUntil(const std::function<bool()>& done, uint32_t maxMs) {
-  if (!core_) return false;
-  Scheduler& s = core_->scheduler;
-  const Time limit = s.Now() + maxMs;
-  for (;;) {
-    s.RunReady();
-    if (done()) break;
-    Time due = s.NextDue();
-    if (due > limit) {
-      s.AdvanceTo(limit);
+  uint64_t left = maxMs;
+  while (core_) {
+    Scheduler& s = core_->scheduler;
+    const Time limit = s.Now() + left;
+    bool asked = false;
+    for (;;) {
       s.RunReady();
-      break;
+      if ((asked = powerRequest_ != PowerRequest::None)) break;
+      if (done()) break;
+      Time due = s.NextDue();
+      if (due > limit) {
+        s.AdvanceTo(limit);
+        s.RunReady();
+        asked = powerRequest_ != PowerRequest::None;
+        break;
+      }
+      s.AdvanceTo(due);
     }
-    s.AdvanceTo(due);
+    left = limit > s.Now() ? limit - s.Now() : 0;
+    if (!asked || !ServicePowerRequest()) break;
   }
+  if (!core_) return false;  // switched off: done() may ask the phone, which is gone
   Settle(*core_);
   return done();
+}
+
+void Device::RequestPower(PowerRequest request) {
+  if (core_ && request != PowerRequest::None) powerRequest_ = request;
+}
+
+bool Device::ServicePowerRequest() {
+  const PowerRequest request = powerRequest_;
+  powerRequest_ = PowerRequest::None;
+  if (!core_ || request == PowerRequest::None) return false;
+  if (request == PowerRequest::Reboot) {
+    Reboot();
+  } else {
+    Journal("power-off");
+    PowerOff();
+  }
+  return true;
 }
 
 void Device::SetClock(const SYSTEMTIME& localTime) {
@@ -269,12 +315,12 @@ void Device::At(uint64_t when, std::function<void()> fn) {
   if (core_) core_->scheduler.At(when, std::move(fn));
 }
 
-void Device::RegisterProgram(std::u16string_view devicePath, ProgramEntry entry) {
+void Device::RegisterProgram(std::u16string_view devicePath, ProgramEntry entry, const KelResourceTable* resources) {
   std::u16string path;
   if (!FileSystem::Normalize(devicePath, &path)) return;
-  programs_.emplace_back(path, entry);
+  programs_.push_back(Program{path, entry, resources});
   if (core_) {
-    core_->modules->AddProgram(path, entry);
+    core_->modules->AddProgram(path, entry, resources);
     core_->files->PutFile(path, "", 0, 0x40);
   }
 }
@@ -324,6 +370,11 @@ DWORD Device::RunOnThread(const std::function<DWORD()>& fn, uint32_t maxMs, std:
   const Time limit = s.Now() + maxMs;
   for (;;) {
     s.RunReady();
+    // The phone restarting or switching off ends the thread with everything else.
+    if (powerRequest_ != PowerRequest::None) {
+      ServicePowerRequest();
+      return ~0u;
+    }
     if (finished()) break;
     Time due = s.NextDue();
     if (due == kNever) {

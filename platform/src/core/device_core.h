@@ -44,7 +44,10 @@ struct DeviceCore {
   std::unique_ptr<html::HtmlControls> html;  // the pages of the HTML controls, made when first needed
   std::unique_ptr<Controls> controls;  // the control classes, menus, clipboard; after the windows
   std::map<std::u16string, std::weak_ptr<Event>> namedEvents;  // by upper-case name
+  std::map<DWORD, int> comInits;  // the component runtime's initialisations, by thread id
   DWORD hostLastError = 0;  // GetLastError of the host context
+  DWORD waveVolume = 0;        // the sound driver's wave-out volume, once read or set
+  bool waveVolumeKnown = false;
   int64_t utcAtPowerOn = 0;
   // Blocks of LocalAlloc: the handle is an id, so that it stays 32 bits wide.
   struct LocalBlock {

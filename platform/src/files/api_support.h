@@ -8,6 +8,7 @@
 #include "files/attribute_store.h"
 #include "files/file_system.h"
 #include "kernel/process.h"
+#include "modules/module_table.h"
 #include <plat/files.h>
 #include <plat/kernel.h>
 
@@ -60,6 +61,16 @@ template <class R>
 R Fail(DWORD error, R result) {
   SetLastError(error);
   return result;
+}
+
+// Whether an existing file may be written, replaced or deleted: not while a process holds the
+// module loaded from it (false with ERROR_SHARING_VIOLATION). Otherwise the loader lets go of
+// the file, so that the next load maps what it holds then.
+inline bool MayChange(const HostEntry& file) {
+  ModuleTable& modules = *Core().modules;
+  if (modules.InUse(file.phone)) return Fail(ERROR_SHARING_VIOLATION, false);
+  modules.Forget(file.phone);
+  return true;
 }
 
 }  // namespace kel

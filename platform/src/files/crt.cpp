@@ -49,6 +49,7 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
   if (!e.exists && m.kind == 'r') return Fail(ERROR_FILE_NOT_FOUND, static_cast<FILE*>(nullptr));
   if (e.exists && writes && (Files().Attributes(e.phone, e.info) & kUnwritable))
     return Fail(ERROR_ACCESS_DENIED, static_cast<FILE*>(nullptr));
+  if (e.exists && writes && !MayChange(e)) return static_cast<FILE*>(nullptr);
 
   int flags = O_CLOEXEC | O_NOFOLLOW | (m.update ? O_RDWR : m.kind == 'r' ? O_RDONLY : O_WRONLY);
   if (m.kind == 'w') flags |= O_CREAT | O_TRUNC;

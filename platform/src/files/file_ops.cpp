@@ -64,6 +64,7 @@ BOOL DeleteFileW(LPCWSTR path) {
   if (!e.exists) return Fail(ERROR_FILE_NOT_FOUND, FALSE);
   // Folders go with RemoveDirectoryW only.
   if (e.IsDirectory() || (Files().Attributes(e.phone, e.info) & kUnwritable)) return Fail(ERROR_ACCESS_DENIED, FALSE);
+  if (!MayChange(e)) return FALSE;
   if (::unlink(e.host.c_str()) != 0) return Fail(ErrorFromErrno(errno), FALSE);
   Files().ForgetExtraAttributes(e.phone);
   return TRUE;
@@ -79,6 +80,7 @@ BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
     if (SameEntry(source, target)) return Fail(ERROR_SHARING_VIOLATION, FALSE);
     if (target.IsDirectory() || (Files().Attributes(target.phone, target.info) & kUnwritable))
       return Fail(ERROR_ACCESS_DENIED, FALSE);
+    if (!MayChange(target)) return FALSE;
   }
   UniqueFd in(::open(source.host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in.Valid()) return Fail(ErrorFromErrno(errno), FALSE);

@@ -42,6 +42,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPVOID, DWORD creation, DW
     if (creation == CREATE_NEW) return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
     if ((write || truncates) && (Files().Attributes(e.phone, e.info) & kUnwritable))
       return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+    if ((write || truncates) && !MayChange(e)) return INVALID_HANDLE_VALUE;
   } else if (creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING) {
     return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
   }

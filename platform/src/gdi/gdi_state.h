@@ -49,6 +49,8 @@ class Gdi {
   std::array<COLORREF, C_SYS_COLOR_TYPES> sysColors{};
   std::array<HBRUSH, C_SYS_COLOR_TYPES> sysBrushes{};
 
+  bool displayOff = false;             // the screen's power, as ExtEscape set it
+
   HCURSOR arrowCursor;
   HCURSOR waitCursor;
   HCURSOR cursor;                      // what SetCursor set

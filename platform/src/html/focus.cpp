@@ -5,6 +5,8 @@
 #include <climits>
 #include <utility>
 
+#include "html/tree_walk.h"
+
 namespace kel::html {
 
 namespace {
@@ -22,24 +24,6 @@ bool IsButton(const litehtml::element::ptr& el) {
   for (char& c : type)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return type == "button" || type == "submit" || type == "reset";
-}
-
-// Visits el and every element below it, in document order, without recursion: fn returns false
-// to skip what lies below an element.
-template <class Fn>
-void Walk(const litehtml::element::ptr& el, Fn fn) {
-  std::vector<std::pair<litehtml::element::ptr, size_t>> stack;
-  if (!fn(el)) return;
-  stack.emplace_back(el, 0);
-  while (!stack.empty()) {
-    auto& [node, next] = stack.back();
-    if (next >= node->get_children_count()) {
-      stack.pop_back();
-      continue;
-    }
-    litehtml::element::ptr child = node->get_child(static_cast<int>(next++));
-    if (child && fn(child)) stack.emplace_back(child, 0);
-  }
 }
 
 }  // namespace

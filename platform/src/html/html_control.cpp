@@ -7,6 +7,7 @@
 #include "core/device_core.h"
 #include "html/clean_markup.h"
 #include "html/html_controls.h"
+#include "html/inline_blocks.h"
 #include "html/master_css.h"
 #include "html/page_source.h"
 #include "user/window_manager.h"
@@ -100,6 +101,7 @@ void HtmlControl::Build() {
   RECT view = View();
   container_.SetViewport(view.right - view.left, view.bottom - view.top);
   doc_ = litehtml::document::createFromUTF8(page.html.c_str(), &container_, &context_);
+  if (doc_) ClearBackgroundsAroundBlocks(doc_->root());
   if (doc_) focus_.Collect(doc_->root());
   Layout();
   int first = focus_.NextInView(-1, 1, 0, view.bottom - view.top);

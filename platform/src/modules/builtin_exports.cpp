@@ -4,8 +4,10 @@
 
 #include "core/device_core.h"
 #include "gdi/blit.h"
+#include <aygshell.h>
 #include <gx.h>
 #include <htmlctrl.h>
+#include <tlhelp32.h>
 #include <windows.h>
 
 namespace kel {
@@ -23,10 +25,18 @@ const std::map<std::string, FARPROC>& Coredll() {
       {"Sleep", Entry(&Sleep)},
       {"GetSystemPowerStatusEx2", Entry(&GetSystemPowerStatusEx2)},
       {"GlobalMemoryStatus", Entry(&GlobalMemoryStatus)},
+      {"SetSystemPowerState", Entry(&SetSystemPowerState)},
       {"AlphaBlend", Entry(&AlphaBlendEntry)},
       {"GradientFill", Entry(&GradientFill)},
       {"TransparentImage", Entry(static_cast<BOOL (*)(HDC, int, int, int, int, HDC, int, int, int, int, COLORREF)>(
                                &TransparentImage))},
+  };
+  return table;
+}
+
+const std::map<std::string, FARPROC>& Aygshell() {
+  static const std::map<std::string, FARPROC> table = {
+      {"ExitWindowsEx", Entry(&ExitWindowsEx)},
   };
   return table;
 }
@@ -46,8 +56,15 @@ const std::map<std::string, FARPROC>& Htmlview() {
   return table;
 }
 
-const std::map<std::string, FARPROC>& Empty() {
-  static const std::map<std::string, FARPROC> table;
+const std::map<std::string, FARPROC>& Toolhelp() {
+  static const std::map<std::string, FARPROC> table = {
+      {"CreateToolhelp32Snapshot", Entry(&CreateToolhelp32Snapshot)},
+      {"CloseToolhelp32Snapshot", Entry(&CloseToolhelp32Snapshot)},
+      {"Heap32ListFirst", Entry(&Heap32ListFirst)},
+      {"Heap32ListNext", Entry(&Heap32ListNext)},
+      {"Heap32First", Entry(&Heap32First)},
+      {"Heap32Next", Entry(&Heap32Next)},
+  };
   return table;
 }
 
@@ -57,8 +74,8 @@ struct BuiltinModule {
 };
 
 const BuiltinModule kModules[] = {
-    {u"coredll.dll", &Coredll}, {u"aygshell.dll", &Empty}, {u"htmlview.dll", &Htmlview},
-    {u"toolhelp.dll", &Empty}, {u"gx.dll", &Gx},
+    {u"coredll.dll", &Coredll}, {u"aygshell.dll", &Aygshell}, {u"htmlview.dll", &Htmlview},
+    {u"toolhelp.dll", &Toolhelp}, {u"gx.dll", &Gx},
 };
 
 }  // namespace

@@ -102,6 +102,8 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
     path = p->modulePath;
   } else if (Module* m = core.modules->Get(module)) {
     path = m->path;
+  } else if (auto p = core.processes.Find(module.value); p && !p->ended) {
+    path = p->modulePath;
   } else {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;

@@ -25,7 +25,10 @@ bool SameName(std::u16string_view a, std::u16string_view b) { return FoldCase(a)
 
 }  // namespace
 
-ModuleTable::ModuleTable(Device& device) : device_(device) {
+ModuleTable::ModuleTable(Device& device) : device_(device), imageDir_(device.Options().stateDir / "images") {
+  // Copies left by a phone that did not switch off cleanly.
+  std::error_code ec;
+  std::filesystem::remove_all(imageDir_, ec);
   for (const std::u16string& name : BuiltinModuleNames()) {
     auto m = std::make_unique<Module>();
     m->name = name;
@@ -44,11 +47,12 @@ Module* ModuleTable::Add(std::unique_ptr<Module> module) {
   return modules_.back().get();
 }
 
-void ModuleTable::AddProgram(std::u16string path, ProgramEntry entry) {
+void ModuleTable::AddProgram(std::u16string path, ProgramEntry entry, const KelResourceTable* resources) {
   auto m = std::make_unique<Module>();
   m->name = FileNameOf(path);
   m->path = std::move(path);
   m->program = std::move(entry);
+  m->resources = resources;
   Add(std::move(m));
 }
 
@@ -61,6 +65,7 @@ Module* ModuleTable::Get(HMODULE handle) const {
 Module* ModuleTable::FindLoaded(std::u16string_view name) const {
   bool byPath = name.find(u'\\') != std::u16string_view::npos;
   for (const auto& m : modules_) {
+    if (m->forgotten) continue;
     if (byPath ? SameName(m->path, name) : SameName(m->name, name)) return m.get();
   }
   return nullptr;
@@ -76,8 +81,14 @@ Module* ModuleTable::LoadImage(const std::u16string& phonePath, DWORD* error) {
     *error = ERROR_MOD_NOT_FOUND;
     return nullptr;
   }
-  void* image = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::filesystem::path copy = CopyForMapping(host);
+  if (copy.empty()) {
+    *error = ERROR_NOT_ENOUGH_MEMORY;
+    return nullptr;
+  }
+  void* image = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!image) {
+    std::filesystem::remove(copy, ec);
     *error = ERROR_BAD_EXE_FORMAT;
     return nullptr;
   }
@@ -108,7 +119,7 @@ Module* ModuleTable::Open(std::u16string_view name, const Process* caller, DWORD
   // A bare name: a module built into the platform, then beside the caller's program, then in
   // the Windows folder.
   for (const auto& m : modules_) {
-    if (!(m->exports || m->image) || !SameName(m->name, name)) continue;
+    if (!(m->exports || m->image) || m->forgotten || !SameName(m->name, name)) continue;
     if (m->exports && device_.IsEntryPointHidden(m->name, "")) {  // a phone without it
       *error = ERROR_MOD_NOT_FOUND;
       return nullptr;
@@ -172,6 +183,30 @@ void ModuleTable::UnloadAll() {
     m->image = nullptr;
   }
   modules_.clear();
+  std::error_code ec;
+  std::filesystem::remove_all(imageDir_, ec);
+}
+
+bool ModuleTable::InUse(std::u16string_view phonePath) const {
+  for (const auto& m : modules_)
+    if (m->image && !m->forgotten && m->processes > 0 && SameName(m->path, phonePath)) return true;
+  return false;
+}
+
+void ModuleTable::Forget(std::u16string_view phonePath) {
+  for (auto& m : modules_)
+    if (m->image && m->processes == 0 && SameName(m->path, phonePath)) m->forgotten = true;
+}
+
+std::filesystem::path ModuleTable::CopyForMapping(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::create_directories(imageDir_, ec);
+  const std::filesystem::path copy = imageDir_ / (std::to_string(nextImage_++) + "-" + file.filename().string());
+  if (ec || !std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, ec) || ec) {
+    std::filesystem::remove(copy, ec);
+    return {};
+  }
+  return copy;
 }
 
 }  // namespace kel

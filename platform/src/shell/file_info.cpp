@@ -48,7 +48,8 @@ bool ModuleIcon(const std::u16string& path, Surface* image) {
 
 Look LookOf(std::u16string path, int hops) {
   Look look;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  // The caller has looked at the file itself; a shortcut's target may be a folder.
+  const DWORD attributes = hops > 0 ? GetFileAttributesW(path.c_str()) : INVALID_FILE_ATTRIBUTES;
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     look.kind = ShellPicture::Folder;
     return look;

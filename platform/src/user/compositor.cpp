@@ -23,6 +23,8 @@ RECT Shown(const Layer& layer) {
 
 Compositor::Compositor(int width, int height) : framebuffer_(std::make_shared<Surface>(width, height, kBlack)) {}
 
+void Compositor::Resize(int width, int height) { framebuffer_ = std::make_shared<Surface>(width, height, kBlack); }
+
 void Compositor::Compose(const RECT& area, const std::vector<Layer>& frontToBack) {
   Surface& fb = *framebuffer_;
   const RECT a = Intersection(area, RECT{0, 0, fb.width, fb.height});

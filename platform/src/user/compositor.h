@@ -16,6 +16,8 @@ class Compositor {
   Compositor(int width, int height);
 
   const std::shared_ptr<Surface>& Framebuffer() const { return framebuffer_; }
+  // A new, black framebuffer of another size (the screen turned); DCs on the old one keep it.
+  void Resize(int width, int height);
   // Recomposes an area of the screen from the layers (front to back), the wait cursor on top.
   // Pixels no window covers are black.
   void Compose(const RECT& area, const std::vector<Layer>& frontToBack);

@@ -2,6 +2,7 @@
 #include "core/device_core.h"
 #include "user/compositor.h"
 #include "user/input.h"
+#include "user/message_queue.h"
 #include "user/window_manager.h"
 #include <kel/keypad.h>
 #include <kel/screen.h>
@@ -49,10 +50,31 @@ void PressKeyDown(Device& device, BYTE vk) { Of(device).input->KeyEvent(vk, true
 
 void PressKeyUp(Device& device, BYTE vk) { Of(device).input->KeyEvent(vk, false, true); }
 
+bool RotateScreen(Device& device) {
+  if (!device.IsOn()) return false;
+  DeviceProfile& p = device.MutableOptions().profile;
+  std::swap(p.screenWidth, p.screenHeight);
+  WindowManager& wm = Of(device);
+  wm.compositor->Resize(p.screenWidth, p.screenHeight);
+  if (Window* root = wm.Find(wm.Root())) root->rect = RECT{0, 0, p.screenWidth, p.screenHeight};
+  wm.Damage(RECT{0, 0, p.screenWidth, p.screenHeight});
+  for (HWND h : wm.ZOrder())
+    if (Window* w = wm.Find(h); w && w->queue) PostTo(*w->queue, MakeMessage(h, WM_SETTINGCHANGE, 0, 0));
+  return true;
+}
+
 HWND KeyFocusWindow(Device& device) { return Of(device).KeyFocus(); }
 
 void SetKeyObserver(Device& device, std::function<void(BYTE vk, bool down)> observer) {
   Of(device).input->observer = std::move(observer);
+}
+
+std::vector<HotkeyOwner> HotkeyOwners(Device& device, BYTE vk) {
+  std::vector<HotkeyOwner> owners;
+  Of(device).input->ForEachHotkey(vk, [&](HWND hwnd, DWORD thread, int id, UINT modifiers) {
+    owners.push_back(HotkeyOwner{hwnd, thread, id, modifiers});
+  });
+  return owners;
 }
 
 }  // namespace kel

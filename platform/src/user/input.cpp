@@ -111,7 +111,7 @@ HWND Input::KeyTarget() const {
 void Input::PostKey(UINT message, BYTE vk, LPARAM lParam) {
   HWND target = KeyTarget();
   Window* w = wm_.Find(target);
-  if (w && w->queue) PostTo(*w->queue, MakeMessage(target, message, vk, lParam));
+  if (w && w->queue) PostTo(*w->queue, MakeMessage(target, message, vk, lParam), Modifiers(vk));
 }
 
 void Input::PostHotkey(const Hotkey& h, UINT modifiers, BYTE vk) {

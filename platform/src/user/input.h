@@ -37,6 +37,12 @@ class Input {
   void TakeAway(UINT modifiers, UINT vk);
   void ForgetWindow(HWND hwnd);
   void ForgetThread(DWORD thread);
+  // The registrations of vk, for the host.
+  template <class F>
+  void ForEachHotkey(UINT vk, F&& f) const {
+    for (const Hotkey& h : hotkeys_)
+      if (h.vk == vk) f(h.hwnd, h.thread, h.id, h.modifiers | (h.keyUp ? MOD_KEYUP : 0));
+  }
   void ForgetProcess(DWORD process);
 
   bool OpenGameInput(DWORD thread, DWORD process);

@@ -41,6 +41,18 @@ BOOL UnregisterFunc1(UINT modifiers, UINT vk) {
 
 SHORT GetAsyncKeyState(int vk) { return Windows().input->IsDown(vk) ? static_cast<SHORT>(0x8000) : 0; }
 
+SHORT GetKeyState(int vk) {
+  UINT modifier = 0;
+  switch (vk) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: modifier = MOD_SHIFT; break;
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: modifier = MOD_CONTROL; break;
+    case VK_MENU: case VK_LMENU: case VK_RMENU: modifier = MOD_ALT; break;
+    default: return GetAsyncKeyState(vk);
+  }
+  std::shared_ptr<ThreadQueue> queue = Windows().CurrentQueue();
+  return queue && (queue->keyModifiers & modifier) ? static_cast<SHORT>(0x8000) : 0;
+}
+
 void keybd_event(BYTE vk, BYTE, DWORD flags, ULONG_PTR) {
   Windows().input->KeyEvent(vk, !(flags & KEYEVENTF_KEYUP), false);
 }
@@ -53,7 +65,8 @@ BOOL PostKeybdMessage(HWND hwnd, UINT vk, KEY_STATE_FLAGS flags, UINT characterC
   const bool down = (flags & KeyStateDownFlag) != 0;
   if (vk) {
     LPARAM bits = down ? (1 | ((flags & KeyStatePrevDownFlag) ? (1L << 30) : 0)) : static_cast<LPARAM>(0xC0000001u);
-    if (!PostTo(*w->queue, MakeMessage(target, down ? WM_KEYDOWN : WM_KEYUP, vk & 0xFF, bits))) return FALSE;
+    const UINT modifiers = (flags & KeyShiftAnyShiftFlag) ? MOD_SHIFT : 0;
+    if (!PostTo(*w->queue, MakeMessage(target, down ? WM_KEYDOWN : WM_KEYUP, vk & 0xFF, bits), modifiers)) return FALSE;
   }
   if (down && !(flags & KeyShiftNoCharacterFlag) && characters) {
     for (UINT i = 0; i < std::min(characterCount, kMaxCharacters); ++i)

@@ -37,7 +37,7 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(Core().scheduler.Now()), POINT{0, 0}};
 }
 
-bool PostTo(ThreadQueue& queue, const MSG& msg) {
+bool PostTo(ThreadQueue& queue, const MSG& msg, UINT keyModifiers) {
   if (queue.ended) {
     SetLastError(ERROR_INVALID_THREAD_ID);
     return false;
@@ -46,7 +46,14 @@ bool PostTo(ThreadQueue& queue, const MSG& msg) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return false;
   }
-  queue.posted.push_back(msg);
+  if (keyModifiers == kModifiersNow) {
+    auto down = [](int a, int b, int c) { return (GetAsyncKeyState(a) | GetAsyncKeyState(b) | GetAsyncKeyState(c)) & 0x8000; };
+    keyModifiers = 0;
+    if (down(VK_SHIFT, VK_LSHIFT, VK_RSHIFT)) keyModifiers |= MOD_SHIFT;
+    if (down(VK_CONTROL, VK_LCONTROL, VK_RCONTROL)) keyModifiers |= MOD_CONTROL;
+    if (down(VK_MENU, VK_LMENU, VK_RMENU)) keyModifiers |= MOD_ALT;
+  }
+  queue.posted.push_back(PostedMessage{msg, keyModifiers});
   queue.channel.WakeAll();
   return true;
 }
@@ -58,16 +65,13 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// Queues sent for the window's thread and waits for its answer.
+static LRESULT SendAndWait(const Window& w, std::shared_ptr<SentMessage> sent) {
   WindowManager& wm = Windows();
-  Window* w = wm.Require(hwnd);
-  SimThread* self = Scheduler::Current();
-  if (!w || !self) return 0;  // the host context cannot wait for an answer
-  if (!w->queue || w->queue->thread == self) return CallProcedure(hwnd, message, wParam, lParam);
-  std::shared_ptr<ThreadQueue> target = w->queue;
+  std::shared_ptr<ThreadQueue> target = w.queue;
   if (target->ended || target->sent.size() >= kMaxQueued) return 0;
-  std::shared_ptr<ThreadQueue> me = wm.QueueOf(self);
-  auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, me});
+  std::shared_ptr<ThreadQueue> me = wm.QueueOf(Scheduler::Current());
+  sent->replyTo = me;
   target->sent.push_back(sent);
   target->channel.WakeAll();
   // While it waits, the sender handles what others send to it, so two threads sending to each
@@ -79,6 +83,24 @@ LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     s.Wait(channels, kNever);
   }
   return sent->done ? sent->result : 0;
+}
+
+LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowManager& wm = Windows();
+  Window* w = wm.Require(hwnd);
+  SimThread* self = Scheduler::Current();
+  if (!w || !self) return 0;  // the host context cannot wait for an answer
+  if (!w->queue || w->queue->thread == self) return CallProcedure(hwnd, message, wParam, lParam);
+  return SendAndWait(*w, std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, nullptr}));
+}
+
+bool DestroyOnOwnThread(HWND hwnd) {
+  Window* w = Windows().Find(hwnd);
+  if (!w || !w->queue || !Scheduler::Current()) return false;
+  auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, 0, 0, 0, nullptr});
+  sent->destroy = true;
+  SendAndWait(*w, sent);
+  return sent->done && !Windows().Find(hwnd);
 }
 
 void NotifyWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -101,7 +123,11 @@ bool HandleSentMessages(ThreadQueue& queue) {
     queue.sent.pop_front();
     any = true;
     queue.handling.push_back(sent);
-    LRESULT result = CallProcedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+    LRESULT result = 0;
+    if (!sent->destroy)
+      result = CallProcedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+    else if (Windows().Find(sent->hwnd))
+      Windows().Destroy(sent->hwnd, true);
     auto& h = queue.handling;
     h.erase(std::remove(h.begin(), h.end(), sent), h.end());
     Reply(*sent, result);
@@ -122,7 +148,7 @@ void AbandonQueue(ThreadQueue& queue) {
 
 void ForgetWindow(ThreadQueue& queue, HWND hwnd) {
   auto& posted = queue.posted;
-  posted.erase(std::remove_if(posted.begin(), posted.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+  posted.erase(std::remove_if(posted.begin(), posted.end(), [hwnd](const PostedMessage& m) { return m.msg.hwnd == hwnd; }),
                posted.end());
   auto& timers = queue.timers;
   timers.erase(std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
@@ -139,8 +165,9 @@ bool FetchMessage(ThreadQueue& queue, MSG* msg, HWND filter, UINT low, UINT high
     HandleSentMessages(queue);
 
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
-      if (!InRange(it->message, low, high) || !MatchesWindow(wm, filter, it->hwnd)) continue;
-      *msg = *it;
+      if (!InRange(it->msg.message, low, high) || !MatchesWindow(wm, filter, it->msg.hwnd)) continue;
+      *msg = it->msg;
+      if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) queue.keyModifiers = it->keyModifiers;
       if (remove) queue.posted.erase(it);
       return true;
     }

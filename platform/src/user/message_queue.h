@@ -20,6 +20,7 @@ struct SentMessage {
   std::shared_ptr<ThreadQueue> replyTo;  // null: a notification, nobody waits for it
   bool done = false;
   LRESULT result = 0;
+  bool destroy = false;  // not a message: the window is destroyed on its own thread
 };
 
 struct Timer {
@@ -30,13 +31,21 @@ struct Timer {
   Time due;
 };
 
+// A posted message with the modifier keys (MOD_SHIFT, MOD_CONTROL, MOD_ALT) that were down
+// when it was posted: a key message carries them to GetKeyState when it is fetched.
+struct PostedMessage {
+  MSG msg;
+  UINT keyModifiers = 0;
+};
+
 struct ThreadQueue {
   explicit ThreadQueue(SimThread* t) : thread(t), threadId(t->id) {}
 
   SimThread* thread;
   DWORD threadId;
   bool ended = false;
-  std::deque<MSG> posted;
+  std::deque<PostedMessage> posted;
+  UINT keyModifiers = 0;  // of the key message fetched last, for GetKeyState
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<std::shared_ptr<SentMessage>> handling;  // sent messages being handled, innermost last
   bool quit = false;
@@ -52,8 +61,10 @@ inline constexpr size_t kMaxQueued = 10000;
 
 // A message record stamped with the current tick count.
 MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Posts a message; false when the thread ended or the queue is full.
-bool PostTo(ThreadQueue& queue, const MSG& msg);
+// Posts a message; false when the thread ended or the queue is full. A key message carries the
+// modifiers held for it: those given, or by default the ones down now.
+inline constexpr UINT kModifiersNow = 0xFFFFFFFFu;
+bool PostTo(ThreadQueue& queue, const MSG& msg, UINT keyModifiers = kModifiersNow);
 // Delivers a message to a window on the calling thread: its procedure is called directly when it
 // is the window's thread, else the call waits while the window's thread handles it. 0 for a
 // stale window, the host context or a receiver that ended.
@@ -61,6 +72,8 @@ LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A notice from the window manager: called directly on the window's own thread, else queued as a
 // sent message that nobody waits for.
 void NotifyWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Destroys another thread's window on that thread and waits for it; false when it still stands.
+bool DestroyOnOwnThread(HWND hwnd);
 // Calls the window's procedure on the calling thread (its own).
 LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Handles the messages other threads sent to this queue; true when any was handled.

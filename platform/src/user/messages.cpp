@@ -14,7 +14,7 @@ bool BadFilter(HWND filter) { return filter && filter != HWND(0xFFFFFFFFu) && !W
 WCHAR CharacterOf(WPARAM vk) {
   if (vk >= '0' && vk <= '9') return static_cast<WCHAR>(vk);
   if (vk >= 'A' && vk <= 'Z') {
-    bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     return static_cast<WCHAR>(shift ? vk : vk - 'A' + 'a');
   }
   switch (vk) {
@@ -135,6 +135,6 @@ BOOL TranslateMessage(const MSG* msg) {
   std::shared_ptr<ThreadQueue> queue = Windows().CurrentQueue();
   if (!c || !queue || queue->posted.size() >= kMaxQueued) return FALSE;
   // The character comes next, before the key's release.
-  queue->posted.push_front(MakeMessage(msg->hwnd, WM_CHAR, c, msg->lParam));
+  queue->posted.push_front(PostedMessage{MakeMessage(msg->hwnd, WM_CHAR, c, msg->lParam), queue->keyModifiers});
   return TRUE;
 }

@@ -194,7 +194,19 @@ HWND SetFocus(HWND hwnd) {
 HWND GetFocus() {
   WindowManager& wm = Windows();
   std::shared_ptr<ThreadQueue> queue = wm.CurrentQueue();
-  return queue && wm.Find(queue->focus) ? queue->focus : HWND();
+  if (!queue) return HWND();
+  if (wm.Find(queue->focus)) return queue->focus;
+  // A thread that made a child window of another thread's window shares that thread's input
+  // state, so it sees that thread's focus.
+  for (HWND top : wm.ZOrder()) {
+    const Window* parent = wm.Find(top);
+    if (!parent || !parent->queue || parent->queue == queue) continue;
+    for (HWND child : parent->children) {
+      const Window* c = wm.Find(child);
+      if (c && c->queue == queue && wm.Find(parent->queue->focus)) return parent->queue->focus;
+    }
+  }
+  return HWND();
 }
 
 HWND GetActiveWindow() {

@@ -167,6 +167,8 @@ BOOL DestroyWindow(HWND hwnd) {
   Window* w = wm.Require(hwnd);
   if (!w) return FALSE;
   if (!WindowManager::OnOwnThread(*w)) {
+    // As on the phone, another thread may destroy the window: its own thread does it.
+    if (DestroyOnOwnThread(hwnd)) return TRUE;
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }

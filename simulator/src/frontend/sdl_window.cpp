@@ -135,6 +135,10 @@ struct SdlWindow::Impl {
   }
 
   int KeypadLeft() const { return 2 * kMargin + screenWidth * kScale; }
+  int WindowWidth() const { return KeypadLeft() + kColumns * (kButtonWidth + kButtonGap) - kButtonGap + kMargin; }
+  int WindowHeight() const {
+    return 2 * kMargin + std::max(screenHeight * kScale, kRows * (kButtonHeight + kButtonGap) - kButtonGap);
+  }
 
   SDL_Rect ButtonRect(int row, int column) const {
     return SDL_Rect{KeypadLeft() + column * (kButtonWidth + kButtonGap), kMargin + row * (kButtonHeight + kButtonGap),
@@ -157,6 +161,20 @@ struct SdlWindow::Impl {
     (press ? PressKeyDown : PressKeyUp)(*device, vk);
   }
 
+  // F5 turns the phone: the screen's picture and the window take the new size.
+  void Rotate() {
+    if (!RotateScreen(*device)) return;
+    const DeviceProfile& p = device->Options().profile;
+    SDL_Texture* turned =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p.screenWidth, p.screenHeight);
+    if (!turned) return;
+    SDL_DestroyTexture(screen);
+    screen = turned;
+    screenWidth = p.screenWidth;
+    screenHeight = p.screenHeight;
+    SDL_SetWindowSize(window, WindowWidth(), WindowHeight());
+  }
+
   // False when the window was closed.
   bool TakeEvents() {
     SDL_Event e;
@@ -168,6 +186,10 @@ struct SdlWindow::Impl {
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
           break;
         case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_F5 && !e.key.repeat) {
+            Rotate();
+            break;
+          }
           if (!e.key.repeat) {  // the phone's keypad repeats by itself
             const uint8_t vk = PhoneKey(e.key.keysym);
             if (vk) keyboardKeys[e.key.keysym.scancode] = vk;
@@ -240,9 +262,8 @@ bool SdlWindow::Open(Device& device, std::string* error) {
   const DeviceProfile& p = device.Options().profile;
   m.screenWidth = p.screenWidth;
   m.screenHeight = p.screenHeight;
-  const int width = m.KeypadLeft() + kColumns * (kButtonWidth + kButtonGap) - kButtonGap + kMargin;
-  const int keypadHeight = kRows * (kButtonHeight + kButtonGap) - kButtonGap;
-  const int height = 2 * kMargin + std::max(m.screenHeight * kScale, keypadHeight);
+  const int width = m.WindowWidth();
+  const int height = m.WindowHeight();
   const std::string title = "Kelvane phone " + p.name;
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;

@@ -9,7 +9,10 @@ namespace {
 
 constexpr int kEndId = 0;
 
-void GoHome() { SetForegroundWindow(GetDesktopWindow()); }
+// Nothing goes home past the keypad lock.
+void GoHome() {
+  if (!KeypadLocked()) SetForegroundWindow(GetDesktopWindow());
+}
 
 LRESULT CALLBACK CallProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CallState* state = StateOf<CallState>(hwnd, message, lParam);

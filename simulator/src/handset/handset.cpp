@@ -1,5 +1,6 @@
 #include <kel/sim/handset.h>
 
+#include <kel/contacts.h>
 #include <kel/keypad.h>
 #include <kel/sim/install_kelvane.h>
 #include <windows.h>
@@ -9,9 +10,24 @@
 
 namespace kel::sim {
 
+namespace {
+constexpr uint64_t kPowerOffHoldMs = 1000;
+constexpr uint64_t kNotHeld = ~uint64_t{0};
+}  // namespace
+
 void SetUpHandset(Device& device, const HandsetOptions& options) {
-  device.RegisterProgram(kShellProgram, ShellMain);
+  // The programs whose windows have the phone's soft-key bars carry the handset's resources.
+  device.RegisterProgram(kShellProgram, ShellMain, KelHandsetResources());
   device.RegisterProgram(kStartMenuProgram, StartMenuMain);
+  device.RegisterProgram(kSoundPlayerProgram, SoundPlayerMain, KelHandsetResources());
+  device.RegisterProgram(kProfilesProgram, ProfilesMain, KelHandsetResources());
+  device.RegisterProgram(kDialerProgram, DialerMain, KelHandsetResources());
+  device.RegisterProgram(kInstallerProgram, InstallerMain);
+  device.RegisterProgram(kSettingsProgram, SettingsMain);
+  device.RegisterProgram(kContactsProgram, ContactsMain);
+  device.RegisterProgram(kNotesProgram, NotesMain, KelHandsetResources());
+  device.RegisterProgram(kBrowserProgram, BrowserMain);
+  RegisterPhoneServices(device);
   size_t count = 0;
   const StockApp* apps = StockApps(&count);
   for (size_t i = 0; i < count; ++i) {
@@ -20,13 +36,20 @@ void SetUpHandset(Device& device, const HandsetOptions& options) {
   }
   device.AddBootHook([options](Device& phone, bool firstBoot) {
     if (firstBoot) ProvisionFirstBoot();
-    if (firstBoot && options.installKelvane) InstallKelvane(phone);  // until the package installs it
+    if (firstBoot && options.installKelvane) InstallKelvane(phone);
     WritePhoneState(phone.Options().condition);
-    // Home brings the home screen forward whoever holds the key.
-    SetKeyObserver(phone, [](BYTE vk, bool down) {
-      if (vk == VK_THOME && down) PostMessageW(GetDesktopWindow(), WM_SHELL_GOHOME, 0, 0);
+    // Home, once released, brings the home screen forward whoever holds the key, unless the
+    // keypad is locked (a program that holds it sees the press first and can bring its window
+    // back); the power key held a second switches the phone off.
+    SetKeyObserver(phone, [&phone, powerDownAt = kNotHeld](BYTE vk, bool down) mutable {
+      if (vk == VK_THOME && !down && !KeypadLocked()) PostMessageW(GetDesktopWindow(), WM_SHELL_GOHOME, 0, 0);
+      if (vk != VK_OFF) return;
+      if (!down && powerDownAt != kNotHeld && phone.Now() - powerDownAt >= kPowerOffHoldMs)
+        phone.RequestPower(Device::PowerRequest::Off);
+      powerDownAt = down ? phone.Now() : kNotHeld;
     });
     phone.StartProcess(kShellProgram, u"");
+    StartPhoneServices(phone);
   });
 }
 

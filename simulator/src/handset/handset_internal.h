@@ -6,12 +6,34 @@
 
 #include <windows.h>
 
+// The resource table the handset's programs are registered with (handset.krc): their bars.
+const KelResourceTable* KelHandsetResources();
+
+namespace kel {
+class Device;
+}  // namespace kel
+
 namespace kel::sim {
 
 // --- programs (each the main thread of its own process) ---
 
 int ShellMain(HINSTANCE instance, LPWSTR commandLine);      // shell32.exe
 int StartMenuMain(HINSTANCE instance, LPWSTR commandLine);  // appman.exe
+int SoundPlayerMain(HINSTANCE instance, LPWSTR commandLine);  // sndmgr.exe
+int ProfilesMain(HINSTANCE instance, LPWSTR commandLine);     // profiles.exe
+int DialerMain(HINSTANCE instance, LPWSTR commandLine);       // cprog.exe
+int InstallerMain(HINSTANCE instance, LPWSTR commandLine);  // wceload.exe
+int SettingsMain(HINSTANCE instance, LPWSTR commandLine);   // settings.exe
+int ContactsMain(HINSTANCE instance, LPWSTR commandLine);   // poutlook.exe
+int NotesMain(HINSTANCE instance, LPWSTR commandLine);      // notes.exe
+int BrowserMain(HINSTANCE instance, LPWSTR commandLine);    // iexplore.exe
+
+// The browser that ":MSPIE" names.
+inline constexpr char16_t kBrowserProgram[] = u"\\Windows\\iexplore.exe";
+
+// HKEY_LOCAL_MACHINE: packages the shell installs once it has run the StartUp folder, one value
+// per package holding its path; each value goes once its installation has started.
+inline constexpr char16_t kBootInstallsKey[] = u"System\\Shell\\InstallAtBoot";
 
 // A stock application that is not built yet: it shows a titled window with its command line and
 // journals "app NAME COMMANDLINE"; a second start brings the first one's window forward.
@@ -19,8 +41,15 @@ struct StockApp {
   const char16_t* path;
   const char16_t* windowClass;
   const char16_t* title;
+  // What the window keeps until the phone asks it to hibernate (WM_HIBERNATE), in local memory.
+  uint32_t cacheBytes = 48 * 1024;
+  bool ignoresClose = false;  // WM_CLOSE leaves it open, as a program with unsaved work does
 };
 const StockApp* StockApps(size_t* count);
+// The phone's services ("services", "connmgr", "srvtrust"): registered with the programs and
+// started at every boot after the shell; each keeps a hidden window and some local memory.
+void RegisterPhoneServices(Device& device);
+void StartPhoneServices(Device& device);
 int StockAppMain(const StockApp& app, HINSTANCE instance, LPWSTR commandLine);
 
 // ShellExecuteEx as the shell calls it (no error box); false when nothing started.
@@ -59,6 +88,28 @@ HWND CreateSoftKeys(HWND owner, HINSTANCE instance, SoftKeys* keys);
 // The bar of a window: the phone's (SHFindMenuBar) or the handset's own; null when it has none.
 HWND FindSoftKeyBar(HWND window);
 
+// The phone's own soft-key bars of the handset's programs, from handset.krc: made with
+// SHCreateMenuBar, so that programs find them as on the phone (SHFindMenuBar).
+enum : UINT {
+  kLockBar = 31001,
+  kUnlockCommand = 31011,
+  kPlayerBar = 31002,
+  kPlayerDoneCommand = 31021,
+  kProfilesBar = 31003,
+  kProfilesSelectCommand = 31031,
+  kProfilesCancelCommand = 31032,
+  kDialerBar = 31004,
+  kDialerCallCommand = 31041,
+  kDialerCancelCommand = 31042,
+  kNotesBar = 31005,
+  kNotesDoneCommand = 31051,
+  kNotesClearCommand = 31053,
+  kHomeBar = 31006,
+  kHomeStartCommand = 31061,
+  kHomeContactsCommand = 31062,
+};
+HWND CreatePhoneBar(HWND owner, HINSTANCE instance, UINT barId);
+
 // --- the shell's windows (shell32.exe, one thread) ---
 
 inline constexpr char16_t kHomeScreenClass[] = u"HomeScreen";
@@ -81,10 +132,20 @@ struct HeldKey {
 };
 KeyArrival Arrival(HeldKey* key, LPARAM lParam);
 
+// The home screen's soft-key bar is the phone's own (kHomeBar), which programs find with
+// SHFindMenuBar and may move out of sight.
 struct HomeState {
-  SoftKeys keys;
+  HWND bar;
+};
+// The keypad lock screen, which the lock key opens over whatever is in front.
+struct LockState {
+  HWND previous;          // in front before the lock, brought back after it
+  bool armed = false;     // "Unlock" was pressed: the second key is awaited
+  BYTE secondKey = 0;     // * (# on version 4.x phones)
 };
 struct TrayState {
+  HINSTANCE instance;
+  LockState* lock;        // the shell's lock screen, opened by the lock key
   HeldKey keys[8];        // by hotkey id
   bool backSent = false;  // the Back press went to a window, so its release does too
 };
@@ -95,6 +156,10 @@ struct CallState {
 HWND CreateHomeScreen(HINSTANCE instance, HomeState* state);
 HWND CreateTray(HINSTANCE instance, TrayState* state);
 HWND CreateCallProgress(HINSTANCE instance, CallState* state);
+// Opens the lock screen on the calling (the shell's) thread; once, while it stands.
+HWND OpenKeypadLock(HINSTANCE instance, LockState* state);
+// The lock screen stands: keys other than its own do nothing.
+bool KeypadLocked();
 // The Tray's hotkeys: the shell's keys of the hand-back table, ids 0 to 7.
 void RegisterTrayKeys(HWND tray);
 void TrayHotkey(TrayState& state, WPARAM id, LPARAM lParam);

@@ -13,7 +13,6 @@ namespace kel::sim {
 
 namespace {
 
-enum : UINT { kCommandStart = 1, kCommandContacts = 2 };
 constexpr UINT_PTR kMinuteTimer = 1;
 
 constexpr const char16_t* kDays[] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
@@ -88,8 +87,7 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   HomeState* state = StateOf<HomeState>(hwnd, message, lParam);
   switch (message) {
     case WM_CREATE:
-      state->keys = SoftKeys{u"Start", kCommandStart, u"Contacts", kCommandContacts};
-      CreateSoftKeys(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, &state->keys);
+      state->bar = CreatePhoneBar(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, kHomeBar);
       ArmMinuteTimer(hwnd);
       return 0;
     case WM_PAINT:
@@ -103,15 +101,18 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         ArmMinuteTimer(hwnd);
       }
       return 0;
-    case WM_SETTINGCHANGE:  // the owner's name or the clock may have changed
+    case WM_SETTINGCHANGE: {  // the owner's name, the clock or the screen's size may have changed
+      const Metrics m = ScreenMetrics();
+      MoveWindow(hwnd, 0, 0, m.width, m.height, FALSE);
       InvalidateRect(hwnd, nullptr, FALSE);
       ArmMinuteTimer(hwnd);
       return 0;
+    }
     case WM_COMMAND:
       // The Start key runs whatever the phone's Start command names (the phone's own Start menu
       // unless a program took the key over); the right key opens Contacts.
-      if (LOWORD(wParam) == kCommandStart) ShellRun(u":MSStart", nullptr);
-      if (LOWORD(wParam) == kCommandContacts) ShellRun(kContactsProgram, nullptr);
+      if (LOWORD(wParam) == kHomeStartCommand) ShellRun(u":MSStart", nullptr);
+      if (LOWORD(wParam) == kHomeContactsCommand) ShellRun(kContactsProgram, nullptr);
       return 0;
     case WM_SHELL_GOHOME:
       SetForegroundWindow(hwnd);

@@ -1,5 +1,6 @@
 // What a phone holds from its first boot: the shell's commands, the owner, the volume, the
 // documents' programs and the Start Menu.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,11 @@ constexpr Association kAssociations[] = {
     {u".jpg", u"jpegfile", u"JPEG Image", u"\"\\Windows\\pimg.exe\" \"%1\""},
     {u".jpeg", u"jpegfile", u"JPEG Image", u"\"\\Windows\\pimg.exe\" \"%1\""},
     {u".lnk", u"lnkfile", u"Shortcut", nullptr},
+    {u".kpk", u"kpkfile", u"Program Package", u"\"\\Windows\\wceload.exe\" \"%1\""},
 };
+
+// The sound profiles, in the phone's order (their "Order" values count from 1).
+constexpr const char16_t* kProfiles[] = {u"Normal", u"Silent", u"Meeting", u"Outdoor", u"Automatic"};
 
 // The Start Menu's shortcuts, in the phone's order.
 struct Shortcut {
@@ -71,6 +76,16 @@ constexpr Shortcut kStartMenu[] = {
     {u"Sounds.lnk", u"\"\\Windows\\sndmgr.exe\""},
     {u"Notes.lnk", u"\"\\Windows\\notes.exe\""},
 };
+// Shortcuts the Start Menu lists after the phone's order, with its folders, by name.
+constexpr Shortcut kStartMenuMore[] = {
+    {u"Settings.lnk", u"\"\\Windows\\settings.exe\""},
+};
+
+// The Control Panel's shortcuts in the Windows folder.
+constexpr Shortcut kControlPanel[] = {
+    {u"Settings.lnk", u"\"\\Windows\\settings.exe\""},
+    {u"Sync.lnk", u"\"\\Windows\\sync.exe\""},
+};
 
 }  // namespace
 
@@ -79,6 +94,12 @@ void ProvisionFirstBoot() {
     SetText(HKEY_LOCAL_MACHINE, (u"SOFTWARE\\Microsoft\\Shell\\Rai\\" + std::u16string(c.name)).c_str(), u"1", c.line);
   SetText(HKEY_CURRENT_USER, u"ControlPanel\\Owner", u"Name", u"Phone Owner");
   SetNumber(HKEY_CURRENT_USER, u"ControlPanel\\Volume", u"Volume", 0x99999999u);  // six tenths, both channels
+  for (DWORD i = 0; i < std::size(kProfiles); ++i) {
+    const std::u16string key = u"ControlPanel\\Profiles\\" + std::u16string(kProfiles[i]);
+    SetNumber(HKEY_CURRENT_USER, key.c_str(), u"Order", i + 1);
+    SetText(HKEY_CURRENT_USER, key.c_str(), u"LocName", kProfiles[i]);
+  }
+  SetText(HKEY_CURRENT_USER, u"ControlPanel\\Profiles", u"ActiveProfile", kProfiles[0]);
   for (const Association& a : kAssociations) {
     SetText(HKEY_CLASSES_ROOT, a.extension, nullptr, a.progId);
     SetText(HKEY_CLASSES_ROOT, a.progId, nullptr, a.typeName);
@@ -93,6 +114,11 @@ void ProvisionFirstBoot() {
     order += s.file;
     order += u'\0';
   }
+  for (const Shortcut& s : kStartMenuMore) {
+    std::u16string path = u"\\Windows\\Start Menu\\" + std::u16string(s.file);
+    std::u16string target = s.target;
+    SHCreateShortcut(path.data(), target.data());
+  }
   HKEY k;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Microsoft\\Shell\\StartMenu", 0, nullptr, 0, KEY_ALL_ACCESS,
                       nullptr, &k, nullptr) == ERROR_SUCCESS) {
@@ -100,11 +126,25 @@ void ProvisionFirstBoot() {
                    static_cast<DWORD>((order.size() + 1) * sizeof(WCHAR)));
     RegCloseKey(k);
   }
+  for (const Shortcut& s : kControlPanel) {
+    std::u16string path = u"\\Windows\\" + std::u16string(s.file);
+    std::u16string target = s.target;
+    SHCreateShortcut(path.data(), target.data());
+  }
+  ProvisionContacts();
+  ProvisionDocuments();
 }
 
 void WritePhoneState(const DeviceCondition& condition) {
   const int signal = condition.signalPercent < 0 ? 0 : condition.signalPercent > 100 ? 100 : condition.signalPercent;
   SetNumber(HKEY_LOCAL_MACHINE, u"System\\State\\Phone", u"Signal Strength", static_cast<DWORD>(signal));
+  SetNumber(HKEY_CURRENT_USER, u"System\\State\\Phone", u"Missed Call Count",
+            static_cast<DWORD>(condition.missedCalls < 0 ? 0 : condition.missedCalls));
+  // The account of the last message that came, while any is unread.
+  SetText(HKEY_CURRENT_USER, u"System\\State\\Messages", u"Last Received Account",
+          condition.newMessages > 0 ? u"SMS" : u"");
+  SetNumber(HKEY_CURRENT_USER, u"System\\State\\Messages", u"Unread Count",
+            static_cast<DWORD>(condition.newMessages < 0 ? 0 : condition.newMessages));
 }
 
 }  // namespace kel::sim

@@ -7,7 +7,13 @@
 namespace kel::sim {
 
 void ProvisionFirstBoot();
-// HKLM "System\State\Phone" from the handset's condition (the signal strength).
+// The contacts store of a new phone (contacts_app.cpp).
+void ProvisionContacts();
+// The documents of a new phone and its storage card (documents.cpp).
+void ProvisionDocuments();
+// The phone's state values from the handset's condition: HKLM "System\State\Phone" the signal
+// strength, HKCU "System\State\Phone" the missed calls, HKCU "System\State\Messages" the
+// unread messages and the account of the last one.
 void WritePhoneState(const DeviceCondition& condition);
 
 }  // namespace kel::sim

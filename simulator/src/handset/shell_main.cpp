@@ -1,9 +1,11 @@
 // shell32.exe: the phone's shell. One thread holds the home screen, the status bar and the call
-// keys' window; once they stand it runs the StartUp folder, then serves them for good.
+// keys' window; once they stand it installs the packages waiting for the boot and runs the
+// StartUp folder, then serves them for good.
 #include <algorithm>
 #include <vector>
 
 #include <kel/device.h>
+#include <kel/sim/handset.h>
 
 #include "handset/handset_internal.h"
 
@@ -28,6 +30,36 @@ void RunStartUpFolder() {
   for (const std::u16string& name : names) ShellRun((kFolder + name).c_str(), nullptr);
 }
 
+// The packages waiting to be installed at this boot (the first boot's), one after the other, each
+// by the package installer answering its questions itself, as nobody is there to. They go
+// before the StartUp folder runs, so that what they put there runs at this boot too.
+void RunBootInstalls() {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kBootInstallsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  std::vector<std::pair<std::u16string, std::u16string>> waiting;  // value name, package path
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[MAX_PATH], path[MAX_PATH] = {};
+    DWORD nameSize = MAX_PATH, type = 0, size = sizeof(path) - sizeof(WCHAR);
+    const LSTATUS r = RegEnumValueW(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<LPBYTE>(path), &size);
+    if (r == ERROR_NO_MORE_ITEMS) break;
+    if (r == ERROR_SUCCESS && type == REG_SZ) waiting.emplace_back(name, path);
+  }
+  for (const auto& entry : waiting) RegDeleteValueW(key, entry.first.c_str());
+  RegCloseKey(key);
+  for (const auto& entry : waiting) {
+    const std::u16string parameters = u"/yes \"" + entry.second + u"\"";
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpFile = kInstallerProgram;
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOW;
+    if (!ShellExecuteEx(&info) || !info.hProcess) continue;
+    WaitForSingleObject(info.hProcess, INFINITE);
+    CloseHandle(info.hProcess);
+  }
+}
+
 }  // namespace
 
 bool ShellRun(const WCHAR* file, const WCHAR* parameters) {
@@ -48,10 +80,12 @@ std::string Utf8(const WCHAR* text) { return text ? ToUtf8(text) : std::string()
 
 int ShellMain(HINSTANCE instance, LPWSTR) {
   HomeState home;
-  TrayState tray;
+  LockState lock;
+  TrayState tray{instance, &lock};
   CallState call;
   if (!CreateHomeScreen(instance, &home) || !CreateTray(instance, &tray) || !CreateCallProgress(instance, &call))
     return 1;
+  RunBootInstalls();
   RunStartUpFolder();
   MSG msg;
   while (GetMessageW(&msg, HWND(), 0, 0)) {

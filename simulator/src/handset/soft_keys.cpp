@@ -82,4 +82,13 @@ HWND FindSoftKeyBar(HWND window) {
   return HWND();
 }
 
+HWND CreatePhoneBar(HWND owner, HINSTANCE instance, UINT barId) {
+  SHMENUBARINFO info{};
+  info.cbSize = sizeof(info);
+  info.hwndParent = owner;
+  info.nToolBarId = barId;
+  info.hInstRes = instance;
+  return SHCreateMenuBar(&info) ? info.hwndMB : HWND();
+}
+
 }  // namespace kel::sim

@@ -10,14 +10,12 @@ namespace kel::sim {
 namespace {
 
 constexpr StockApp kApps[] = {
-    {u"\\Windows\\iexplore.exe", u"IExplore", u"Internet Explorer"},
-    {u"\\Windows\\poutlook.exe", u"MSContactsUI", u"Contacts"},
     {u"\\Windows\\tmail.exe", u"tmail", u"Messaging"},
-    {u"\\Windows\\cprog.exe", u"MSCDial", u"Phone"},
-    {u"\\Windows\\profiles.exe", u"MSProfiles", u"Profiles"},
-    {u"\\Windows\\sndmgr.exe", u"Dialog", u"Sounds"},
     {u"\\Windows\\pimg.exe", u"Pictures", u"Pictures"},
-    {u"\\Windows\\notes.exe", u"Notes", u"Notes"},
+    {u"\\Windows\\sync.exe", u"Sync", u"Sync"},
+    {u"\\Windows\\calendar.exe", u"Calendar", u"Calendar", 40 * 1024},
+    {u"\\Windows\\calc.exe", u"Calculator", u"Calculator", 16 * 1024},
+    {u"\\Windows\\marbles.exe", u"MarblesGame", u"Marbles", 96 * 1024, true},
 };
 
 enum : UINT { kCommandClose = 1 };
@@ -26,6 +24,7 @@ struct AppWindow {
   const StockApp* app;
   std::u16string commandLine;
   SoftKeys keys{u"Close", kCommandClose, nullptr, 0};
+  HLOCAL cache;  // freed when the phone asks the window to hibernate
 };
 
 void Paint(HWND hwnd, const AppWindow& w) {
@@ -49,6 +48,11 @@ void Paint(HWND hwnd, const AppWindow& w) {
   EndPaint(hwnd, &ps);
 }
 
+std::u16string FileName(const char16_t* path) {
+  std::u16string p(path);
+  return p.substr(p.find_last_of(u'\\') + 1);
+}
+
 LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   AppWindow* w = StateOf<AppWindow>(hwnd, message, lParam);
   if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -58,6 +62,17 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
+      return 0;
+    case WM_CLOSE:
+      if (w->app->ignoresClose) return 0;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_HIBERNATE:
+      // The request comes in several ways at once: the cache goes on the first.
+      if (w->cache) {
+        LocalFree(w->cache);
+        w->cache = HLOCAL();
+        JournalLine("app " + Utf8(FileName(w->app->path).c_str()) + " hibernates");
+      }
       return 0;
     case WM_PAINT:
       Paint(hwnd, *w);
@@ -73,11 +88,6 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
-}
-
-std::u16string FileName(const char16_t* path) {
-  std::u16string p(path);
-  return p.substr(p.find_last_of(u'\\') + 1);
 }
 
 }  // namespace
@@ -102,6 +112,7 @@ int StockAppMain(const StockApp& app, HINSTANCE instance, LPWSTR commandLine) {
   auto w = std::make_unique<AppWindow>();
   w->app = &app;
   w->commandLine = line;
+  w->cache = LocalAlloc(LPTR, app.cacheBytes);
   const Metrics m = ScreenMetrics();
   if (!CreateWindowExW(0, app.windowClass, app.title, WS_POPUP | WS_VISIBLE, 0, m.row, m.width, m.height - m.row,
                        HWND(), HMENU(), instance, w.get()))

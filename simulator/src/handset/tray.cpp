@@ -142,10 +142,14 @@ LRESULT CALLBACK TrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         ArmMinuteTimer(hwnd);
       }
       return 0;
-    case WM_SETTINGCHANGE:
+    case WM_SETTINGCHANGE: {
+      // The screen may have turned: the bar spans its new width.
+      const Metrics m = ScreenMetrics();
+      SetWindowPos(hwnd, HWND(), 0, 0, m.width, m.row, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       InvalidateRect(hwnd, nullptr, FALSE);
       ArmMinuteTimer(hwnd);
       return 0;
+    }
     case WM_HOTKEY:
       if (state) TrayHotkey(*state, wParam, lParam);
       return 0;

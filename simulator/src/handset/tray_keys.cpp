@@ -1,7 +1,8 @@
 // The shell's keys, which the Tray holds as MOD_KEYUP hotkeys under ids 0 to 7 (the keys that
 // programs hand back to it): the soft keys go to the foreground window's soft-key bar, Back to
 // the window in front, volume up and down step the volume, the lock key locks the keypad and
-// Talk opens the dialer. The key code in lParam names the key (programs that hand a key on do
+// Talk opens the dialer; while the keypad is locked only the soft keys reach the lock screen. The
+// key code in lParam names the key (programs that hand a key on do
 // not always use its id). A key a program forwards to the shell (a release without a press)
 // acts as a whole press and is journalled as "forward KEY"; the keypad's own presses are not.
 #include <kel/sim/handset.h>
@@ -49,11 +50,13 @@ void StepVolume(bool up) {
   value = level | (level << 16);
   RegSetValueExW(key, u"Volume", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
   RegCloseKey(key);
+  AudioUpdateFromRegistry();  // the sound driver plays at the new volume
   JournalLine("volume " + std::to_string((level * 10 + 0x7FFF) / 0xFFFF));
 }
 
 void Press(TrayState& state, int id) {
   const BYTE vk = kKeyOfId[id];
+  if (KeypadLocked() && id != kLeftSoft && id != kRightSoft) return;
   switch (id) {
     case kLeftSoft:
     case kRightSoft:
@@ -73,6 +76,7 @@ void Press(TrayState& state, int id) {
       break;
     case kLock:
       JournalLine("keylock");
+      OpenKeypadLock(state.instance, state.lock);
       break;
     case kTalk:
       ShellRun(kDialerProgram, nullptr);

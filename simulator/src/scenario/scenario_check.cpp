@@ -12,8 +12,8 @@ namespace {
 // Commands that need the phone switched on.
 const std::set<std::string>& PhoneCommands() {
   static const std::set<std::string> commands = {
-      "press", "down", "up", "wait", "idle", "run", "type", "shot", "expect window", "expect foreground",
-      "expect reg", "expect file", "expect journal", "expect no journal", "expect pixel"};
+      "press", "down", "up", "wait", "idle", "run", "install", "type", "shot", "expect window", "expect foreground",
+      "expect reg", "expect key", "expect file", "expect journal", "expect no journal", "expect pixel"};
   return commands;
 }
 
@@ -33,13 +33,17 @@ bool SafeFileName(const std::string& name) {
 std::string CheckStep(const ScenarioStep& s, bool booted) {
   const auto& a = s.args;
   if (!booted && PhoneCommands().count(s.command)) return "\"" + s.command + "\" needs the phone on: \"boot\" first";
-  if (booted && (s.command == "profile" || s.command == "version"))
+  if (booted && (s.command == "profile" || s.command == "version" || s.command == "bare"))
     return "\"" + s.command + "\" must come before the first \"boot\"";
   if (s.command == "clock") {
     SYSTEMTIME t;
     if (!ParseClock(a[0].word, a[1].word, &t)) return "not a date and time: " + a[0].word + " " + a[1].word;
   }
   if ((s.command == "battery" || s.command == "signal") && !Percent(a[0])) return "a percentage is 0 to 100";
+  if (s.command == "missed" || s.command == "messages") {
+    DWORD v;
+    if (!DwordOf(a[0].word, &v) || a[0].word[0] == '-' || v > 9999) return "a count is 0 to 9999";
+  }
   if (s.command == "reg set" && a[3].word == "dword") {
     DWORD v;
     if (!DwordOf(a[4].word, &v)) return "the number does not fit 32 bits: " + a[4].word;
@@ -48,8 +52,10 @@ std::string CheckStep(const ScenarioStep& s, bool booted) {
     DWORD v;
     if (!DwordOf(a[5].word, &v)) return "the number does not fit 32 bits: " + a[5].word;
   }
-  if ((s.command == "reg set" || s.command == "expect reg") && a[1].text.empty()) return "a key is named";
-  if ((s.command == "file put" || s.command == "file copy" || s.command == "expect file" || s.command == "run") &&
+  if ((s.command == "reg set" || s.command == "expect reg" || s.command == "expect key") && a[1].text.empty())
+    return "a key is named";
+  if ((s.command == "file put" || s.command == "file copy" || s.command == "expect file" || s.command == "run" ||
+       s.command == "install") &&
       a[s.command == "file copy" ? 1 : 0].text.empty())
     return "a phone path is named";
   if (s.command == "file copy" && a[0].word.empty()) return "a host file is named";
@@ -71,6 +77,8 @@ std::string CheckStep(const ScenarioStep& s, bool booted) {
 }
 
 }  // namespace
+
+bool NeedsPhoneOn(const std::string& command) { return PhoneCommands().count(command) != 0; }
 
 bool DwordOf(const std::string& word, DWORD* value) {
   if (word.empty() || word.size() > 11) return false;

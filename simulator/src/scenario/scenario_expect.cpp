@@ -83,6 +83,15 @@ Outcome ExpectReg(const std::vector<ScenarioArg>& a) {
   return o;
 }
 
+Outcome ExpectKey(const std::vector<ScenarioArg>& a) {
+  const HKEY root = a[0].word == "HKLM" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  HKEY key;
+  const bool exists = RegOpenKeyExW(root, a[1].text.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+  if (exists) RegCloseKey(key);
+  return Outcome{exists == (a[2].word == "exists"), "key " + a[0].word + " " + Quoted(a[1].text) + " " + a[2].word,
+                 exists ? "it exists" : "no such key"};
+}
+
 // The bytes of a phone file; false when it cannot be read.
 bool ReadPhoneFile(const std::u16string& path, std::string* bytes) {
   FILE* f = _wfopen(path.c_str(), u"rb");
@@ -171,6 +180,7 @@ Outcome CheckExpectation(Device& device, const ScenarioStep& step) {
   if (step.command == "expect window") return ExpectWindow(device, a);
   if (step.command == "expect foreground") return ExpectForeground(device, a);
   if (step.command == "expect reg") return ExpectReg(a);
+  if (step.command == "expect key") return ExpectKey(a);
   if (step.command == "expect file") return ExpectFile(a);
   if (step.command == "expect journal") return ExpectJournal(device, a, true);
   if (step.command == "expect no journal") return ExpectJournal(device, a, false);

@@ -16,6 +16,9 @@ namespace kel::sim {
 // that cannot be typed): false with the line and the reason.
 bool CheckScenario(const Scenario& scenario, ScenarioError* error);
 
+// A command that acts on the phone or looks at it, and so needs it switched on.
+bool NeedsPhoneOn(const std::string& command);
+
 // "YYYY-MM-DD" "HH:MM:SS" as a local time; false for anything else or a date that does not exist.
 bool ParseClock(const std::string& date, const std::string& time, SYSTEMTIME* out);
 

@@ -135,12 +135,16 @@ const std::map<std::string, CommandShape>& Commands() {
       {"battery", {[](const Args& a) { return a.size() == 1 && Number(a, 0); }, "battery PERCENT"}},
       {"charger", {[](const Args& a) { return a.size() == 1 && Word(a, 0, {"on", "off"}); }, "charger on|off"}},
       {"signal", {[](const Args& a) { return a.size() == 1 && Number(a, 0); }, "signal PERCENT"}},
+      {"missed", {[](const Args& a) { return a.size() == 1 && Number(a, 0); }, "missed COUNT"}},
+      {"messages", {[](const Args& a) { return a.size() == 1 && Number(a, 0); }, "messages COUNT"}},
       {"reg set", {[](const Args& a) { return Word(a, 0, {"HKCU", "HKLM"}) && Text(a, 1) && Text(a, 2) && RegValue(a, 3); },
                    "reg set HKCU|HKLM \"KEY\" \"NAME\" dword N | sz \"TEXT\" | multi \"A\" ..."}},
       {"file put", {[](const Args& a) { return a.size() == 2 && Text(a, 0) && Text(a, 1); },
                     "file put \"DEVICE PATH\" \"TEXT\""}},
       {"file copy", {[](const Args& a) { return a.size() == 2 && Text(a, 1); }, "file copy HOSTPATH \"DEVICE PATH\""}},
+      {"bare", {[](const Args& a) { return a.empty(); }, "bare"}},
       {"boot", {[](const Args& a) { return a.empty(); }, "boot"}},
+      {"install", {[](const Args& a) { return a.size() == 1 && Text(a, 0); }, "install \"DEVICE PATH\""}},
       {"press", {[](const Args& a) {
                    return (a.size() == 1 && Key(a, 0)) || (a.size() == 3 && Key(a, 0) && Word(a, 1, {"hold"}) && Number(a, 2));
                  },
@@ -149,6 +153,7 @@ const std::map<std::string, CommandShape>& Commands() {
       {"up", {[](const Args& a) { return a.size() == 1 && Key(a, 0); }, "up KEY"}},
       {"wait", {[](const Args& a) { return a.size() == 1 && Number(a, 0); }, "wait MS"}},
       {"idle", {[](const Args& a) { return a.empty(); }, "idle"}},
+      {"rotate", {[](const Args& a) { return a.empty(); }, "rotate"}},
       {"run", {[](const Args& a) { return (a.size() == 1 || a.size() == 2) && Text(a, 0) && (a.size() == 1 || Text(a, 1)); },
                "run \"DEVICE PATH\" [\"ARGS\"]"}},
       {"type", {[](const Args& a) { return a.size() == 1 && Text(a, 0); }, "type \"TEXT\""}},
@@ -171,6 +176,10 @@ const std::map<std::string, CommandShape>& Commands() {
                                                (a.size() == 3 && Word(a, 1, {"="}) && Text(a, 2)));
                        },
                        "expect file \"DEVICE PATH\" exists|absent | = \"TEXT\""}},
+      {"expect key", {[](const Args& a) { return a.size() == 3 && Word(a, 0, {"HKCU", "HKLM"}) && Text(a, 1) &&
+                                                Word(a, 2, {"exists", "absent"}); },
+                      "expect key HKCU|HKLM \"KEY\" exists|absent"}},
+      {"expect power", {[](const Args& a) { return a.size() == 1 && Word(a, 0, {"on", "off"}); }, "expect power on|off"}},
       {"expect journal", {[](const Args& a) { return a.size() == 1 && Text(a, 0); }, "expect journal \"TEXT\""}},
       {"expect no journal", {[](const Args& a) { return a.size() == 1 && Text(a, 0); }, "expect no journal \"TEXT\""}},
       {"expect pixel", {[](const Args& a) {

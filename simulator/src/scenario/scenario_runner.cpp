@@ -49,12 +49,6 @@ class Player {
     o.profile = options_.profile;
     o.clock = options_.clock;
     device_ = std::make_unique<Device>(o);
-    SetUpHandset(*device_);
-    // What the scenario set up before the first boot goes in before any program runs.
-    device_->AddBootHook([this](Device&, bool) {
-      for (const ScenarioStep* step : beforeBoot_) Apply(*step);
-      beforeBoot_.clear();
-    });
     for (const ScenarioStep& step : scenario.steps) Step(step);
     if (device_->IsOn()) device_->PowerOff();
     for (const std::string& fault : device_->Faults()) {
@@ -74,16 +68,25 @@ class Player {
     Device& d = *device_;
     const auto& a = step.args;
     const std::string& c = step.command;
+    // The phone may have switched itself off (its power key, a program): what needs it fails,
+    // while its journal can still be read.
+    const bool readsJournal = c == "expect journal" || c == "expect no journal";
+    if (!d.IsOn() && NeedsPhoneOn(c) && !readsJournal) {
+      Fail(step, "the phone to be on for \"" + c + "\"", "it is off");
+      return;
+    }
     if (c == "profile") {
       DeviceProfile& p = d.MutableOptions().profile;
       DeviceProfile::FromName(a[0].word, &p);
     } else if (c == "version") {
       d.MutableOptions().profile.SetVersion(a[0].word);
-    } else if (c == "battery" || c == "charger" || c == "signal") {
+    } else if (c == "battery" || c == "charger" || c == "signal" || c == "missed" || c == "messages") {
       DeviceCondition& condition = d.MutableOptions().condition;
       if (c == "battery") condition.batteryPercent = static_cast<int>(NumberOf(a[0]));
       if (c == "charger") condition.charger = a[0].word == "on";
       if (c == "signal") condition.signalPercent = static_cast<int>(NumberOf(a[0]));
+      if (c == "missed") condition.missedCalls = static_cast<int>(NumberOf(a[0]));
+      if (c == "messages") condition.newMessages = static_cast<int>(NumberOf(a[0]));
       ConditionChanged(d);
     } else if (c == "clock") {
       SYSTEMTIME t;
@@ -95,7 +98,10 @@ class Player {
         Apply(step);
       else
         beforeBoot_.push_back(&step);
+    } else if (c == "bare") {
+      handset_.installKelvane = false;
     } else if (c == "boot") {
+      if (!handsetSetUp_) SetUpPhone();
       const bool on = d.IsOn() ? d.Reboot() : d.PowerOn();
       if (!on) Fail(step, "the phone to switch on", "it did not");
     } else if (c == "press") {
@@ -107,16 +113,35 @@ class Player {
       d.RunFor(NumberOf(a[0]));
     } else if (c == "idle") {
       d.RunUntilIdle();
+    } else if (c == "rotate") {
+      RotateScreen(d);
+      d.RunUntilIdle();
     } else if (c == "run") {
-      Run(step);
+      Run(step.args[0].text, step.args.size() == 2 ? step.args[1].text : u"", step);
+    } else if (c == "install") {
+      Run(kInstallerProgram, u"\"" + step.args[0].text + u"\"", step);
     } else if (c == "type") {
       Type(a[0].text);
     } else if (c == "shot") {
       Shot(step);
+    } else if (c == "expect power") {
+      const bool on = a[0].word == "on";
+      if (d.IsOn() != on) Fail(step, "the phone " + a[0].word, d.IsOn() ? "it on" : "it off");
     } else {
       Outcome o = CheckExpectation(d, step);
       if (!o.held) Fail(step, o.expected, o.found);
     }
+  }
+
+  // The handset's programs, as the scenario chose them before the first boot.
+  void SetUpPhone() {
+    SetUpHandset(*device_, handset_);
+    // What the scenario set up before the first boot goes in before any program runs.
+    device_->AddBootHook([this](Device&, bool) {
+      for (const ScenarioStep* step : beforeBoot_) Apply(*step);
+      beforeBoot_.clear();
+    });
+    handsetSetUp_ = true;
   }
 
   // reg set, file put, file copy on a phone that is on.
@@ -160,9 +185,7 @@ class Player {
     }
   }
 
-  void Run(const ScenarioStep& step) {
-    const std::u16string file = step.args[0].text;
-    const std::u16string parameters = step.args.size() == 2 ? step.args[1].text : u"";
+  void Run(const std::u16string& file, const std::u16string& parameters, const ScenarioStep& step) {
     DWORD error = 0;
     const DWORD started = device_->RunOnThread(
         [&] {
@@ -209,6 +232,8 @@ class Player {
   std::ostream& err_;
   std::unique_ptr<TemporaryFolder> temporary_;  // when the scenario keeps no state
   std::unique_ptr<Device> device_;
+  HandsetOptions handset_;
+  bool handsetSetUp_ = false;
   std::vector<const ScenarioStep*> beforeBoot_;
   int failures_ = 0;
 };

@@ -6,9 +6,15 @@
 // What the handset writes in the phone's journal (besides the platform's "start PATH ARGS"):
 //   forward KEY        a key a program handed to the shell (KEY as scenarios name it: SOFT1, END)
 //   volume N           the volume keys set the volume to N tenths
-//   keylock            the lock key asked for the keypad lock
+//   keylock            the lock key asked for the keypad lock (the lock screen opens)
+//   unlock             the lock screen's sequence (Unlock, then * or #) ended the lock
 //   record             the record key
-//   app NAME ARGS      a stock application was started (again) with that command line
+//   app NAME ARGS      a stock application, the profile list or the dialer was started (again)
+//   sound FILE         the sound player was asked to play a file
+//   profile NAME       the profile list made NAME the active profile
+// and the platform's own: call NUMBER, vibrate on|off, display on|off, reboot, power-off.
+//   install NAME FOLDER, install-refused PATH: WHY, uninstall NAME, uninstall-incomplete NAME
+//                      the package installer's work
 #pragma once
 
 #include <cstdint>
@@ -23,6 +29,11 @@ inline constexpr char16_t kShellProgram[] = u"\\Windows\\shell32.exe";      // h
 inline constexpr char16_t kStartMenuProgram[] = u"\\Windows\\appman.exe";  // "MSStart"
 inline constexpr char16_t kDialerProgram[] = u"\\Windows\\cprog.exe";      // "MSCDial"
 inline constexpr char16_t kContactsProgram[] = u"\\Windows\\poutlook.exe";  // "MSContactsUI"
+inline constexpr char16_t kSoundPlayerProgram[] = u"\\Windows\\sndmgr.exe";  // "Dialog"
+inline constexpr char16_t kProfilesProgram[] = u"\\Windows\\profiles.exe";   // "MSProfiles"
+inline constexpr char16_t kInstallerProgram[] = u"\\Windows\\wceload.exe";  // opens "*.kpk" packages
+inline constexpr char16_t kSettingsProgram[] = u"\\Windows\\settings.exe";  // "Settings", with Remove Programs
+inline constexpr char16_t kNotesProgram[] = u"\\Windows\\notes.exe";  // "Notes", a multi-line edit
 
 // The phone's own Start command, which it writes at its first boot.
 inline constexpr char16_t kPhoneStartCommand[] = u"appman.exe -s BootApps :MSStart tpcutil.dll AMStart";
@@ -32,7 +43,8 @@ inline constexpr uint32_t kTapMs = 100;
 
 // What a handset comes with beyond its own programs.
 struct HandsetOptions {
-  // Kelvane in "\Program Files\Kelvane" with its StartUp shortcut, placed at the first boot.
+  // Kelvane on the phone after the first boot: the first boot installs its package (with the
+  // setup's offer to start it answered "Yes"), which also makes its StartUp shortcut.
   bool installKelvane = true;
 };
 

@@ -1,13 +1,15 @@
 // Playing a scenario on a phone of its own (kelvane-sim --scenario, the built-in demo).
 //
 // Before the first "boot" the scenario sets the phone up: profile, version, battery, charger,
-// signal and clock change the phone to be switched on, and "reg set", "file put" and "file copy"
-// are applied when it boots, after its first-boot layout and before any of its programs run.
+// signal and clock change the phone to be switched on, "bare" leaves Kelvane off it (its first
+// boot does not install the package), and "reg set", "file put" and "file copy" are applied when
+// it boots, after its first-boot layout and before any of its programs run.
 // "boot" switches the phone on with the handset's programs (a second "boot" restarts it) and
 // runs it until idle, as "press" does after the key's release (held 100 ms unless "hold" says
 // otherwise); "down", "up" and "wait" never wait for idle. "idle" runs until no thread can run
 // and nothing is due within 100 ms. "type" presses the multi-tap keys of its text and waits for
-// the last letter to be taken. "file copy" finds a relative host path beside the scenario, else
+// the last letter to be taken. "install" opens a package file with the phone's package installer
+// and runs until idle, as "run" does with the program or document it starts. "file copy" finds a relative host path beside the scenario, else
 // among the built modules. A screenshot is named by a plain file name within the output folder.
 // Expectations that fail are reported as "NAME:LINE: expected ..., found ..." and the scenario
 // goes on; a scenario that cannot be read or makes no sense (a key press before "boot", a bad

@@ -1,0 +1,269 @@
+// The deskbar: while the home screen is in front, the program's own bar lies in place of the
+// home screen's soft-key bar and its soft keys (and Back) open the launcher. It runs on its own
+// thread; a thread id of 0 is its stop request.
+#include "core/takeover.h"
+
+#include "appearance/drawing.h"
+#include "appearance/icon_set.h"
+#include "appearance/lang_table.h"
+#include "appearance/skin.h"
+#include "core/app.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "hotkeys/hotkey_table.h"
+#include "launcher/taskbar.h"
+
+#define NO_MINUTE 80
+#define HOME_WAIT_MS 1000
+
+static int HomeInFront() { return GetForegroundWindow() == GetDesktopWindow(); }
+
+void FreeDeskbarBuffer() {
+  AppState* app = GetAppState();
+  if (!app->deskbarDC) return;
+  SelectObject(app->deskbarDC, app->deskbarOld);
+  DeleteObject(app->deskbarBitmap);
+  DeleteDC(app->deskbarDC);
+  app->deskbarDC = HDC();
+  app->deskbarBitmap = HBITMAP();
+}
+
+// A back buffer for the screen as it is now.
+static void MakeDeskbarBuffer() {
+  AppState* app = GetAppState();
+  FreeDeskbarBuffer();
+  GetBarImage();
+  app->deskbarColor = GetSysColor(COLOR_ACTIVECAPTION);
+  app->deskbarW = GetSystemMetrics(SM_CXSCREEN);
+  app->deskbarH = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(HWND());
+  app->deskbarDC = CreateCompatibleDC(screen);
+  app->deskbarBitmap = CreateCompatibleBitmap(screen, app->screenW, app->rowH);
+  ReleaseDC(HWND(), screen);
+  if (app->deskbarDC && app->deskbarBitmap) {
+    app->deskbarOld = SelectObject(app->deskbarDC, app->deskbarBitmap);
+  } else {
+    if (app->deskbarBitmap) DeleteObject(app->deskbarBitmap);
+    if (app->deskbarDC) DeleteDC(app->deskbarDC);
+    app->deskbarDC = HDC();
+    app->deskbarBitmap = HBITMAP();
+  }
+}
+
+void DrawDeskbar(HWND hwnd) {
+  AppState* app = GetAppState();
+  HDC dc = app->deskbarDC;
+  if (!dc) return;
+  int w = app->screenW, b = app->rowH, third = (w + 1) / 3;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  if (now.wMinute != app->deskbarLastMinute) {
+    app->deskbarLastMinute = now.wMinute;
+    if (HDC bar = GetBarImage()) BitBlt(dc, 0, 0, w, b, bar, 0, 0, SRCCOPY);
+    if (app->startDC[0]) BitBlt(dc, 0, 0, w / 3, b, app->startDC[0], 0, 0, SRCCOPY);
+    COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
+    HFONT old = SelectKindFont(dc, 1);
+    if (app->generalSettings & GS_START_TEXT) {
+      RECT r = {b * 4 / 3, 0, third, b};
+      DrawAlignedText(dc, app->deskbarStart, &r, ink, TEXT_SHADOW, 1);
+    }
+    int iconX = w - b - 2;
+    if (app->generalSettings & GS_TASK_TEXT) {
+      RECT r = {w - third, 0, w - 4, b};
+      DrawAlignedText(dc, app->deskbarTask, &r, ink, TEXT_SHADOW, 2);
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, app->deskbarTask, lstrlenW(app->deskbarTask), &size);
+      iconX = w - 4 - size.cx - b;
+    }
+    if (iconX > w - third) DrawStripIcon(dc, ICON_WINDOWS, iconX, 0);
+    if (app->generalSettings & GS_DESKBAR_CLOCK) {
+      WCHAR time[32] = {};
+      GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, time, 32);
+      RECT r = {third, 0, w - third, b};
+      DrawAlignedText(dc, time, &r, ink, TEXT_SHADOW, 1);
+    }
+    RestoreFont(dc, old);
+  }
+  HDC window = GetDC(hwnd);
+  BitBlt(window, 0, 0, w, b, dc, 0, 0, SRCCOPY);
+  ReleaseDC(hwnd, window);
+}
+
+// The home screen has the deskbar in front of it.
+static int InFrontOfDesktop(HWND deskbar) {
+  HWND desktop = GetDesktopWindow();
+  for (HWND h = GetWindow(deskbar, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == desktop) return 1;
+  return 0;
+}
+
+static void PlaceDeskbar(HWND deskbar) {
+  const AppState* app = GetAppState();
+  SetWindowPos(deskbar, HWND_TOP, 0, app->screenH - app->rowH, app->screenW, app->rowH,
+               SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  RedrawWindow(deskbar, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+// The clock's period; while the bar is hidden, the home screen's return is watched every second
+// instead, so that the bar comes back with it.
+static void StartDeskbarTimer(int hidden = 0) {
+  AppState* app = GetAppState();
+  if (app->deskbarTimer) KillTimer(HWND(), app->deskbarTimer);
+  app->deskbarTimer = SetTimer(HWND(), DESKBAR_TIMER_ID, hidden || app->oldOs ? HOME_WAIT_MS : 20000, nullptr);
+}
+
+// A deskbar key pressed while another window is in front belongs to the phone: the shell's
+// status bar gets it as a press and a release.
+static void GiveKeyToShell(const MSG* msg) {
+  HWND tray = FindWindowW(u"Tray", u"Tray");
+  if (!tray || (LOWORD(msg->lParam) & MOD_KEYUP)) return;
+  LPARAM key = static_cast<LPARAM>(HIWORD(msg->lParam)) << 16;
+  PostMessageW(tray, WM_HOTKEY, 1, key);
+  PostMessageW(tray, WM_HOTKEY, 0, key);
+  PostMessageW(tray, WM_HOTKEY, 0, key | MOD_KEYUP);
+  PostMessageW(tray, WM_HOTKEY, 1, key | MOD_KEYUP);
+}
+
+static HWND CreateDeskbarWindow() {
+  AppState* app = GetAppState();
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = DeskbarWndProc;
+  wc.hInstance = app->instance;
+  wc.lpszClassName = DESKBAR_CLASS;
+  RegisterClassW(&wc);  // a second registration fails harmlessly
+  return CreateWindowExW(0, DESKBAR_CLASS, nullptr, WS_CLIPSIBLINGS, 0, app->screenH - app->rowH, app->screenW,
+                         app->rowH, HWND(), HMENU(), app->instance, nullptr);
+}
+
+// Step 4: the loop while the deskbar stands, until its stop request.
+static void DeskbarLoop() {
+  AppState* app = GetAppState();
+  MSG msg;
+  while (GetMessageW(&msg, HWND(), 0, 0) > 0 && app->deskbarThreadId) {
+    HWND deskbar = app->deskbarWnd;
+    if (GetSysColor(COLOR_ACTIVECAPTION) != app->deskbarColor || GetSystemMetrics(SM_CXSCREEN) != app->deskbarW ||
+        GetSystemMetrics(SM_CYSCREEN) != app->deskbarH) {
+      // The look or the screen changed (it turned): a new bar at the new size.
+      FreeBarImage();
+      app->deskbarLastMinute = NO_MINUTE;
+      MakeDeskbarBuffer();
+      if (HomeInFront()) PlaceDeskbar(deskbar);
+    }
+    if (!HomeInFront()) {
+      UnregisterDeskbarKeys();
+      if (IsWindowVisible(deskbar)) {
+        ShowWindow(deskbar, SW_HIDE);
+        StartDeskbarTimer(1);
+      }
+      if (msg.message == WM_HOTKEY) GiveKeyToShell(&msg);
+      continue;
+    }
+    PlaceHomeMenuBar(0);
+    if (!IsWindowVisible(deskbar) || !InFrontOfDesktop(deskbar)) {
+      RegisterDeskbarKeys();
+      PlaceDeskbar(deskbar);
+      StartDeskbarTimer();
+    }
+    if (msg.message == WM_TIMER && !msg.hwnd) {
+      if (!app->deskbarBusy) DeskbarWndProc(deskbar, WM_TIMER, DESKBAR_TIMER_ID, DESKBAR_TIMER_ID);
+    } else if (msg.hwnd) {
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+DWORD WINAPI DeskbarThread(LPVOID) {
+  AppState* app = GetAppState();
+  lstrcpynW(app->deskbarStart, GetLangText(0), 152);
+  lstrcpynW(app->deskbarTask, GetLangText(1), 152);
+  MakeDeskbarBuffer();
+  app->deskbarLastMinute = NO_MINUTE;
+  app->deskbarWnd = HWND();
+  while (app->deskbarThreadId) {
+    // Step 2: the deskbar waits for the home screen.
+    while (app->deskbarThreadId && !HomeInFront()) Sleep(HOME_WAIT_MS);
+    if (!app->deskbarThreadId) break;
+    PlaceHomeMenuBar(0);
+    app->deskbarWnd = CreateDeskbarWindow();
+    if (!app->deskbarWnd) break;
+    RegisterDeskbarKeys();
+    StartDeskbarTimer();
+    PlaceDeskbar(app->deskbarWnd);
+    DeskbarLoop();
+    KillTimer(HWND(), app->deskbarTimer);
+    app->deskbarTimer = 0;
+    UnregisterDeskbarKeys();
+    DestroyWindow(app->deskbarWnd);
+    app->deskbarWnd = HWND();
+    PlaceHomeMenuBar(1);
+  }
+  FreeDeskbarBuffer();
+  app->deskbarThreadId = 0;
+  return 0;
+}
+
+// A deskbar key: the launcher runs on this thread with the deskbar standing in for the main
+// window, as if the key had been pressed on the taskbar.
+static void RunLauncherFromDeskbar(HWND hwnd, WORD key) {
+  AppState* app = GetAppState();
+  app->deskbarBusy = 1;
+  KillTimer(HWND(), app->deskbarTimer);
+  SetHotkeysActive(0);
+  HWND main = app->mainWnd;
+  app->mainWnd = hwnd;
+  WPARAM first = key;
+  if (key == DESKBAR_KEY_PLUGINS) first = VK_RETURN;
+  if (key == DESKBAR_KEY_GADGETS) first = VK_LEFT;
+  if (key == VK_TBACK) first = HIWORD(app->deskbarBehavior) == 1 ? VK_RETURN : VK_LEFT;
+  PostMessageW(hwnd, WM_KEL_MENUKEY, first, 0);
+  ShowTaskbar();
+  app->mainWnd = main;
+  ShowWindow(main, SW_HIDE);
+  SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(MainWndProc));
+  SetWindowLongW(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(DeskbarWndProc));
+  StartDeskbarTimer();
+  // What the launcher left queued belongs to the main window, save the keys.
+  MSG msg;
+  while (PeekMessageW(&msg, hwnd, WM_HOTKEY, WM_KEL_STARTPARAM + 1, PM_REMOVE))
+    if (msg.message != WM_HOTKEY) PostMessageW(main, msg.message, msg.wParam, msg.lParam);
+  app->deskbarLastMinute = NO_MINUTE;
+  RedrawWindow(hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
+  // The launcher may have hidden the bar: the loop places it again at once.
+  PostMessageW(hwnd, WM_KEL_DESKBARCLOCK, 0, 0);
+  SetHotkeysActive(1);
+  app->deskbarBusy = 0;
+}
+
+LRESULT CALLBACK DeskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  AppState* app = GetAppState();
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      DrawDeskbar(hwnd);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_CLOSE:
+    case WM_QUIT: return 0;
+    case WM_TIMER:
+    case WM_KEL_DESKBARCLOCK: {
+      SYSTEMTIME now;
+      GetLocalTime(&now);
+      if (now.wMinute != app->deskbarLastMinute) DrawDeskbar(hwnd);
+      return 0;
+    }
+    case WM_HOTKEY: {
+      WORD key = HIWORD(lParam);
+      if (key != VK_TBACK && key != VK_TSOFT1 && key != VK_TSOFT2 && key != DESKBAR_KEY_PLUGINS &&
+          key != DESKBAR_KEY_GADGETS)
+        break;
+      // The press opens the launcher; its release has nothing left to do.
+      if (!(LOWORD(lParam) & MOD_KEYUP)) RunLauncherFromDeskbar(hwnd, key);
+      return 0;
+    }
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}

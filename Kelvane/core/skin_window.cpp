@@ -1,0 +1,156 @@
+// The skin window over the status bar: it answers the replaced procedures' questions, skins the
+// foreground application's soft-key bar when that changes, and draws the skinned status bar
+// (the skin's picture, the window title in front, the program's clock or press indicator).
+#include <aygshell.h>
+
+#include "appearance/drawing.h"
+#include "appearance/skin.h"
+#include "core/app_state.h"
+#include "core/tray_skin.h"
+
+#define TITLE_MAX 30
+// The system colour under the skin picture.
+#define SKIN_FILL_COLOR 6
+
+void FreeTraySkinPicture(TraySkin* skin) {
+  if (!skin->pictureDC) return;
+  SelectObject(skin->pictureDC, skin->pictureOld);
+  DeleteObject(skin->pictureBitmap);
+  DeleteDC(skin->pictureDC);
+  skin->pictureDC = HDC();
+  skin->pictureBitmap = HBITMAP();
+}
+
+void ReloadTraySkin(TraySkin* skin) {
+  GetClientRect(skin->statusWnd, &skin->statusRect);
+  skin->statusHeight = skin->statusRect.bottom;
+  int w = skin->statusRect.right, h = skin->statusHeight;
+  FreeTraySkinPicture(skin);
+  HDC screen = GetDC(HWND());
+  skin->pictureDC = CreateCompatibleDC(screen);
+  skin->pictureBitmap = CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(HWND(), screen);
+  if (!skin->pictureDC || !skin->pictureBitmap) {
+    if (skin->pictureBitmap) DeleteObject(skin->pictureBitmap);
+    if (skin->pictureDC) DeleteDC(skin->pictureDC);
+    skin->pictureDC = HDC();
+    skin->pictureBitmap = HBITMAP();
+    return;
+  }
+  skin->pictureOld = SelectObject(skin->pictureDC, skin->pictureBitmap);
+  // The skin's bar background is made for a row as high as the status bar.
+  RECT all = {0, 0, w, h};
+  FillRect(skin->pictureDC, &all, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  if (HDC bar = GetBarImage()) BitBlt(skin->pictureDC, 0, 0, w, h, bar, 0, 0, SRCCOPY);
+  if (skin->skinWnd)
+    SetWindowPos(skin->skinWnd, HWND(), 0, 0, w - skin->clockWidth, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The foreground application's bar gets the skin's procedure; the one before gets its own back.
+static void RefreshMenuBar(TraySkin* skin) {
+  AppState* app = GetAppState();
+  HWND front = GetForegroundWindow();
+  // The title shown is the window's in front.
+  if (front != skin->lastFront) {
+    skin->lastFront = front;
+    InvalidateRect(skin->skinWnd, nullptr, FALSE);
+  }
+  HWND bar = SHFindMenuBar(front);
+  if (!bar || bar == skin->skinnedMenuBar) return;
+  WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongW(bar, GWL_WNDPROC));
+  if (own == SkinMenuBarProc) return;
+  HWND previous = skin->skinnedMenuBar;
+  WNDPROC previousOwn = app->menuBarOwnProc;
+  app->menuBarOwnProc = own;
+  skin->skinnedMenuBar = bar;
+  SetWindowLongW(bar, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SkinMenuBarProc));
+  InvalidateRect(bar, nullptr, FALSE);
+  if (previous && IsWindow(previous) && previousOwn) {
+    SetWindowLongW(previous, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previousOwn));
+    InvalidateRect(previous, nullptr, FALSE);
+  }
+}
+
+static void DrawSkinWindow(HWND hwnd, const TraySkin* skin) {
+  const AppState* app = GetAppState();
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int w = client.right, h = client.bottom;
+  if (w <= 0 || h <= 0) return;
+  HDC dc = GetDC(hwnd);
+  HDC work = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+  if (work && bitmap) {
+    HGDIOBJ old = SelectObject(work, bitmap);
+    FillRect(work, &client, GetSysColorBrush(SKIN_FILL_COLOR));
+    if (skin->pictureDC) BitBlt(work, 0, 0, w, h, skin->pictureDC, 0, 1, SRCCOPY);
+    COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
+    int clockLeft = w;
+    if (app->skinIndicator) {
+      clockLeft = w - skin->iconSize - 1;
+      DrawIconEx(work, clockLeft, (skin->statusHeight - skin->iconSize) / 2, app->skinIndicator, 0, 0, 0, HBRUSH(),
+                 DI_NORMAL);
+    } else if (app->skinClockText[0]) {
+      HFONT font = SelectKindFont(work, 2);
+      SIZE size = {};
+      GetTextExtentPoint32W(work, app->skinClockText, lstrlenW(app->skinClockText), &size);
+      clockLeft = w - size.cx - 3;
+      RECT text = {clockLeft, 0, w - 2, h};
+      DrawShadowText(work, app->skinClockText, &text, ink, TEXT_PLAIN, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      RestoreFont(work, font);
+      // A line in the base colour parts the clock from the title.
+      RECT line = {clockLeft - 2, 2, clockLeft - 1, h - 2};
+      HBRUSH brush = CreateSolidBrush(GetSkinColor(SKIN_BASE));
+      FillRect(work, &line, brush);
+      DeleteObject(brush);
+    }
+    WCHAR title[TITLE_MAX + 1] = {};
+    HWND front = GetForegroundWindow();
+    if (front) GetWindowTextW(front, title, TITLE_MAX + 1);
+    HFONT font = SelectKindFont(work, 1);
+    RECT text = {h / 5, 0, clockLeft - 4, h};
+    DrawShadowText(work, title, &text, ink, TEXT_PLAIN, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RestoreFont(work, font);
+    BitBlt(dc, 0, 0, w, h, work, 0, 0, SRCCOPY);
+    SelectObject(work, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (work) DeleteDC(work);
+  ReleaseDC(hwnd, dc);
+}
+
+LRESULT CALLBACK SkinWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TraySkin* skin = GetAppState()->traySkin;
+  if (!skin || skin->skinWnd != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_KEL_SKINQUERY:
+      if (wParam == 0) return static_cast<LRESULT>(skin->pictureDC.value);
+      if (wParam == 1) return static_cast<LRESULT>(GetSkinColor(SKIN_BASE));
+      if (wParam == 2) return static_cast<LRESULT>(GetSkinColor(SKIN_BAR_TEXT));
+      return 0;
+    case WM_KEL_SKINMETRIC:
+      if (wParam == SKIN_METRIC_ICON) return skin->iconSize;
+      if (wParam == SKIN_METRIC_CLOCK) return skin->clockWidth;
+      if (wParam == SKIN_METRIC_HEIGHT) return skin->statusHeight;
+      return 0;
+    case WM_KEL_SKINRELOAD:
+      ReloadTraySkin(skin);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_KEL_SKINREFRESH:
+      RefreshMenuBar(skin);
+      return 1;
+    case WM_TIMER:
+      if (wParam == SKIN_WATCH_TIMER) RefreshMenuBar(skin);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      DrawSkinWindow(hwnd, skin);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,106 @@
+// Starting and stopping the takeover mode, the phone's Start-key command, the deskbar's keys and
+// the home screen's own soft-key bar.
+#include "core/takeover.h"
+
+#include <aygshell.h>
+
+#include "core/app_state.h"
+#include "core/settings.h"
+#include "hotkeys/hotkey_table.h"
+
+#define DESKBAR_STOP_WAIT_MS 5000
+
+static void WriteStartCommand(const WCHAR* command) {
+  WriteRegValue(HKEY_LOCAL_MACHINE, START_KEY_PATH, START_KEY_VALUE, REG_SZ, command);
+}
+
+void StartTakeover() {
+  AppState* app = GetAppState();
+  app->activeTakeover = TAKEOVER_NONE;
+  if (app->takeoverMode == TAKEOVER_DESKBAR) {
+    app->deskbarThreadId = 1;
+    DWORD id = 0;
+    app->deskbarThread = CreateThread(nullptr, 0, DeskbarThread, nullptr, 0, &id);
+    if (!app->deskbarThread) {
+      app->deskbarThreadId = 0;
+      return;
+    }
+    // The thread may have ended already (and cleared the id) by the time it is known.
+    if (app->deskbarThreadId) app->deskbarThreadId = id;
+    app->activeTakeover = TAKEOVER_DESKBAR;
+  } else if (app->takeoverMode == TAKEOVER_STARTMENU || app->takeoverMode == TAKEOVER_TASKBAR) {
+    app->activeTakeover = app->takeoverMode;
+    WCHAR path[MAX_PATH], command[MAX_PATH + 16];
+    GetModuleFileNameW(HMODULE(), path, MAX_PATH);
+    wsprintfW(command, app->takeoverMode == TAKEOVER_STARTMENU ? u"\"%s\" StartMenu" : u"\"%s\" Taskbar", path);
+    WriteStartCommand(command);
+    app->deskbarThreadId = 0;
+    if (HWND start = FindWindowW(u"MSStart", u"Start")) ShowWindow(start, SW_HIDE);
+  }
+}
+
+void StopTakeover(int wait) {
+  AppState* app = GetAppState();
+  WCHAR command[MAX_PATH + 1] = {};
+  ReadRegValue(HKEY_LOCAL_MACHINE, START_KEY_PATH, START_KEY_VALUE, REG_SZ, command, MAX_PATH);
+  if (_wcsicmp(command, PHONE_START_COMMAND) != 0) WriteStartCommand(PHONE_START_COMMAND);
+  if (app->activeTakeover == TAKEOVER_STARTMENU || app->activeTakeover == TAKEOVER_TASKBAR) {
+    if (HWND start = FindWindowW(u"MSStart", u"Start"))
+      SetWindowPos(start, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    app->deskbarThreadId = 0;
+  } else if (app->activeTakeover == TAKEOVER_DESKBAR && app->deskbarThread) {
+    if (app->deskbarThreadId) PostThreadMessageW(app->deskbarThreadId, WM_TIMER, DESKBAR_TIMER_ID, DESKBAR_TIMER_ID);
+    app->deskbarThreadId = 0;
+    if (wait && WaitForSingleObject(app->deskbarThread, DESKBAR_STOP_WAIT_MS) != WAIT_OBJECT_0) {
+      // It did not end: it is stopped, and what it held is cleaned up here.
+      TerminateThread(app->deskbarThread, 9);
+      UnregisterDeskbarKeys();
+      // Only its own thread may destroy the window; it goes out of sight at least.
+      if (app->deskbarWnd) {
+        ShowWindow(app->deskbarWnd, SW_HIDE);
+        DestroyWindow(app->deskbarWnd);
+      }
+      app->deskbarWnd = HWND();
+      FreeDeskbarBuffer();
+    }
+    CloseHandle(app->deskbarThread);
+    app->deskbarThread = HANDLE();
+    PlaceHomeMenuBar(1);
+  }
+  app->activeTakeover = TAKEOVER_NONE;
+}
+
+static void TakeKey(HWND window, BYTE key) {
+  UnregisterFunc1(MOD_KEYUP, key);
+  RegisterHotKey(window, key, MOD_KEYUP, key);
+}
+
+void RegisterDeskbarKeys() {
+  AppState* app = GetAppState();
+  if (app->deskbarKeysOn || !app->deskbarWnd) return;
+  TakeKey(app->deskbarWnd, VK_TSOFT1);
+  TakeKey(app->deskbarWnd, VK_TSOFT2);
+  if (HIWORD(app->deskbarBehavior)) TakeKey(app->deskbarWnd, VK_TBACK);
+  app->deskbarKeysOn = 1;
+}
+
+int UnregisterDeskbarKeys() {
+  AppState* app = GetAppState();
+  if (!app->deskbarKeysOn) return 0;
+  for (BYTE key : {BYTE(VK_TSOFT1), BYTE(VK_TSOFT2), BYTE(VK_TBACK)}) {
+    if (app->deskbarWnd) UnregisterHotKey(app->deskbarWnd, key);
+    HandBackKey(key);
+  }
+  app->deskbarKeysOn = 0;
+  return 1;
+}
+
+void PlaceHomeMenuBar(int restore) {
+  const AppState* app = GetAppState();
+  HWND bar = SHFindMenuBar(GetDesktopWindow());
+  if (!bar) return;
+  RECT r;
+  GetWindowRect(bar, &r);
+  int y = restore ? app->screenH - app->rowH : app->screenH;
+  if (r.top != y) SetWindowPos(bar, HWND(), r.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

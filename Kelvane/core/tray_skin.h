@@ -1,0 +1,60 @@
+// Tray skinning: the phone's status bar ("Tray") and the soft-key bar of the application in
+// front dressed in the current skin, from a thread of the program's own. A child window lies
+// over the status bar; the window procedures of the status bar and of the foreground bar are
+// replaced by ones that let the bars draw and then recompose the picture with the skin.
+#pragma once
+
+#include <windows.h>
+
+// Messages between the replaced procedures and the skin window.
+#define WM_KEL_SKINQUIT 5104     // wParam SKIN_QUIT_CODE: end the skin thread
+#define WM_KEL_SKINQUERY 5105    // wParam 0: the skin picture (a DC), 1: skin colour 0, 2: skin colour 3
+#define WM_KEL_SKINREFRESH 5106  // skin the foreground application's bar when it changed
+#define WM_KEL_SKINMETRIC 5107   // wParam SKIN_METRIC_*
+#define WM_KEL_SKINRELOAD 5108   // read the skin again and fit the skin window to the status bar
+#define SKIN_QUIT_CODE 240
+#define SKIN_METRIC_ICON 225
+#define SKIN_METRIC_CLOCK 226
+#define SKIN_METRIC_HEIGHT 227
+// The skin window's watch of the window in front, whose title and soft-key bar it shows even
+// while the status bar itself hears nothing.
+#define SKIN_WATCH_TIMER 1
+#define SKIN_WATCH_MS 1000
+
+struct TraySkin {
+  BYTE active;          // the procedures are installed
+  BYTE foundOther;      // the status bar already had a child window (another skin)
+  BYTE ready;           // the skin thread finished its set-up
+  HWND statusWnd;       // the "Tray" window
+  HWND skinnedMenuBar;  // the foreground application's bar whose procedure is replaced
+  HWND skinWnd;         // the child window over the status bar
+  HWND lastFront;       // the window whose title it shows
+  HINSTANCE instance;
+  DWORD threadId;
+  HANDLE thread;
+  int iconSize;         // SM_CXSMICON
+  int clockWidth;       // 2 x icon size + 5: the status bar's own clock at its right end
+  int statusHeight;
+  RECT statusRect;      // the status bar's client rectangle
+  // The skin's status-bar picture, status width x status height (the skin thread's).
+  HDC pictureDC;
+  HBITMAP pictureBitmap;
+  HGDIOBJ pictureOld;
+  HLOCAL mem;           // owns the record
+};
+
+void StartTraySkin();
+void StopTraySkin();
+int IsTraySkinActive();
+// Both store what the skinned status bar shows and redraw it; they return whether the skin is
+// active (the caller then shows no notification icon).
+int SetSkinClockText(LPCWSTR text);
+int SetSkinIndicator(HICON icon);
+
+// The procedures (skin_procs.cpp, skin_window.cpp).
+LRESULT CALLBACK SkinWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SkinStatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SkinMenuBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Reads the skin into the record's picture and fits the skin window to the status bar.
+void ReloadTraySkin(TraySkin* skin);
+void FreeTraySkinPicture(TraySkin* skin);

@@ -1,0 +1,158 @@
+// The commands of WM_KEL_COMMAND. The cheap and system-wide ones run on the main thread; those
+// that open windows or talk to other programs run on a short-lived thread each, so the main
+// loop keeps serving the hotkeys meanwhile.
+#include "hotkeys/commands.h"
+
+#include <phone.h>
+#include <stdlib.h>
+
+#include "appearance/lang_table.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "hotkeys/keylock.h"
+#include "hotkeys/scheduler.h"
+#include "launcher/launcher.h"
+#include "panels/appearance_panel.h"
+#include "panels/general_panel.h"
+#include "panels/settings_pages.h"
+#include "screens/message_box.h"
+#include "taskmgr/hibernate.h"
+
+// Confirmations answer "No" by themselves after this many seconds.
+#define QUESTION_SECONDS 10
+
+// A text of the language table, copied: the table hands out one shared buffer.
+static void CopyLangText(WCHAR* out, int outCch, int id) {
+  lstrcpynW(out, GetLangText(id), outCch);
+}
+
+// "Are you sure?" under the given title, with "Yes" and "No"; 1 when the answer is "Yes".
+static int AskSure(int titleId) {
+  WCHAR title[64], text[128], yes[32], no[32];
+  CopyLangText(title, 64, titleId);
+  CopyLangText(text, 128, 78);
+  CopyLangText(yes, 32, 35);
+  CopyLangText(no, 32, 36);
+  return LOWORD(ShowMessageBox(HWND(), title, text, yes, no, 0, QUESTION_SECONDS)) == MSGBOX_FIRST;
+}
+
+void ShellRun(LPCWSTR file, LPCWSTR parameters) {
+  SHELLEXECUTEINFO info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.hwnd = GetAppState()->mainWnd;
+  info.lpFile = file;
+  info.lpParameters = parameters;
+  info.nShow = SW_SHOW;
+  // The process is not waited for; its handle only goes back.
+  if (ShellExecuteEx(&info) && info.hProcess) CloseHandle(info.hProcess);
+}
+
+// The user's file explorer program opened on the selected item, or the notice that none is set.
+static void RunFileExplorer() {
+  WCHAR program[MAX_PATH + 1] = {};
+  ReadSetting(u"file_explorer", REG_SZ, program, MAX_PATH);
+  if (program[0]) {
+    ShellRun(program, GetAppState()->selectedItem);
+    return;
+  }
+  WCHAR title[64], text[160], ok[32];
+  CopyLangText(title, 64, 158);
+  CopyLangText(text, 160, 159);
+  CopyLangText(ok, 32, 33);
+  ShowMessageBox(HWND(), title, text, ok, nullptr, 1, QUESTION_SECONDS);
+}
+
+void RunCommand(const MSG* msg) {
+  AppState* app = GetAppState();
+  const UINT id = static_cast<UINT>(msg->wParam);
+  switch (id) {
+    case CMD_SHELL_RUN: ShellRun(app->selectedItem); return;
+    case CMD_FILE_EXPLORER: RunFileExplorer(); return;
+    case CMD_KEYLOCK: KeylockLoop(); return;
+    case CMD_REBOOT_QUESTION:
+      if (AskSure(5)) {
+        PostMessageW(app->mainWnd, WM_KEL_EXIT, 0, 0);
+        RebootPhone();
+      }
+      return;
+    case CMD_SHUTDOWN_QUESTION:
+      if (AskSure(6)) {
+        PostMessageW(app->mainWnd, WM_KEL_EXIT, 0, 0);
+        PowerOffPhone();
+      }
+      return;
+    case CMD_EXIT_QUESTION:
+      if (AskSure(79)) {
+        SetForegroundWindow(GetDesktopWindow());
+        PostMessageW(app->mainWnd, WM_KEL_EXIT, 0, 0);
+      }
+      return;
+  }
+  if (id >= 3000) return;
+  // The thread works on its own copy; the pause also keeps two commands from overlapping.
+  MSG* copy = static_cast<MSG*>(malloc(sizeof(MSG)));
+  if (!copy) return;
+  *copy = *msg;
+  HANDLE thread = CreateThread(nullptr, 0, CommandThread, copy, 0, nullptr);
+  if (thread) {
+    CloseHandle(thread);
+  } else {
+    free(copy);
+  }
+  Sleep(500);
+}
+
+// Places a call to number through the phone library; a refused request is silent.
+static void PlaceCall(const WCHAR* number) {
+  PHONEMAKECALLINFO call = {};
+  call.cbSize = sizeof(call);
+  call.dwFlags = 0;
+  call.pszDestAddress = number;
+  PhoneMakeCall(&call);
+}
+
+// The phone's messaging program, composing a text message to number.
+static void ComposeTextMessage(const WCHAR* number) {
+  WCHAR parameters[MAX_PATH + 64];
+  wsprintfW(parameters, u"-transport \"SMS\" -to \"%s\" -body \"\"", number);
+  ShellRun(u"tmail.exe", parameters);
+}
+
+// Command 2004: edit an entry, make a new one, or remove one; a changed table is stored
+// afterwards (a cancelled page leaves the settings as they were).
+static void ScheduleCommand(LPARAM argument) {
+  const int what = HIWORD(argument), entry = LOWORD(argument);
+  int changed = 1;
+  if (what == 0) changed = OpenSchedulerPanel(entry);
+  else if (what == 1) changed = OpenSchedulerPanel(-1);
+  else if (what == 2) RemoveSchedule(entry);
+  if (changed) SaveSchedules();
+}
+
+DWORD WINAPI CommandThread(LPVOID parameter) {
+  MSG msg = *static_cast<MSG*>(parameter);
+  free(parameter);
+  WCHAR number[MAX_PATH];
+  switch (msg.wParam) {
+    case CMD_APPEARANCE_PANEL: OpenAppearancePanel(); break;
+    case CMD_HIBERNATE: HibernateCommand(); break;
+    case CMD_SCHEDULE: ScheduleCommand(msg.lParam); break;
+    case CMD_GENERAL_PANEL: OpenGeneralPanel(); break;
+    case CMD_HOTKEY_PANEL: OpenHotkeyPanel(); break;
+    case CMD_SHOW_CONTACT: ShowContact(static_cast<LONG>(msg.lParam)); break;
+    case CMD_CALL:
+      lstrcpynW(number, GetAppState()->selectedItem, MAX_PATH);
+      PlaceCall(number);
+      break;
+    case CMD_GADGET_PANEL: OpenGadgetPanel(); break;
+    case CMD_TEXT_MESSAGE:
+      lstrcpynW(number, GetAppState()->selectedItem, MAX_PATH);
+      ComposeTextMessage(number);
+      break;
+    case CMD_AUTOKEYLOCK_PANEL: OpenAutoKeylockPanel(); break;
+    case CMD_NEW_CONTACT: ShellRun(u"poutlook.exe", u"contacts -new"); break;
+  }
+  return 0;
+}

@@ -1,0 +1,91 @@
+// The phone operations other parts call directly: restarting and switching off by the way the
+// platform version offers, selecting a sound profile through the phone's own list, and the
+// screen's power.
+#include <aygshell.h>
+
+#include "core/app_state.h"
+#include "hotkeys/commands.h"
+#include "hotkeys/key_toolkit.h"
+
+typedef DWORD (*PFNSETSYSTEMPOWERSTATE)(LPCWSTR, DWORD, DWORD);
+typedef BOOL (*PFNEXITWINDOWSEX)(UINT, DWORD);
+
+#define VK_POWER_OFF 0xDF
+
+// ExitWindowsEx of the shell library, looked up at run time; nothing when it is missing.
+static void ShellExitWindows(UINT flags) {
+  HMODULE shell = LoadLibraryW(u"aygshell.dll");
+  if (!shell) return;
+  PFNEXITWINDOWSEX exitWindows = reinterpret_cast<PFNEXITWINDOWSEX>(GetProcAddressW(shell, u"ExitWindowsEx"));
+  if (exitWindows) exitWindows(flags, 0);
+  FreeLibrary(shell);
+}
+
+void RebootPhone() {
+  OSVERSIONINFOW version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  GetVersionExW(&version);
+  if (version.dwMajorVersion >= 5) {
+    ShellExitWindows(EWX_REBOOT);
+  } else if (version.dwMajorVersion == 4 && version.dwMinorVersion >= 20) {
+    HMODULE core = LoadLibraryW(u"Coredll.dll");
+    if (!core) return;
+    PFNSETSYSTEMPOWERSTATE setState =
+        reinterpret_cast<PFNSETSYSTEMPOWERSTATE>(GetProcAddressW(core, u"SetSystemPowerState"));
+    if (setState) setState(nullptr, POWER_STATE_RESET, 0);
+    FreeLibrary(core);
+  } else {
+    KernelIoControl(IOCTL_HAL_REBOOT, nullptr, 0, nullptr, 0, nullptr);
+  }
+}
+
+void PowerOffPhone() {
+  if (GetAppState()->oldOs) {
+    // The power key held for a second.
+    KeyDown(VK_POWER_OFF);
+    Sleep(1000);
+    KeyUp(VK_POWER_OFF);
+    return;
+  }
+  ShellExitWindows(EWX_POWEROFF);
+}
+
+void SwitchProfile(BYTE position) {
+  // No key may be down while the phone's list is driven, and the user's keys stay out of it.
+  for (int key = 8; key <= 249; ++key) WaitKeyRelease(static_cast<BYTE>(key));
+  EnableHardwareKeyboard(FALSE);
+  SetForegroundWindow(GetDesktopWindow());
+  Sleep(500);
+  HWND before = GetForegroundWindow();
+  ShellRun(u":MSProfiles");
+  DWORD start = GetTickCount();
+  while (GetForegroundWindow() == before && GetTickCount() - start < 5000) Sleep(1);
+  HWND list = GetForegroundWindow();
+  if (list != before) {
+    HWND bar = SHFindMenuBar(list);
+    const AppState* app = GetAppState();
+    int w = app->screenW ? app->screenW : GetSystemMetrics(SM_CXSCREEN);
+    int h = app->screenH ? app->screenH : GetSystemMetrics(SM_CYSCREEN);
+    // Out of sight while it is driven.
+    SetWindowPos(list, HWND(), w, h, w, w, SWP_FRAMECHANGED);
+    Sleep(50);
+    ForwardKey(static_cast<BYTE>(48 + position));
+    Sleep(300);
+    // The left soft key pressed and released confirms the list.
+    PostMessageW(bar, WM_HOTKEY, 1, 0x00700000);
+    PostMessageW(bar, WM_HOTKEY, 0, 0x00700000);
+    PostMessageW(bar, WM_HOTKEY, 0, 0x00701000);
+    PostMessageW(bar, WM_HOTKEY, 1, 0x00701000);
+  }
+  EnableHardwareKeyboard(TRUE);
+}
+
+void SetDisplayPower(int on) {
+  VIDEO_POWER_MANAGEMENT power = {};
+  power.Length = sizeof(power);
+  power.DPMSVersion = 1;
+  power.PowerState = on ? VideoPowerOn : VideoPowerOff;
+  HDC screen = GetDC(HWND());
+  ExtEscape(screen, SETPOWERMANAGEMENT, sizeof(power), reinterpret_cast<LPCSTR>(&power), 0, nullptr);
+  ReleaseDC(HWND(), screen);
+}

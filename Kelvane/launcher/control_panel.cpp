@@ -1,0 +1,116 @@
+// The Control Panel list: the control panel shortcuts the user chose, then the program's own
+// five settings panels.
+#include "appearance/icon_set.h"
+#include "appearance/lang_table.h"
+#include "core/app_state.h"
+#include "core/settings.h"
+#include "launcher/launcher.h"
+#include "launcher/taskbar.h"
+
+// The stored list is read up to this many code units.
+#define CPANEL_TEXT_MAX 292
+#define CPANEL_DEFAULT u"\\Windows\\Settings.lnk\n\\Windows\\Profiles.exe\n\\Windows\\Sync.lnk\n"
+
+struct OwnPanel {
+  int textId;
+  const WCHAR* code;
+  WPARAM command;
+};
+
+static const OwnPanel ownPanels[] = {
+    {95, u":GNR", CMD_GENERAL_PANEL},    {90, u":HKY", CMD_HOTKEY_PANEL},   {63, u":APR", CMD_APPEARANCE_PANEL},
+    {131, u":AKL", CMD_AUTOKEYLOCK_PANEL},   {181, u":GGD", CMD_GADGET_PANEL},
+};
+
+static void AddPathItem(MenuList* list, const WCHAR* path) {
+  MenuItem* item = AddMenuItem(list);
+  if (!item) return;
+  wcscpy(item->value, path);
+  SHFILEINFO info = {};
+  SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_SMALLICON);
+  wcscpy(item->text, info.szDisplayName[0] ? info.szDisplayName : path);
+  item->icon = info.hIcon;
+}
+
+void LoadControlPanelItems(MenuList* list) {
+  WCHAR text[CPANEL_TEXT_MAX + 1];
+  text[0] = 0;
+  ReadSetting(u"cpanel_items", REG_SZ, text, CPANEL_TEXT_MAX);
+  if (_wcsicmp(text, u"") == 0) {
+    wcscpy(text, CPANEL_DEFAULT);
+    WriteSetting(u"cpanel_items", REG_SZ, text);
+  }
+  // A path counts only when its line feed ends it; a longer path than a row holds is cut.
+  WCHAR path[MAX_PATH];
+  int length = 0;
+  for (const WCHAR* c = text; *c; ++c) {
+    if (*c == u'\n') {
+      path[length] = 0;
+      AddPathItem(list, path);
+      length = 0;
+    } else if (length < MAX_PATH - 1) {
+      path[length++] = *c;
+    }
+  }
+  for (const OwnPanel& panel : ownPanels) {
+    MenuItem* item = AddMenuItem(list);
+    if (!item) return;
+    wcscpy(item->value, panel.code);
+    wcscpy(item->text, GetLangText(panel.textId));
+    item->icon = LoadSmallIcon(IDI_KELVANE);
+  }
+}
+
+// Activating a row: its own panel's command, or the path started.
+static void StartItem(const MenuItem* item) {
+  for (const OwnPanel& panel : ownPanels) {
+    if (wcscmp(item->value, panel.code) == 0) {
+      PostCommand(panel.command, 0);
+      return;
+    }
+  }
+  PostWithSelected(CMD_SHELL_RUN, item->value);
+}
+
+int ControlPanelMenu(int* keepOpen) {
+  AppState* app = GetAppState();
+  DWORD savedMode = app->entryMode;
+  app->entryMode = ENTRY_NAVIGATE;
+  MenuList list = {};
+  LoadControlPanelItems(&list);
+  app->runningList = &list;
+  DrawMenuList(1);
+  SetListTitle(GetLangText(60), HICON(), TITLE_LIST);
+  int back = -1;
+  MSG msg;
+  while (back < 0) {
+    if (NextListMessage(&list, LIST_PAGE, &msg) < 0 || msg.message == WM_KEL_MENUCLOSE) {
+      back = 1;
+      continue;
+    }
+    if (msg.message != WM_KEYDOWN) continue;
+    WPARAM key = msg.wParam;
+    if (key == VK_DOWN || key == '8') {
+      ListMove(&list, LIST_DOWN, LIST_PAGE);
+    } else if (key == VK_UP || key == '2') {
+      ListMove(&list, LIST_UP, LIST_PAGE);
+    } else if ((key == VK_RETURN || key == '5') && list.count > 0) {
+      PressSelectedRow(&list, static_cast<int>(key));
+      StartItem(&list.items[ListSelected(&list)]);
+      back = 0;
+    } else if (key == 0 || key == '4') {
+      back = 0;
+    } else if (key == VK_ESCAPE || key == VK_LEFT || key == VK_TSOFT1) {
+      back = 1;
+    }
+    DropCharacters(app->popup->window);
+    if (back < 0) DrawMenuList(0);
+  }
+  if (!back) *keepOpen = 0;
+  app->entryMode = savedMode;
+  FreeMenuItems(&list);
+  app->runningList = nullptr;
+  app->titleMode = TITLE_NORMAL;
+  DrawTaskbar(1);
+  return back;
+}

@@ -1,0 +1,142 @@
+// The file explorer's file commands: the file clipboard (copy, cut, paste, paste shortcut),
+// delete, and handing a folder to the user's own file manager. Paths are only ever arguments of
+// the platform's file calls and of fixed formats, never a format or a command line themselves.
+#include "appearance/lang_table.h"
+#include "core/app_state.h"
+#include "core/paths.h"
+#include "launcher/launcher.h"
+#include "screens/message_box.h"
+
+#define FILE_EXPLORE 12
+#define FILE_COPY 13
+#define FILE_CUT 14
+#define FILE_PASTE 15
+#define FILE_PASTE_SHORTCUT 16
+#define FILE_DELETE 17
+#define FILE_EXPLORE_SELECTED 18
+
+#define CLIPBOARD_EMPTY 0
+#define CLIPBOARD_COPY 1
+#define CLIPBOARD_CUT 2
+
+#define BOX_SECONDS 10
+
+// A box over the popup with texts of the table; second 0 gives a box with one choice. The
+// answer is yes when the first choice was taken.
+static int Box(int titleId, int textId, int firstId, int secondId) {
+  WCHAR title[LANG_TEXT_MAX + 1], text[LANG_TEXT_MAX + 1], first[LANG_TEXT_MAX + 1], second[LANG_TEXT_MAX + 1];
+  wcscpy(title, GetLangText(titleId));
+  wcscpy(text, GetLangText(textId));
+  wcscpy(first, GetLangText(firstId));
+  wcscpy(second, GetLangText(secondId));
+  DrawMenuList(0);
+  const AppState* app = GetAppState();
+  HWND owner = app->popup ? app->popup->window : app->mainWnd;
+  int answer = ShowMessageBox(owner, title, text, first, secondId ? second : nullptr, secondId ? 0 : 1, BOX_SECONDS);
+  return LOWORD(answer) == MSGBOX_FIRST;
+}
+
+static void EmptyClipboardFile() {
+  AppState* app = GetAppState();
+  app->fileClipboard[0] = 0;
+  app->fileClipboardMode = CLIPBOARD_EMPTY;
+}
+
+static void Paste(const WCHAR* folder) {
+  AppState* app = GetAppState();
+  WCHAR target[MAX_PATH];
+  JoinPath(target, MAX_PATH, folder, FileNameOfPath(app->fileClipboard));
+  if (app->fileClipboardMode == CLIPBOARD_CUT) {
+    if (MoveFileW(app->fileClipboard, target))
+      EmptyClipboardFile();
+    else
+      Box(151, 152, 33, 0);
+    return;
+  }
+  if (CopyFileW(app->fileClipboard, target, TRUE)) {
+    EmptyClipboardFile();
+    return;
+  }
+  if (GetLastError() != ERROR_ALREADY_EXISTS) {
+    Box(151, 154, 33, 0);
+    return;
+  }
+  if (!Box(151, 153, 35, 36)) return;
+  // A file pasted into its own folder is its own target: overwriting would destroy it.
+  if (_wcsicmp(app->fileClipboard, target) != 0 && CopyFileW(app->fileClipboard, target, FALSE))
+    EmptyClipboardFile();
+  else
+    Box(151, 154, 33, 0);
+}
+
+static void PasteShortcut(const WCHAR* folder) {
+  AppState* app = GetAppState();
+  SHFILEINFO info = {};
+  if (!SHGetFileInfo(app->fileClipboard, 0, &info, sizeof info, SHGFI_DISPLAYNAME) || !info.szDisplayName[0])
+    wcscpy(info.szDisplayName, FileNameOfPath(app->fileClipboard));
+  WCHAR name[MAX_PATH], shortcut[MAX_PATH], target[MAX_PATH];
+  StringCchPrintfW(name, MAX_PATH, u"%s.lnk", info.szDisplayName);
+  JoinPath(shortcut, MAX_PATH, folder, name);
+  StringCchPrintfW(target, MAX_PATH, u"\"%s\"", app->fileClipboard);
+  if (SHCreateShortcut(shortcut, target))
+    EmptyClipboardFile();
+  else
+    Box(151, 155, 33, 0);
+}
+
+// Deletes the file after asking; 1 when it went.
+static int Delete(const WCHAR* item) {
+  if (!Box(110, 78, 35, 36)) return 0;
+  if (DeleteFileW(item)) return 1;
+  Box(151, 157, 110, 0);
+  return 0;
+}
+
+void FileCommand(int command, const WCHAR* folder, WCHAR* path, int selected, int* result, int* keepLoop) {
+  AppState* app = GetAppState();
+  const MenuList* list = app->runningList;
+  WCHAR item[MAX_PATH] = {};
+  int haveItem = list && selected >= 0 && selected < list->count;
+  if (haveItem) JoinPath(item, MAX_PATH, folder, list->items[selected].value);
+  *keepLoop = 1;
+  switch (command) {
+    case FILE_EXPLORE:
+      StringCchPrintfW(app->selectedItem, MAX_PATH, u"%s\\", folder);
+      PostCommand(CMD_FILE_EXPLORER, 0);
+      *result = FOLDER_CLOSE_ALL;
+      *keepLoop = 0;
+      return;
+    case FILE_EXPLORE_SELECTED:
+      if (!haveItem) return;
+      PostWithSelected(CMD_FILE_EXPLORER, item);
+      *result = FOLDER_CLOSE_ALL;
+      *keepLoop = 0;
+      return;
+    case FILE_COPY:
+    case FILE_CUT:
+      if (!haveItem) return;
+      wcscpy(app->fileClipboard, item);
+      app->fileClipboardMode = command == FILE_COPY ? CLIPBOARD_COPY : CLIPBOARD_CUT;
+      return;
+    case FILE_PASTE:
+    case FILE_PASTE_SHORTCUT:
+      if (app->fileClipboardMode == CLIPBOARD_EMPTY) return;
+      if (command == FILE_PASTE)
+        Paste(folder);
+      else
+        PasteShortcut(folder);
+      StringCchCopyW(path, MAX_PATH, folder);
+      *result = FOLDER_RELOAD;
+      *keepLoop = 0;
+      return;
+    case FILE_DELETE:
+      if (!haveItem || !Delete(item)) {
+        DrawMenuList(0);
+        return;
+      }
+      StringCchCopyW(path, MAX_PATH, folder);
+      *result = FOLDER_RELOAD;
+      *keepLoop = 0;
+      return;
+  }
+}

@@ -1,0 +1,35 @@
+// What the launcher's lists share beyond their keys: the commands they post, the title they
+// give the taskbar, and the pressed look of an activated row.
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "hotkeys/key_toolkit.h"
+#include "launcher/launcher.h"
+#include "launcher/taskbar.h"
+
+void PostCommand(WPARAM command, LPARAM argument) {
+  PostMessageW(GetAppState()->mainWnd, WM_KEL_COMMAND, command, argument);
+}
+
+void PostWithSelected(WPARAM command, const WCHAR* text) {
+  AppState* app = GetAppState();
+  wcscpy(app->selectedItem, text ? text : u"");
+  PostCommand(command, 0);
+}
+
+void SetListTitle(const WCHAR* title, HICON icon, int mode) {
+  AppState* app = GetAppState();
+  if (app->popup) {
+    wcscpy(app->popup->title, title ? title : u"");
+    app->popup->titleIcon = icon;
+  }
+  app->titleMode = mode;
+  DrawTaskbar(1);
+}
+
+void PressSelectedRow(MenuList* list, int waitKey) {
+  list->pressed = 1;
+  DrawMenuList(0);
+  if (!waitKey) return;
+  WaitKeyRelease(static_cast<BYTE>(waitKey));
+  if (GetAppState()->popup) DropQueuedKeys(GetAppState()->popup->window);
+}

@@ -1,0 +1,182 @@
+// Drawing the running list into the popup's back buffer: the work area, the rows with their
+// icons, texts, arrows and row numbers, the second line of a two-line list, and the scroll bar.
+#include <math.h>
+
+#include "appearance/drawing.h"
+#include "appearance/icon_set.h"
+#include "appearance/lang_table.h"
+#include "appearance/skin.h"
+#include "core/app_state.h"
+#include "launcher/launcher_draw.h"
+#include "launcher/menu_list.h"
+
+static const COLORREF kBlack = 0x000000;
+static const COLORREF kWhite = 0xFFFFFF;
+static const COLORREF kLightGrey = 0xE6E6E6;
+static const COLORREF kEmptyText = 0x505050;
+
+void DrawRowText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, int effect, int alignment) {
+  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+  if (alignment == 1) flags |= DT_CENTER;
+  if (alignment == 2) flags |= DT_RIGHT;
+  DrawShadowText(dc, text, rect, colour, effect, flags);
+}
+
+void FillWorkArea(HDC dc, const RECT* area) {
+  FillRect(dc, area, GetSysColorBrush(COLOR_WINDOWFRAME));
+  RECT inner = *area;
+  InflateRect(&inner, -1, -1);
+  FillGradient(dc, &inner, kWhite, kLightGrey, 0);
+}
+
+void DrawListScrollBar() {
+  const AppState* app = GetAppState();
+  const MenuPopup* popup = app->popup;
+  const MenuList* list = app->runningList;
+  if (!popup || !list || list->count <= 0) return;
+  HDC dc = popup->backDC;
+  int s = app->rowH / 5, h = popup->rect.bottom;
+  COLORREF base = GetSkinColor(SKIN_BASE);
+  COLORREF dark = BlendColor(kBlack, base, 160), light = BlendColor(kWhite, base, 160);
+  RECT track = {3, 5, s + 3, h - 4};
+  FillRect(dc, &track, GetSysColorBrush(COLOR_WINDOWFRAME));
+  RECT groove = {track.left + 1, track.top + 1, track.right, track.bottom - 1};
+  FillGradient(dc, &groove, dark, light, 1);
+  double per = static_cast<double>(track.bottom - track.top) / list->count;
+  int thumbTop = track.top + static_cast<int>(ceil(list->top * per));
+  int thumbBottom = thumbTop + static_cast<int>(floor(ListPage() * per));
+  RECT thumb = {3, thumbTop, s + 4, thumbBottom};
+  FillRect(dc, &thumb, GetSysColorBrush(COLOR_WINDOWFRAME));
+  RECT face = {thumb.left + 1, thumb.top + 1, thumb.right, thumb.bottom - 1};
+  FillGradient(dc, &face, light, dark, 1);
+}
+
+int TextWidth(HDC dc, const WCHAR* text) {
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+  return size.cx;
+}
+
+// A number is what the second line is for: one too wide for its room is drawn up to three
+// pixels smaller before it is cut. Selects the smaller font and returns the one it replaced,
+// or null when the DC's font stays.
+static HFONT NarrowerFont(HDC dc, const WCHAR* text, int room) {
+  if (TextWidth(dc, text) <= room) return HFONT();
+  LOGFONTW font = {};
+  HFONT current = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+  if (!GetObjectW(current, sizeof font, &font)) return HFONT();
+  HFONT replaced = HFONT();
+  for (int step = 1; step <= 3 && TextWidth(dc, text) > room; ++step) {
+    LOGFONTW smaller = font;
+    smaller.lfHeight = font.lfHeight < 0 ? font.lfHeight + step : font.lfHeight - step;
+    HFONT made = CreateFontIndirectW(&smaller);
+    if (!made) break;
+    HFONT previous = static_cast<HFONT>(SelectObject(dc, made));
+    if (replaced)
+      DeleteObject(previous);
+    else
+      replaced = previous;
+  }
+  return replaced;
+}
+
+// The selected row's second line in a two-line list: which number it is, and the number. The
+// number has the room it needs; the label takes what is left, without its position when the
+// whole label does not fit, and stays away when not even a few characters would.
+static void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right, int y, COLORREF colour) {
+  int b = GetAppState()->rowH;
+  if (!detail || detail->entryCount <= 0 || detail->current < 0 || detail->current >= detail->entryCount) return;
+  const DetailEntry* entry = &detail->entries[detail->current];
+  RECT number = {left + b, y, right - 12, y + b};
+  HFONT old = SelectKindFont(dc, 5);
+  HFONT narrow = NarrowerFont(dc, entry->text, number.right - number.left);
+  int numberLeft = number.right - TextWidth(dc, entry->text);
+  DrawRowText(dc, entry->text, &number, colour, TEXT_SHADOW, 2);
+  if (narrow) DeleteObject(SelectObject(dc, narrow));
+  RestoreFont(dc, old);
+  WCHAR kind[LANG_TEXT_MAX + 1];
+  wcscpy(kind, GetLangText(66 + entry->kind));
+  WCHAR label[LANG_TEXT_MAX + 16];
+  if (detail->entryCount >= 2)
+    wsprintfW(label, u"%i. %s:", detail->current + 1, kind);
+  else
+    wsprintfW(label, u"%s:", kind);
+  old = SelectKindFont(dc, 6);
+  RECT room = {left + b, y, numberLeft - 4, y + b};
+  if (TextWidth(dc, label) > room.right - room.left) wsprintfW(label, u"%s:", kind);
+  if (room.right - room.left >= b) DrawRowText(dc, label, &room, colour, TEXT_SHADOW, 0);
+  RestoreFont(dc, old);
+  if (detail->entryCount >= 2) {
+    DrawGlyph(dc, GLYPH_LEFT, left + b - 10, y + b / 2 - 3, colour);
+    DrawGlyph(dc, GLYPH_RIGHT, right - 10, y + b / 2 - 3, colour);
+  }
+}
+
+static void DrawRow(HDC dc, const MenuList* list, int row, int y, const RECT* area, int selected) {
+  const AppState* app = GetAppState();
+  int b = app->rowH;
+  const MenuItem* item = &list->items[list->top + row];
+  COLORREF text = selected ? GetSkinColor(SKIN_HIGHLIGHT_TEXT) : kBlack;
+  COLORREF outline = ContrastTextColor(text);
+  int rows = selected && app->twoLine ? 2 : 1;
+  if (selected) {
+    RECT bar = {area->left, y, area->right, y + rows * b};
+    DrawSelectionBar(dc, &bar, list->pressed);
+  }
+  if (item->icon)
+    DrawIconCentered(dc, item->icon, area->left, y);
+  else
+    DrawStripIcon(dc, app->twoLine ? 4 : 1, area->left, y);
+  RECT r = {area->left + b, y, area->right - (item->hasArrow ? 10 : 3), y + b};
+  HFONT old = SelectKindFont(dc, selected && app->twoLine ? 1 : 0);
+  DrawRowText(dc, item->text, &r, text, TEXT_SHADOW, 0);
+  RestoreFont(dc, old);
+  if (item->hasArrow) {
+    DrawGlyph(dc, GLYPH_RIGHT, area->right - 8, y + b / 2 - 2, outline);
+    DrawGlyph(dc, GLYPH_RIGHT, area->right - 9, y + b / 2 - 3, text);
+  }
+  if (app->entryMode == ENTRY_NUMERIC) DrawSmallDigit(dc, row + 1, area->left + 2, y + b - 9, text, outline);
+  if (selected && app->twoLine && app->details)
+    DrawDetailLine(dc, &app->details[list->top + row], area->left, area->right, y + b, text);
+}
+
+void DrawMenuList(int first) {
+  const AppState* app = GetAppState();
+  const MenuPopup* popup = app->popup;
+  const MenuList* list = app->runningList;
+  if (!popup || !list) return;
+  HDC dc = popup->backDC;
+  int b = app->rowH, s = b / 5, page = ListPage();
+  RECT area = {4 + (list->count > page ? s - 1 : 0), 5, popup->rect.right - (SkinHasBoxes() ? 8 : s + 5),
+               popup->rect.bottom - 4};
+  BitBlt(dc, 0, 0, popup->rect.right, popup->rect.bottom, popup->frameDC, 0, 0, SRCCOPY);
+  FillWorkArea(dc, &area);
+  int rows = list->count < page ? list->count : page;
+  for (int r = 0; r < rows; ++r) {
+    int y = 9 + r * b + (app->twoLine && r > list->cursor ? b : 0);
+    DrawRow(dc, list, r, y, &area, r == list->cursor);
+  }
+  if (list->count <= 0) {
+    HFONT old = SelectKindFont(dc, 0);
+    DrawRowText(dc, GetLangText(20), &area, kEmptyText, TEXT_SHADOW, 1);
+    RestoreFont(dc, old);
+  }
+  if (list->count > page) DrawListScrollBar();
+  PresentPopup(first);
+}
+
+void DrawGloss(HDC dc, const RECT* rect) {
+  if (!GetAppState()->alphaBlend) return;
+  int h = rect->bottom - rect->top, w = rect->right - rect->left, rows = h * 40 / 100;
+  if (w <= 0 || rows <= 0) return;
+  HDC white = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, 1);
+  HGDIOBJ old = SelectObject(white, bitmap);
+  RECT line = {0, 0, w, 1};
+  FillRect(white, &line, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  for (int i = 0; i < rows; ++i)
+    AlphaCopy(dc, rect->left, rect->top + i, w, 1, white, 0, 0, static_cast<BYTE>(120 - i * 90 / rows));
+  SelectObject(white, old);
+  DeleteObject(bitmap);
+  DeleteDC(white);
+}

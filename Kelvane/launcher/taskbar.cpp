@@ -1,0 +1,235 @@
+// The taskbar's run: the main window moved to the bottom row and shown over the phone's soft-key
+// bar, slid or faded in, then its loop of keys and idle ticks until it closes.
+#include "appearance/drawing.h"
+#include "appearance/skin.h"
+#include "core/app.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "core/takeover.h"
+#include "gadgethost/gadgets.h"
+#include "hotkeys/hotkey_table.h"
+#include "hotkeys/key_toolkit.h"
+#include "launcher/launcher.h"
+#include "launcher/taskbar.h"
+#include "script/viewer.h"
+#include "taskmgr/task_manager.h"
+
+#define HOME_KEY 0x5B
+
+static HWND StatusBar() { return FindWindowW(u"Tray", u"Tray"); }
+
+// Drops the timer's queued ticks and hands any other timer to its procedure.
+static void DropTaskbarTicks(HWND main) {
+  MSG msg;
+  while (PeekMessageW(&msg, main, WM_TIMER, WM_TIMER, PM_REMOVE))
+    if (msg.wParam != TASKBAR_TIMER) DispatchMessageW(&msg);
+}
+
+// What follows a menu, the task manager, the plugin list or the gadget bar: 0 closes the bar.
+static int AfterMenu(int result) {
+  AppState* app = GetAppState();
+  TaskbarState* bar = app->taskbar;
+  HWND main = app->mainWnd;
+  if (GetForegroundWindow() != main) return 0;
+  bar->pressed = BAR_PRESSED_NONE;
+  if (result) DrawTaskbar(1);
+  bar->lastActivity = GetTickCount();
+  WaitAllKeysReleased();
+  DropQueuedKeys(main);
+  MSG msg;
+  while (PeekMessageW(&msg, main, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&msg, main, WM_KEL_MENUKEY, WM_KEL_MENUKEY, PM_REMOVE)) {
+  }
+  return result;
+}
+
+static int Press(BYTE pressed) {
+  TaskbarState* bar = GetAppState()->taskbar;
+  bar->pressed = pressed;
+  DrawTaskbar(1);
+  return 1;
+}
+
+// The deskbar runs and the window behind the one in front belongs to the home screen.
+static int DeskbarBehind() {
+  const AppState* app = GetAppState();
+  if (!app->deskbarThreadId) return 0;
+  HWND next = GetWindow(GetForegroundWindow(), GW_HWNDNEXT);
+  return next && GetParent(next) == GetDesktopWindow();
+}
+
+int TaskbarKey(UINT message, WPARAM key) {
+  AppState* app = GetAppState();
+  TaskbarState* bar = app->taskbar;
+  if (!bar || !IsWindowVisible(app->mainWnd)) return 0;
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == HOME_KEY) {
+    SetForegroundWindow(GetDesktopWindow());
+    return 0;
+  }
+  if (message == WM_KEYDOWN) {
+    switch (key) {
+      case VK_TSOFT1:
+        if (bar->pressed == BAR_PRESSED_START) return 1;
+        Press(BAR_PRESSED_START);
+        return AfterMenu(OpenStartMenu());
+      case VK_TSOFT2:
+        if (bar->pressed == BAR_PRESSED_TASK) return 1;
+        Press(BAR_PRESSED_TASK);
+        return AfterMenu(RunTaskManager());
+      case VK_LEFT:
+      case VK_RIGHT:
+        Press(BAR_PRESSED_GADGETS);
+        return AfterMenu(RunGadgetBar());
+      case VK_RETURN:
+        if (bar->pressed != BAR_PRESSED_ACTION) Press(BAR_PRESSED_ACTION);
+        return 1;
+      default:
+        bar->lastActivity = GetTickCount();
+        DropTaskbarTicks(app->mainWnd);
+        return 1;
+    }
+  }
+  if (message == WM_KEYUP) {
+    if (key != VK_RETURN) return 0;
+    Press(BAR_PRESSED_PLUGINS);
+    return AfterMenu(OpenPluginViewer());
+  }
+  if (message == WM_TIMER && key == TASKBAR_TIMER) {
+    if (DeskbarBehind()) return 0;
+    if (app->autohide && GetTickCount() - bar->lastActivity > app->autohide * 1000) return 0;
+  }
+  return 1;
+}
+
+LRESULT CALLBACK TaskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const AppState* app = GetAppState();
+  const TaskbarState* bar = app->taskbar;
+  switch (message) {
+    case WM_ACTIVATE:
+      // Back in front (a menu closed): the default procedure gives the bar the keys again.
+      if (LOWORD(wParam) != WA_INACTIVE) break;
+      [[fallthrough]];
+    case WM_SETTINGCHANGE:
+      // A running menu keeps the bar.
+      if (bar && bar->pressed == BAR_PRESSED_NONE) PostMessageW(app->mainWnd, WM_CHAR, 0, 0);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (bar && bar->backDC) BitBlt(dc, 0, 0, app->screenW, app->rowH, bar->backDC, 0, 0, SRCCOPY);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      if (bar && bar->backDC)
+        BitBlt(HDC(static_cast<uint32_t>(wParam)), 0, 0, app->screenW, app->rowH, bar->backDC, 0, 0, SRCCOPY);
+      return 1;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Slides the bar up from below the screen, or fades it in, before the window shows it.
+static void AnimateTaskbar(const TaskbarState* bar) {
+  const AppState* app = GetAppState();
+  int w = app->screenW, b = app->rowH, h = app->screenH;
+  BOOL fade = FadeEnabled();
+  HDC screen = GetDC(HWND());
+  for (int i = 0; i < b; ++i) {
+    if (fade) {
+      if (i % 2 == 0) AlphaCopy(screen, 0, h - b, w, b, bar->backDC, 0, 0, 40);
+    } else if (app->animation) {
+      BitBlt(screen, 0, h - i + 1, w, b, bar->backDC, 0, 0, SRCCOPY);
+    }
+    Sleep(5);
+  }
+  BitBlt(screen, 0, h - b, w, b, bar->backDC, 0, 0, SRCCOPY);
+  ReleaseDC(HWND(), screen);
+}
+
+// The loop of the shown bar, until a key, a tick or the closing character ends it.
+static void RunTaskbarLoop(TaskbarState* bar) {
+  AppState* app = GetAppState();
+  HWND main = app->mainWnd;
+  OpenGameInput();
+  WaitAllKeysReleased();
+  DropQueuedKeys(main);
+  SetHotkeysActive(0);
+  SetTimer(main, TASKBAR_TIMER, 1000, nullptr);
+  bar->lastActivity = GetTickCount();
+  MSG msg;
+  while (GetMessageW(&msg, main, WM_KEYFIRST, WM_TIMER) > 0) {
+    if (msg.message == WM_CHAR && msg.wParam == 0 && msg.lParam == 0) break;
+    if ((msg.message == WM_TIMER && msg.wParam != TASKBAR_TIMER) || msg.message == WM_CHAR) DispatchMessageW(&msg);
+    if (!TaskbarKey(msg.message, msg.wParam)) break;
+    if (msg.message == WM_TIMER) continue;
+    if (bar->closeAfterUse) break;
+    if (app->deskbarThreadId && GetWindow(main, GW_HWNDNEXT) == GetDesktopWindow()) {
+      // The home screen is behind: the deskbar takes the bottom row and the soft keys back.
+      SetWindowPos(app->deskbarWnd, HWND(), 0, app->barTop, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(main, HWND(), 0, app->screenH, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
+      RegisterDeskbarKeys();
+      break;
+    }
+  }
+  KillTimer(main, TASKBAR_TIMER);
+  SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(MainWndProc));
+  CloseGameInput();
+  SetHotkeysActive(1);
+}
+
+void ShowTaskbar() {
+  AppState* app = GetAppState();
+  HWND main = app->mainWnd;
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+  HWND front = GetForegroundWindow();
+  GetBarImage();
+  TaskbarState bar = {};
+  HDC screen = GetDC(HWND());
+  bar.backDC = CreateCompatibleDC(screen);
+  bar.backBitmap = CreateCompatibleBitmap(screen, app->screenW, app->rowH);
+  ReleaseDC(HWND(), screen);
+  bar.backOld = SelectObject(bar.backDC, bar.backBitmap);
+  app->taskbar = &bar;
+
+  int y = app->screenH - app->rowH;
+  MSG msg;
+  if (PeekMessageW(&msg, main, WM_KEL_MENUOPEN, WM_KEL_MENUOPEN, PM_REMOVE) && msg.wParam == MENUOPEN_ONE_ACTION &&
+      !(app->deskbarThreadId && front == GetDesktopWindow())) {
+    y = app->screenH;  // below the screen: opened for one action only
+    bar.closeAfterUse = 1;
+  }
+  SetWindowPos(main, HWND(), 0, y, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND tray = StatusBar();
+  if (tray) SetWindowPos(tray, HWND(), 0, -app->rowH, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  int deskbarKept = 0;
+  if (PeekMessageW(&msg, main, WM_KEL_MENUKEY, WM_KEL_MENUKEY, PM_REMOVE)) {
+    // The Start menu, the task manager or the plugin list runs at once, without the bar's loop.
+    DrawTaskbar(0);
+    SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(TaskbarWndProc));
+    ShowWindow(main, SW_SHOWNA);
+    SetHotkeysActive(0);
+    TaskbarKey(msg.wParam == VK_RETURN ? WM_KEYUP : WM_KEYDOWN, msg.wParam);
+    SetHotkeysActive(1);
+    SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(MainWndProc));
+  } else {
+    DrawTaskbar(0);
+    AnimateTaskbar(&bar);
+    SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(TaskbarWndProc));
+    ShowWindow(main, SW_SHOW);
+    SetForegroundWindow(main);
+    SetFocus(main);
+    UpdateWindow(main);
+    RunTaskbarLoop(&bar);
+    deskbarKept = app->deskbarThreadId && GetWindow(main, GW_HWNDNEXT) == GetDesktopWindow();
+  }
+
+  if (!deskbarKept) ShowWindow(main, SW_HIDE);
+  if (tray) SetWindowPos(tray, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  app->taskbar = nullptr;
+  SelectObject(bar.backDC, bar.backOld);
+  DeleteObject(bar.backBitmap);
+  DeleteDC(bar.backDC);
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+}

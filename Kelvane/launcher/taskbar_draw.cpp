@@ -1,0 +1,170 @@
+// Drawing the taskbar in its three thirds: the Start button, the clock or the running list's
+// title, and the Task button, each with its pressed look.
+#include "appearance/drawing.h"
+#include "appearance/icon_set.h"
+#include "appearance/lang_table.h"
+#include "appearance/skin.h"
+#include "core/app_state.h"
+#include "core/settings.h"
+#include "launcher/launcher_draw.h"
+#include "launcher/menu_list.h"
+#include "launcher/taskbar.h"
+
+static const COLORREF kBlack = 0x000000;
+static const COLORREF kWhite = 0xFFFFFF;
+
+// The pressed look of a part of the bar: a darker gradient of the base colour under a gloss.
+static void DrawPressedLook(HDC dc, int left, int right) {
+  int b = GetAppState()->rowH;
+  COLORREF base = GetSkinColor(SKIN_BASE);
+  RECT r = {left + 1, 1, right - 1, b - 1};
+  FillGradient(dc, &r, BlendColor(base, kBlack, 10), BlendColor(base, kBlack, 80), 0);
+  DrawGloss(dc, &r);
+}
+
+static int IsTitle(const WCHAR* title, int textId) { return wcscmp(title, GetLangText(textId)) == 0; }
+
+// Where the bar font is too wide for a text, its lighter weight, else the list font: a text of
+// the bar reads whole on the phones whose fonts run wide. Returns the font to restore, or null
+// when the bar font stays.
+static HFONT SelectFittingFont(HDC dc, const WCHAR* text, int width) {
+  if (TextWidth(dc, text) <= width) return HFONT();
+  HFONT bar = SelectKindFont(dc, 3);
+  if (TextWidth(dc, text) <= width) return bar;
+  RestoreFont(dc, bar);
+  return SelectKindFont(dc, 0);
+}
+
+static void DrawStartThird(HDC dc, const TaskbarState* bar, int t) {
+  const AppState* app = GetAppState();
+  int b = app->rowH;
+  COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
+  if (bar->pressed == BAR_PRESSED_PLUGINS) {
+    // The plugin viewer takes the left soft key for Back.
+    int raised = app->titleMode == TITLE_VIEWER_BACK;
+    RECT r = {0, 0, t, b};
+    if (raised) DrawGloss(dc, &r);
+    RECT text = {0, 0, t - 10, b};
+    DrawRowText(dc, GetLangText(21), &text, ink, raised ? TEXT_RAISED : TEXT_SHADOW, 2);
+    DrawGlyph(dc, GLYPH_LEFT, t - 9, b / 2 - 3, ink);
+    return;
+  }
+  int lit = bar->pressed == BAR_PRESSED_START;
+  if (app->startDC[lit]) BitBlt(dc, 0, 0, t, b, app->startDC[lit], 0, 0, SRCCOPY);
+  if (app->generalSettings & GS_START_TEXT) {
+    // Beside the button's picture, reaching over the clock's empty left edge when no list
+    // title stands there.
+    const WCHAR* start = GetLangText(0);
+    RECT text = {b * 4 / 3, 0, t - 1, b};
+    if (app->titleMode == TITLE_NORMAL) text.right = t + b / 2;
+    HFONT bold = SelectFittingFont(dc, start, text.right - text.left);
+    DrawRowText(dc, start, &text, ink, lit ? TEXT_RAISED : TEXT_SHADOW, 0);
+    if (bold) RestoreFont(dc, bold);
+  }
+}
+
+static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t) {
+  const AppState* app = GetAppState();
+  int w = app->screenW, b = app->rowH;
+  COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
+  int lit = bar->pressed == BAR_PRESSED_TASK;
+  if (lit) {
+    RECT r = {w - t, 0, w, b};
+    DrawGloss(dc, &r);
+  }
+  int iconX = w - b - 2;
+  if (app->generalSettings & GS_TASK_TEXT) {
+    const WCHAR* task = GetLangText(1);
+    RECT text = {w - t, 0, w - 4, b};
+    DrawRowText(dc, task, &text, ink, lit ? TEXT_RAISED : TEXT_SHADOW, 2);
+    iconX = w - 4 - TextWidth(dc, task) - b;
+  }
+  if (iconX > w - t) DrawStripIcon(dc, ICON_WINDOWS, iconX, 0);
+}
+
+static void DrawClock(HDC dc, const TaskbarState* bar, int t) {
+  const AppState* app = GetAppState();
+  RECT middle = {t, 0, app->screenW - t, app->rowH};
+  WCHAR text[LANG_TEXT_MAX + 1] = {};
+  if (bar->pressed == BAR_PRESSED_ACTION)
+    wcscpy(text, GetLangText(2));
+  else if (app->generalSettings & GS_TASKBAR_CLOCK)
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, text, LANG_TEXT_MAX);
+  HFONT old = SelectKindFont(dc, 0);
+  DrawRowText(dc, text, &middle, GetSkinColor(SKIN_BAR_TEXT), TEXT_SHADOW, 1);
+  RestoreFont(dc, old);
+}
+
+// A list runs: its icon and title over the two right thirds, the menu glyph and the glyph of
+// the keypad entry mode.
+static void DrawListTitle(HDC dc, int t) {
+  const AppState* app = GetAppState();
+  int w = app->screenW, b = app->rowH;
+  COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
+  if (app->titleMode == TITLE_OPTIONS) {
+    RECT r = {w - t, 0, w, b};
+    DrawGloss(dc, &r);
+  }
+  RECT divider = {t, 2, t + 1, b - 2};
+  HBRUSH brush = CreateSolidBrush(BlendColor(GetSkinColor(SKIN_BASE), ink, 120));
+  FillRect(dc, &divider, brush);
+  DeleteObject(brush);
+  const MenuPopup* popup = app->popup;
+  const WCHAR* title = popup ? popup->title : u"";
+  int schedules = IsTitle(title, 56), panel = IsTitle(title, 60), contacts = IsTitle(title, 59);
+  if (popup && popup->titleIcon)
+    DrawIconCentered(dc, popup->titleIcon, t + 3, 0);
+  else
+    DrawStripIcon(dc, schedules ? ICON_SCHEDULE : panel ? ICON_SETTINGS : contacts ? ICON_CONTACT : ICON_CALL, t + 3, 0);
+  RECT text = {t + b + 4, 0, w - 25, b};
+  HFONT bar = SelectFittingFont(dc, title, text.right - text.left);
+  DrawRowText(dc, title, &text, ink, TEXT_SHADOW, 0);
+  if (bar) RestoreFont(dc, bar);
+  int y = b / 2 - 3;
+  if (!panel) DrawGlyph(dc, app->titleMode == TITLE_OPTIONS ? GLYPH_UP : GLYPH_DOWN, w - 22, y, ink);
+  if (!panel && !schedules) {
+    static const int kModeGlyphs[3] = {GLYPH_LEFT_RIGHT, GLYPH_ONE_TWO, GLYPH_SEARCH};
+    DWORD mode = app->entryMode <= ENTRY_SEARCH ? app->entryMode : ENTRY_NAVIGATE;
+    DrawGlyph(dc, kModeGlyphs[mode], w - 12, y, ink);
+  }
+}
+
+// The plugin list is open: "More" on the right soft key and "Plugins" in the middle.
+static void DrawPluginKeys(HDC dc, int t) {
+  const AppState* app = GetAppState();
+  int w = app->screenW, b = app->rowH;
+  COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
+  RECT more = {w - t, 0, w - 14, b};
+  DrawRowText(dc, GetLangText(19), &more, ink, TEXT_SHADOW, 2);
+  DrawGlyph(dc, app->titleMode == TITLE_OPTIONS ? GLYPH_UP : GLYPH_DOWN, w - 11, b / 2 - 3, ink);
+  RECT middle = {t, 0, w - t, b};
+  HFONT old = SelectKindFont(dc, 0);
+  DrawRowText(dc, GetLangText(2), &middle, kWhite, TEXT_SHADOW, 1);
+  RestoreFont(dc, old);
+}
+
+void DrawTaskbar(int update) {
+  AppState* app = GetAppState();
+  const TaskbarState* bar = app->taskbar;
+  if (!bar || !bar->backDC) return;
+  HDC dc = bar->backDC;
+  HDC background = GetBarImage();
+  int w = app->screenW, b = app->rowH, t = w / 3;
+  BitBlt(dc, 0, 0, w, b, background, 0, 0, SRCCOPY);
+  if (bar->pressed == BAR_PRESSED_ACTION || bar->pressed == BAR_PRESSED_PLUGINS) DrawPressedLook(dc, t, w - t);
+  HFONT old = SelectKindFont(dc, 4);
+  DrawStartThird(dc, bar, t);
+  if (bar->pressed == BAR_PRESSED_PLUGINS) {
+    DrawPluginKeys(dc, t);
+  } else if (app->titleMode == TITLE_LIST || app->titleMode == TITLE_OPTIONS) {
+    DrawListTitle(dc, t);
+  } else {
+    DrawNormalRight(dc, bar, t);
+    DrawClock(dc, bar, t);
+  }
+  RestoreFont(dc, old);
+  if (update) {
+    InvalidateRect(app->mainWnd, nullptr, FALSE);
+    UpdateWindow(app->mainWnd);
+  }
+}

@@ -1,0 +1,199 @@
+// The Auto keylock page: the idle time before the keypad locks by itself, the two conditions
+// that hold it back, the screen saver's kind, top strip, title and background. "OK" writes the
+// packed "autokeylock" number and the two texts; every closing restarts the idle watch.
+#include <commctrl.h>
+
+#include "appearance/lang_table.h"
+#include "core/app_state.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "hotkeys/keylock.h"
+#include "panels/panel_frame.h"
+#include "panels/settings_pages.h"
+
+#define IDD_AUTOKEYLOCK 129
+#define IDC_BROWSE 1001
+#define IDC_TITLE_LABEL 1006
+#define IDC_OPTIONS_LABEL 1007
+#define IDC_SAVER_LABEL 1008
+#define IDC_TEXT_LABEL 1009
+#define IDC_DELAY 1010
+#define IDC_KIND 1011
+#define IDC_BACKGROUND 1012
+#define IDC_TEXT 1013
+#define IDC_IMAGE_LABEL 1014
+#define IDC_TOP_STRIP 1015
+#define IDC_NOT_ON_POWER 1018
+#define IDC_HOME_ONLY 1026
+#define IDC_IMAGE 1029
+#define SAVER_TEXT_MAX 127
+#define DELAY_STEPS 18  // "After 10 Seconds" .. "After 180 Seconds"
+
+void KeylockChoicesFromState(KeylockChoices* c) {
+  const AppState* app = GetAppState();
+  c->delay = app->lockIdleSeconds / 10;
+  if (c->delay > DELAY_STEPS) c->delay = DELAY_STEPS;
+  c->kind = app->saverKind <= 3 ? app->saverKind : 0;
+  c->homeOnly = app->lockHomeOnly != 0;
+  c->notOnPower = app->lockNotOnPower != 0;
+  c->background = app->saverGradient ? 1 : app->saverImage ? 2 : 0;
+  c->topStrip = app->saverShowTray ? 1 : (app->saverNetworkInfo && !app->oldOs) ? 2 : 0;
+}
+
+DWORD PackAutoKeylock(const KeylockChoices* c, int oldOs) {
+  static const DWORD kindBits[] = {0, 0x4, 0x8, 0x10};
+  DWORD upper = (c->homeOnly ? 0x1 : 0) | (c->notOnPower ? 0x2 : 0) | (c->topStrip == 1 ? 0x20 : 0) |
+                (c->background == 1 ? 0x40 : 0) | (c->background == 2 ? 0x80 : 0);
+  if (c->topStrip == 2 && !oldOs) upper |= 0x100;
+  if (c->kind >= 0 && c->kind <= 3) upper |= kindBits[c->kind];
+  const DWORD seconds = static_cast<DWORD>(c->delay > 0 ? c->delay * 10 : 0) & 0xFFFF;
+  return seconds | upper << 16;
+}
+
+void ApplyKeylockChoices(const KeylockChoices* c, int oldOs) {
+  AppState* app = GetAppState();
+  app->lockIdleSeconds = static_cast<WORD>(c->delay * 10);
+  app->lockHomeOnly = c->homeOnly != 0;
+  app->lockNotOnPower = c->notOnPower != 0;
+  app->saverKind = static_cast<BYTE>(c->kind);
+  app->saverShowTray = c->topStrip == 1;
+  app->saverNetworkInfo = c->topStrip == 2 && !oldOs;
+  app->saverGradient = c->background == 1;
+  app->saverImage = c->background == 2;
+}
+
+static void FillDelayList(HWND dialog, int selected) {
+  HWND list = GetDlgItem(dialog, IDC_DELAY);
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(132)));
+  WCHAR after[LANG_TEXT_MAX + 1], seconds[LANG_TEXT_MAX + 1];
+  lstrcpynW(after, GetLangText(115), LANG_TEXT_MAX + 1);
+  lstrcpynW(seconds, GetLangText(17), LANG_TEXT_MAX + 1);
+  for (int i = 1; i <= DELAY_STEPS; ++i) {
+    WCHAR text[2 * LANG_TEXT_MAX + 16];
+    wsprintfW(text, u"%s %i %s", after, 10 * i, seconds);
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+static void PlaceFontLabel(HWND dialog, int id, int row, int textId, int font) {
+  PlacePanelLabel(dialog, id, row, textId);
+  SendDlgItemMessageW(dialog, id, WM_SETFONT, static_cast<WPARAM>(GetPanelFont(font).value), TRUE);
+}
+
+static void InitKeylockPage(HWND dialog) {
+  const AppState* app = GetAppState();
+  InitPanelDialog(dialog, 131, PANEL_OK_CANCEL_BAR, 33, 34);
+  const int H = PanelRowHeight();
+  PlaceFontLabel(dialog, IDC_TITLE_LABEL, 0, 131, 0);
+  PlacePanelRow(dialog, IDC_DELAY, 1, 1, HFONT());
+  PlaceFontLabel(dialog, IDC_OPTIONS_LABEL, 2, 7, 0);
+  PlacePanelRow(dialog, IDC_HOME_ONLY, 3, 1, HFONT());
+  PlacePanelRow(dialog, IDC_NOT_ON_POWER, 4, 1, HFONT());
+  PlaceFontLabel(dialog, IDC_SAVER_LABEL, 5, 135, 0);
+  PlacePanelRow(dialog, IDC_KIND, 6, 1, HFONT());
+  PlacePanelRow(dialog, IDC_TOP_STRIP, 7, 1, HFONT());
+  PlaceFontLabel(dialog, IDC_TEXT_LABEL, 8, 129, 1);
+  PlacePanelRow(dialog, IDC_TEXT, 9, 1, HFONT());
+  PlaceFontLabel(dialog, IDC_IMAGE_LABEL, 10, 141, 1);
+  RECT client;
+  GetClientRect(dialog, &client);
+  const int w = client.right - 4;
+  SetWindowPos(GetDlgItem(dialog, IDC_IMAGE), HWND(), 2, 12 * H, w - 2 * H, H, SWP_NOZORDER);
+  SetWindowPos(GetDlgItem(dialog, IDC_BROWSE), HWND(), 2 + w - 2 * H, 12 * H, 2 * H, H, SWP_NOZORDER);
+  PlacePanelRow(dialog, IDC_BACKGROUND, 11, 1, HFONT());
+  SetDlgItemTextW(dialog, IDC_HOME_ONLY, GetLangText(133));
+  SetDlgItemTextW(dialog, IDC_NOT_ON_POWER, GetLangText(134));
+
+  KeylockChoices c;
+  KeylockChoicesFromState(&c);
+  FillDelayList(dialog, c.delay);
+  static const int kinds[] = {132, 136, 137, 138};
+  FillPanelList(dialog, IDC_KIND, kinds, 4, c.kind);
+  static const int strips[] = {132, 140, 162};
+  FillPanelList(dialog, IDC_TOP_STRIP, strips, app->oldOs ? 2 : 3, c.topStrip);
+  static const int backgrounds[] = {132, 145, 146};
+  FillPanelList(dialog, IDC_BACKGROUND, backgrounds, 3, c.background);
+  const int spinners[][2] = {{IDC_DELAY, 5001}, {IDC_KIND, 5002}, {IDC_TOP_STRIP, 5003}, {IDC_BACKGROUND, 5004}};
+  for (const auto& s : spinners) AttachPanelSpinner(dialog, s[0], s[1]);
+  CheckDlgButton(dialog, IDC_HOME_ONLY, c.homeOnly ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dialog, IDC_NOT_ON_POWER, c.notOnPower ? BST_CHECKED : BST_UNCHECKED);
+
+  WCHAR text[SAVER_TEXT_MAX + 1] = {}, image[MAX_PATH + 1] = {};
+  ReadSetting(u"screensaver_text", REG_SZ, text, SAVER_TEXT_MAX);
+  ReadSetting(u"screensaver_bg_image", REG_SZ, image, MAX_PATH);
+  SendDlgItemMessageW(dialog, IDC_TEXT, EM_LIMITTEXT, SAVER_TEXT_MAX, 0);
+  SendDlgItemMessageW(dialog, IDC_IMAGE, EM_LIMITTEXT, MAX_PATH, 0);
+  SetDlgItemTextW(dialog, IDC_TEXT, text);
+  SetDlgItemTextW(dialog, IDC_IMAGE, image);
+  SetFocus(GetDlgItem(dialog, IDC_DELAY));
+}
+
+static void BrowseImage(HWND dialog) {
+  WCHAR image[MAX_PATH + 1] = {}, folder[MAX_PATH] = {}, chosen[MAX_PATH] = {};
+  GetDlgItemTextW(dialog, IDC_IMAGE, image, MAX_PATH + 1);
+  if (WCHAR* last = wcsrchr(image, u'\\')) {
+    *last = 0;
+    lstrcpynW(folder, image, MAX_PATH);
+  }
+  if (BrowseForFile(dialog, folder, u"|bmp|png|gif|jpg|", chosen) && chosen[0]) SetDlgItemTextW(dialog, IDC_IMAGE, chosen);
+}
+
+static void StoreKeylockPage(HWND dialog) {
+  const int oldOs = GetAppState()->oldOs;
+  KeylockChoices c;
+  c.homeOnly = IsDlgButtonChecked(dialog, IDC_HOME_ONLY) == BST_CHECKED;
+  c.notOnPower = IsDlgButtonChecked(dialog, IDC_NOT_ON_POWER) == BST_CHECKED;
+  c.topStrip = PanelListSelection(dialog, IDC_TOP_STRIP);
+  c.background = PanelListSelection(dialog, IDC_BACKGROUND);
+  c.delay = PanelListSelection(dialog, IDC_DELAY);
+  c.kind = PanelListSelection(dialog, IDC_KIND);
+  const DWORD packed = PackAutoKeylock(&c, oldOs);
+  WriteSetting(u"autokeylock", REG_DWORD, &packed);
+  ApplyKeylockChoices(&c, oldOs);
+  WCHAR text[SAVER_TEXT_MAX + 1] = {}, image[MAX_PATH + 1] = {};
+  GetDlgItemTextW(dialog, IDC_TEXT, text, SAVER_TEXT_MAX + 1);
+  GetDlgItemTextW(dialog, IDC_IMAGE, image, MAX_PATH + 1);
+  WriteSetting(u"screensaver_text", REG_SZ, text);
+  WriteSetting(u"screensaver_bg_image", REG_SZ, image);
+}
+
+static INT_PTR CALLBACK KeylockPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR result = FALSE;
+  if (HandlePanelCommon(dialog, message, wParam, lParam, PANEL_BACK_TO_EDIT, &result)) return result;
+  switch (message) {
+    case WM_INITDIALOG:
+      InitKeylockPage(dialog);
+      return FALSE;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_BROWSE:
+          if (HIWORD(wParam) == BN_CLICKED) BrowseImage(dialog);
+          return TRUE;
+        case IDOK:  // Action on the picture edit browses too
+          if (GetFocus() == GetDlgItem(dialog, IDC_IMAGE)) BrowseImage(dialog);
+          return TRUE;
+        case PANEL_OK:
+          StoreKeylockPage(dialog);
+          EndDialog(dialog, 1);
+          return TRUE;
+        case PANEL_CANCEL:
+        case IDCANCEL:  // Back outside the edits
+          EndDialog(dialog, 0);
+          return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+void OpenAutoKeylockPanel() {
+  WCHAR title[LANG_TEXT_MAX + 1];
+  lstrcpynW(title, GetLangText(131), LANG_TEXT_MAX + 1);
+  PanelPage page = {u"KEL_CPAKL.CLASS", title, IDD_AUTOKEYLOCK, KeylockPageProc, 0, 0};
+  RunPanelPage(&page);
+  // A new idle time applies at once, and an unchanged one starts over.
+  StopActivityWatch();
+  StartActivityWatch();
+}

@@ -1,0 +1,79 @@
+// Screen capture to a 24-bit bottom-up BMP file with the first free number in the documents
+// folder, reported by the program's message box.
+#include "screens/screen_capture.h"
+
+#include "appearance/lang_table.h"
+#include "core/app_state.h"
+#include "screens/message_box.h"
+
+#define CAPTURE_BOX_SECONDS 10
+#define CAPTURE_SETTLE_MS 500
+// Numbers tried for a free file name; past it the last one is overwritten.
+#define CAPTURE_MAX_NUMBER 100000
+
+void StartScreenCapture(DWORD delay) {
+  GetAppState()->captureDelay = delay;
+  HANDLE thread = CreateThread(nullptr, 0, ScreenCaptureThread, nullptr, 0, nullptr);
+  if (thread) CloseHandle(thread);
+}
+
+static bool FileExists(const WCHAR* path) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(path, &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+DWORD WINAPI ScreenCaptureThread(LPVOID) {
+  Sleep(CAPTURE_SETTLE_MS);
+  Sleep(GetAppState()->captureDelay);
+  HDC display = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
+  int width = GetDeviceCaps(display, HORZRES), height = GetDeviceCaps(display, VERTRES);
+  HDC memory = CreateCompatibleDC(display);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(display, &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, width, height, display, 0, 0, SRCCOPY);
+
+  DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  DWORD pixelBytes = rowBytes * static_cast<DWORD>(height);
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfSize = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + pixelBytes;
+  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+
+  WCHAR path[MAX_PATH + 32];
+  for (int n = 1; n <= CAPTURE_MAX_NUMBER; ++n) {
+    wsprintfW(path, u"%s\\Captured-%i.bmp", GetAppState()->documentsFolder, n);
+    if (!FileExists(path)) break;
+  }
+  FILE* out = _wfopen(path, u"wb");
+  if (out) {
+    fwrite(&file, sizeof(file), 1, out);
+    fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, out);
+    if (bits) fwrite(bits, 1, pixelBytes, out);
+    fclose(out);
+  }
+
+  WCHAR title[LANG_TEXT_MAX + 1], saved[LANG_TEXT_MAX + 1], ok[LANG_TEXT_MAX + 1];
+  lstrcpynW(title, GetLangText(53), LANG_TEXT_MAX + 1);
+  lstrcpynW(saved, GetLangText(54), LANG_TEXT_MAX + 1);
+  lstrcpynW(ok, GetLangText(33), LANG_TEXT_MAX + 1);
+  WCHAR text[LANG_TEXT_MAX + MAX_PATH + 40];
+  wsprintfW(text, u"%s:\n%s", saved, path);
+  ShowMessageBox(HWND(), title, text, ok, nullptr, 1, CAPTURE_BOX_SECONDS);
+
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  DeleteDC(display);
+  return 0;
+}

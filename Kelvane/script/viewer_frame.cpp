@@ -1,0 +1,135 @@
+// The viewer's geometry and its frame image: the skin's box images over the screen behind, or
+// the default frame with its glass, gloss and shadow; the HTML area's border on both.
+#include "appearance/drawing.h"
+#include "appearance/skin.h"
+#include "core/app_state.h"
+#include "launcher/menu_list.h"
+#include "script/viewer.h"
+
+static const COLORREF kBlack = 0x000000;
+static const COLORREF kWhite = 0xFFFFFF;
+
+void ComputeViewerGeometry(PluginPage* page) {
+  const AppState* app = GetAppState();
+  int b = app->rowH, w = app->screenW, s = app->screenH - b;
+  int q = b / 5;
+  int m = SkinHasBoxes() ? 4 : q;
+  int extra = b != 20 ? 1 : 0;
+  int width, height;
+  if (page->fullScreen) {
+    width = w;
+    height = s + 1;
+    page->x = 0;
+    page->y = 0;
+  } else {
+    width = 8 * b;
+    height = 7 * b + q;
+    page->x = w / 2 - width / 2;
+    page->y = s - height + 1;  // the bottom edge on the soft-key bar
+  }
+  page->shadow = q;
+  SetRect(&page->windowRect, 0, 0, width, height);
+  SetRect(&page->htmlRect, 4, b, width - m + extra, height - 4);
+}
+
+// The glass: the screen behind shows faintly through the panel, the top rows fade from the
+// pale base, and a shadow darkens the columns right of the frame, lighter further out.
+static void DrawGlass(HDC work, HDC behind, int width, int height, int q) {
+  int b = GetAppState()->rowH;
+  AlphaCopy(work, 1, 1, width - 1, height - 1, behind, 1, 1, 40);
+  ColourLayer pale;
+  OpenColourLayer(&pale, work, width, 1, GetSkinColor(SKIN_PALE_BASE));
+  for (int k = 1; k <= b; ++k)
+    AlphaCopy(work, 1, k, width - 2, 1, pale.dc, 0, 0, static_cast<BYTE>(190 - (k - 1) * (190 / b)));
+  CloseColourLayer(&pale);
+  if (q <= 0) return;
+  ColourLayer dark;
+  OpenColourLayer(&dark, work, 1, height, kBlack);
+  for (int k = 1; k <= q; ++k) {
+    int top = k + 2 + (k > q / 2 ? 2 * (k - q / 2) : 0);
+    int rows = height - k;
+    if (top + rows > height) rows = height - top;  // the column ends at the window's bottom
+    if (rows > 0)
+      AlphaCopy(work, width + k - 1, top, 1, rows, dark.dc, 0, 0, static_cast<BYTE>(150 - k * (120 / q)));
+  }
+  CloseColourLayer(&dark);
+}
+
+// The default frame in a work image over the screen behind (in frameDC), copied back whole.
+static void DrawDefaultFrame(PluginPage* page, int width, int height) {
+  const AppState* app = GetAppState();
+  int full = width + page->shadow;
+  HDC work = CreateCompatibleDC(page->frameDC);
+  HBITMAP bitmap = CreateCompatibleBitmap(page->frameDC, full, height);
+  HGDIOBJ old = SelectObject(work, bitmap);
+  BitBlt(work, 0, 0, full, height, page->frameDC, 0, 0, SRCCOPY);
+  COLORREF base = GetSkinColor(SKIN_BASE), pale = GetSkinColor(SKIN_PALE_BASE);
+  DrawRoundOutline(work, 0, 0, width, height + 8, GetSysColor(COLOR_WINDOWFRAME));
+  DrawRoundOutline(work, 1, 1, width - 1, height + 8, pale);
+  FillColour(work, 2, 1, width - 2, 2, pale);
+  RECT inside = {2, 2, width - 2, height};
+  FillGradient(work, &inside, BlendColor(kBlack, base, 90), base, 0);
+  if (app->alphaBlend) DrawGlass(work, page->frameDC, width, height, page->shadow);
+  BitBlt(page->frameDC, 0, 0, full, height, work, 0, 0, SRCCOPY);
+  SelectObject(work, old);
+  DeleteObject(bitmap);
+  DeleteDC(work);
+}
+
+void FreeViewerFrame(PluginPage* page) {
+  if (!page->frameDC) return;
+  SelectObject(page->frameDC, page->frameOld);
+  DeleteObject(page->frameBitmap);
+  DeleteDC(page->frameDC);
+  page->frameDC = HDC();
+  page->frameBitmap = HBITMAP();
+  page->frameOld = HGDIOBJ();
+}
+
+void BuildViewerFrame(PluginPage* page) {
+  const AppState* app = GetAppState();
+  FreeViewerFrame(page);
+  int width = page->windowRect.right, height = page->windowRect.bottom, full = width + page->shadow;
+  HDC screen = GetDC(HWND());
+  page->frameDC = CreateCompatibleDC(screen);
+  page->frameBitmap = CreateCompatibleBitmap(screen, full, height);
+  page->frameOld = SelectObject(page->frameDC, page->frameBitmap);
+  BitBlt(page->frameDC, 0, 0, full, height, screen, page->x, page->y, SRCCOPY);
+  ReleaseDC(HWND(), screen);
+  if (SkinHasBoxes()) {
+    const SkinInfo* skin = app->skin;
+    DrawSkinImages(page->frameDC, skin, skin->boxes, skin->boxCount, BOX_PLUGINS, full, height);
+  } else {
+    DrawDefaultFrame(page, width, height);
+  }
+  COLORREF base = GetSkinColor(SKIN_BASE);
+  RECT border = page->htmlRect;
+  InflateRect(&border, -1, -1);
+  FillGradient(page->frameDC, &border, BlendColor(base, kWhite, 150), BlendColor(base, kWhite, 200), 0);
+  InflateRect(&border, -1, -1);
+  FillRect(page->frameDC, &border, GetSysColorBrush(COLOR_WINDOW));
+}
+
+// The control's place: the HTML area, 2 pixels in.
+static void PlaceHtmlControl(const PluginPage* page) {
+  RECT r = page->htmlRect;
+  InflateRect(&r, -2, -2);
+  SetWindowPos(page->htmlWnd, HWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void RelayoutViewer(PluginPage* page) {
+  const AppState* app = GetAppState();
+  ComputeViewerGeometry(page);
+  // Out of the way first, so that the new frame is built over what lies behind the window.
+  SetWindowPos(page->viewerWnd, HWND_TOPMOST, 0, app->rowH, 0, 0, 0);
+  SetViewerBarState(TITLE_NORMAL);
+  Sleep(800);
+  BuildViewerFrame(page);
+  SetWindowPos(page->viewerWnd, HWND_TOPMOST, page->x, page->y, page->windowRect.right + page->shadow,
+               page->windowRect.bottom, 0);
+  PlaceHtmlControl(page);
+  SetForegroundWindow(page->viewerWnd);
+  SetFocus(page->htmlWnd);
+  InvalidateRect(page->viewerWnd, nullptr, TRUE);
+  UpdateWindow(page->viewerWnd);
+}

@@ -1,0 +1,175 @@
+// What the task manager does to the selected task: bring an application to the front, close it
+// (offering to force a program that does not close), terminate a process after a warning, and
+// show a process's memory use.
+#include <tlhelp32.h>
+
+#include "appearance/lang_table.h"
+#include "core/app_state.h"
+#include "launcher/taskbar.h"
+#include "screens/message_box.h"
+#include "taskmgr/task_manager.h"
+
+#define SOFTKEY_BAR_CLASS u"MS_SOFTKEY_CE_1.0"
+#define CLOSE_POLLS 149
+#define CLOSE_POLL_MS 10
+#define FORCE_BOX_SECONDS 7
+#define INFO_BOX_SECONDS 10
+
+// A text of the table, copied out of its shared buffer.
+static void CopyLang(WCHAR* to, int cch, int id) { lstrcpynW(to, GetLangText(id), cch); }
+
+void SettleAfterBox() {
+  DrawTaskbar(1);
+  const TaskManager* tm = GetAppState()->taskManager;
+  if (!tm || !tm->window) return;
+  MSG msg;
+  while (PeekMessageW(&msg, tm->window, WM_KEYDOWN, WM_KEYDOWN + 9, PM_REMOVE)) {
+  }
+}
+
+int SwitchToTask(const TaskEntry* entry) {
+  TaskManager* tm = GetAppState()->taskManager;
+  if (tm && tm->window) {
+    DestroyWindow(tm->window);
+    tm->window = HWND();
+  }
+  if (!entry) return TASK_LEAVE;
+  // A dialog of the application stands in front of its window: that one gets the front back.
+  HWND dialog = HWND();
+  for (HWND w = GetWindow(entry->window, GW_HWNDFIRST); w && !dialog; w = GetWindow(w, GW_HWNDNEXT)) {
+    WCHAR cls[32];
+    cls[0] = 0;
+    GetClassNameW(w, cls, 32);
+    if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == entry->window && wcscmp(cls, SOFTKEY_BAR_CLASS) != 0) dialog = w;
+  }
+  if (dialog) {
+    SetForegroundWindow(dialog);
+    SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
+    HWND main = GetAppState()->mainWnd;
+    SetForegroundWindow(main);
+    ShowWindow(main, SW_HIDE);
+  } else {
+    SetForegroundWindow(entry->window);
+  }
+  return TASK_LEAVE;
+}
+
+// The thread that ends one window: WM_CLOSE, about 1.5 s to go, then the force box.
+static DWORD WINAPI EndProgramThread(LPVOID parameter) {
+  HWND window(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(parameter)));
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  for (int i = 0; i < CLOSE_POLLS && IsWindow(window); ++i) Sleep(CLOSE_POLL_MS);
+  if (!IsWindow(window)) return 0;
+  SetForegroundWindow(window);
+  Sleep(700);
+  WCHAR windowTitle[MAX_PATH];
+  windowTitle[0] = 0;
+  GetWindowTextW(window, windowTitle, MAX_PATH);
+  WCHAR caption[LANG_TEXT_MAX + 1], cannot[LANG_TEXT_MAX + 1], force[LANG_TEXT_MAX + 1];
+  WCHAR endNow[LANG_TEXT_MAX + 1], cancel[LANG_TEXT_MAX + 1];
+  CopyLang(caption, LANG_TEXT_MAX + 1, 50);
+  CopyLang(cannot, LANG_TEXT_MAX + 1, 51);
+  CopyLang(force, LANG_TEXT_MAX + 1, 52);
+  CopyLang(endNow, LANG_TEXT_MAX + 1, 49);
+  CopyLang(cancel, LANG_TEXT_MAX + 1, 34);
+  WCHAR title[LANG_TEXT_MAX + MAX_PATH + 4], text[2 * LANG_TEXT_MAX + 4];
+  wsprintfW(title, u"%s - %s", caption, windowTitle);
+  wsprintfW(text, u"%s\n\n%s", cannot, force);
+  int answer = ShowMessageBox(window, title, text, endNow, cancel, 1, FORCE_BOX_SECONDS);
+  if (LOWORD(answer) == MSGBOX_FIRST && IsWindow(window)) DestroyWindow(window);
+  return 0;
+}
+
+void EndProgram(HWND window) {
+  if (!window) return;
+  LPVOID parameter = reinterpret_cast<LPVOID>(static_cast<uintptr_t>(window.value));
+  HANDLE thread = CreateThread(nullptr, 0, EndProgramThread, parameter, 0, nullptr);
+  if (!thread) return;
+  SetThreadPriority(thread, THREAD_PRIORITY_NORMAL);
+  CloseHandle(thread);
+}
+
+int EndProcess(const TaskEntry* entry) {
+  const TaskManager* tm = GetAppState()->taskManager;
+  if (!entry) return TASK_STAY;
+  WCHAR title[LANG_TEXT_MAX + 1], first[LANG_TEXT_MAX + 1], second[LANG_TEXT_MAX + 1];
+  WCHAR warning[LANG_TEXT_MAX + 1], question[LANG_TEXT_MAX + 1], text[2 * LANG_TEXT_MAX + 4];
+  if (entry->isProtected) {
+    CopyLang(title, LANG_TEXT_MAX + 1, 43);
+    CopyLang(text, LANG_TEXT_MAX + 1, 44);
+    CopyLang(first, LANG_TEXT_MAX + 1, 33);
+    ShowMessageBox(tm->window, title, text, first, nullptr, 1, INFO_BOX_SECONDS);
+    SettleAfterBox();
+    return TASK_STAY;
+  }
+  CopyLang(title, LANG_TEXT_MAX + 1, 47);
+  CopyLang(warning, LANG_TEXT_MAX + 1, 45);
+  CopyLang(question, LANG_TEXT_MAX + 1, 46);
+  CopyLang(first, LANG_TEXT_MAX + 1, 35);
+  CopyLang(second, LANG_TEXT_MAX + 1, 36);
+  wsprintfW(text, u"%s\n%s", warning, question);
+  int answer = ShowMessageBox(tm->window, title, text, first, second, 0, INFO_BOX_SECONDS);
+  if (LOWORD(answer) != MSGBOX_FIRST) {
+    SettleAfterBox();
+    return TASK_STAY;
+  }
+  DrawTaskbar(1);
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry->processId);
+  if (process) {
+    TerminateProcess(process, 0);
+    CloseHandle(process);
+  }
+  return TASK_LEAVE;
+}
+
+int ProcessInfo(const TaskEntry* entry) {
+  if (!entry) return TASK_STAY;
+  DWORD bytes = HeapUsage(entry->processId);
+  WCHAR usage[LANG_TEXT_MAX + 1], id[LANG_TEXT_MAX + 1], path[LANG_TEXT_MAX + 1];
+  WCHAR title[LANG_TEXT_MAX + 1], ok[LANG_TEXT_MAX + 1];
+  CopyLang(usage, LANG_TEXT_MAX + 1, 40);
+  CopyLang(id, LANG_TEXT_MAX + 1, 41);
+  CopyLang(path, LANG_TEXT_MAX + 1, 42);
+  CopyLang(title, LANG_TEXT_MAX + 1, 39);
+  CopyLang(ok, LANG_TEXT_MAX + 1, 33);
+  WCHAR text[3 * LANG_TEXT_MAX + MAX_PATH + 64];
+  if (bytes)
+    wsprintfW(text, u"%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\"", usage, static_cast<int>(bytes), id,
+              static_cast<unsigned>(entry->processId), path, entry->modulePath);
+  else
+    wsprintfW(text, u"%s: 0x%X\n%s: \"%s\"", id, static_cast<unsigned>(entry->processId), path, entry->modulePath);
+  ShowMessageBox(HWND(), title, text, ok, nullptr, 1, INFO_BOX_SECONDS);
+  SettleAfterBox();
+  return TASK_STAY;
+}
+
+typedef HANDLE (*SnapshotFn)(DWORD, DWORD);
+typedef BOOL (*ListFn)(HANDLE, LPHEAPLIST32);
+typedef BOOL (*FirstFn)(HANDLE, LPHEAPENTRY32, DWORD, DWORD);
+typedef BOOL (*NextFn)(HANDLE, LPHEAPENTRY32);
+
+DWORD HeapUsage(DWORD processId) {
+  HMODULE toolhelp = LoadLibraryW(u"toolhelp.dll");
+  if (!toolhelp) return 0;
+  auto snapshot = reinterpret_cast<SnapshotFn>(GetProcAddressW(toolhelp, u"CreateToolhelp32Snapshot"));
+  auto listFirst = reinterpret_cast<ListFn>(GetProcAddressW(toolhelp, u"Heap32ListFirst"));
+  auto heapFirst = reinterpret_cast<FirstFn>(GetProcAddressW(toolhelp, u"Heap32First"));
+  auto heapNext = reinterpret_cast<NextFn>(GetProcAddressW(toolhelp, u"Heap32Next"));
+  auto listNext = reinterpret_cast<ListFn>(GetProcAddressW(toolhelp, u"Heap32ListNext"));
+  DWORD total = 0;
+  HANDLE shot = INVALID_HANDLE_VALUE;
+  if (snapshot && listFirst && heapFirst && heapNext && listNext) shot = snapshot(TH32CS_SNAPHEAPLIST, processId);
+  if (shot != INVALID_HANDLE_VALUE && shot) {
+    HEAPLIST32 list = {};
+    list.dwSize = sizeof(list);
+    for (BOOL more = listFirst(shot, &list); more; more = listNext(shot, &list)) {
+      HEAPENTRY32 entry = {};
+      entry.dwSize = sizeof(entry);
+      for (BOOL block = heapFirst(shot, &entry, list.th32ProcessID, list.th32HeapID); block; block = heapNext(shot, &entry))
+        total += entry.dwBlockSize;
+    }
+    CloseHandle(shot);
+  }
+  FreeLibrary(toolhelp);
+  return total;
+}

@@ -1,0 +1,179 @@
+// The task list: which top-level windows count as applications, one row per process in the
+// Processes mode, and the exclusion list of program names with its stored form "||a|b|".
+#include <string.h>
+
+#include "core/app_state.h"
+#include "core/settings.h"
+#include "taskmgr/task_manager.h"
+
+#define SHELL_GENERIC_ICON 2
+
+static TaskManager* Tasks() { return GetAppState()->taskManager; }
+
+TaskEntry* SelectedTask() {
+  TaskManager* tm = Tasks();
+  if (!tm) return nullptr;
+  int index = tm->top + tm->cursor;
+  return index >= 0 && index < tm->count ? tm->entries[index] : nullptr;
+}
+
+void LoadExclusions() {
+  TaskManager* tm = Tasks();
+  tm->excluded[0] = 0;
+  ReadSetting(u"task_excluded", REG_SZ, tm->excluded, TASK_EXCLUDED_MAX);
+  if (tm->excluded[0]) return;
+  wcscpy(tm->excluded, TASK_EXCLUDED_DEFAULT);
+  WriteSetting(u"task_excluded", REG_SZ, tm->excluded);
+}
+
+bool IsExcluded(const WCHAR* name) {
+  const TaskManager* tm = Tasks();
+  if (!tm || !name) return false;
+  WCHAR find[MAX_PATH + 4];
+  wsprintfW(find, u"|%s|", name);
+  WCHAR text[TASK_EXCLUDED_MAX + 1];
+  wcscpy(text, tm->excluded);
+  CharUpperW(find);
+  CharUpperW(text);
+  return wcsstr(text, find) != nullptr;
+}
+
+void ToggleExclusion(const WCHAR* name) {
+  TaskManager* tm = Tasks();
+  if (!tm || !name || !name[0]) return;
+  WCHAR text[TASK_EXCLUDED_MAX + 1] = u"||";
+  WCHAR token[TASK_EXCLUDED_MAX + 1];
+  int textLen = 2, tokenLen = 0, found = 0;
+  for (const WCHAR* c = tm->excluded; *c; ++c) {
+    if (*c != u'|') {
+      if (tokenLen < TASK_EXCLUDED_MAX) token[tokenLen++] = *c;
+      continue;
+    }
+    token[tokenLen] = 0;
+    if (_wcsicmp(token, name) == 0) {
+      found = 1;
+    } else if (tokenLen > 0 && textLen + tokenLen + 1 <= TASK_EXCLUDED_MAX) {
+      memcpy(text + textLen, token, tokenLen * sizeof(WCHAR));
+      textLen += tokenLen;
+      text[textLen++] = u'|';
+    }
+    tokenLen = 0;
+  }
+  text[textLen] = 0;
+  int nameLen = lstrlenW(name);
+  // The stored text stays below its limit: a name that would reach it is not taken.
+  if (!found && nameLen + textLen + 2 < TASK_EXCLUDED_MAX) {
+    memcpy(text + textLen, name, nameLen * sizeof(WCHAR));
+    textLen += nameLen;
+    text[textLen++] = u'|';
+    text[textLen] = 0;
+  }
+  wcscpy(tm->excluded, text);
+  WriteSetting(u"task_excluded", REG_SZ, tm->excluded);
+}
+
+void ProgramDisplayName(const WCHAR* path, WCHAR* name, int nameCch) {
+  name[0] = 0;
+  SHFILEINFO info = {};
+  if (path[0] && SHGetFileInfo(path, 0, &info, sizeof(info), SHGFI_DISPLAYNAME)) lstrcpynW(name, info.szDisplayName, nameCch);
+}
+
+// The program file of a process, its display name and its small icon (none for the shell's
+// generic picture).
+static void DescribeProcess(DWORD processId, WCHAR* path, WCHAR* name, HICON* icon) {
+  path[0] = name[0] = 0;
+  *icon = HICON();
+  GetModuleFileNameW(HMODULE(processId), path, MAX_PATH);
+  SHFILEINFO info = {};
+  if (!path[0] || !SHGetFileInfo(path, 0, &info, sizeof(info),
+                                 SHGFI_ICON | SHGFI_SMALLICON | SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX))
+    return;
+  lstrcpynW(name, info.szDisplayName, MAX_PATH);
+  if (info.iIcon == SHELL_GENERIC_ICON) {
+    if (info.hIcon) DestroyIcon(info.hIcon);
+  } else {
+    *icon = info.hIcon;
+  }
+}
+
+static TaskEntry* AddEntry(TaskManager* tm) {
+  HLOCAL mem = LocalAlloc(LPTR, sizeof(TaskEntry));
+  TaskEntry* entry = static_cast<TaskEntry*>(LocalLock(mem));
+  if (!entry) return nullptr;
+  tm->entryMem[tm->count] = mem;
+  tm->entries[tm->count++] = entry;
+  return entry;
+}
+
+static BOOL CALLBACK AddApplication(HWND hwnd, LPARAM) {
+  TaskManager* tm = Tasks();
+  if (!IsWindow(hwnd) || !IsWindowVisible(hwnd) || tm->count >= TASK_MAX || GetParent(hwnd)) return TRUE;
+  WCHAR title[MAX_PATH];
+  title[0] = 0;
+  GetWindowTextW(hwnd, title, MAX_PATH);
+  if (!title[0]) return TRUE;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(hwnd, &processId);
+  WCHAR path[MAX_PATH], name[MAX_PATH];
+  HICON icon;
+  DescribeProcess(processId, path, name, &icon);
+  if ((name[0] && IsExcluded(name)) || processId == GetCurrentProcessId() || _wcsicmp(title, u"Tray") == 0 ||
+      _wcsicmp(title, u"Start") == 0) {
+    if (icon) DestroyIcon(icon);
+    return TRUE;
+  }
+  TaskEntry* entry = AddEntry(tm);
+  if (!entry) {
+    if (icon) DestroyIcon(icon);
+    return TRUE;
+  }
+  entry->processId = processId;
+  wcscpy(entry->name, title);
+  wcscpy(entry->modulePath, path);
+  entry->icon = icon;
+  entry->window = hwnd;
+  entry->windowCount = 1;
+  return TRUE;
+}
+
+static BOOL CALLBACK AddProcess(HWND hwnd, LPARAM) {
+  TaskManager* tm = Tasks();
+  if (tm->count >= TASK_MAX) return FALSE;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(hwnd, &processId);
+  for (int i = 0; i < tm->count; ++i)
+    if (tm->entries[i]->processId == processId) return TRUE;
+  WCHAR path[MAX_PATH], name[MAX_PATH];
+  HICON icon;
+  DescribeProcess(processId, path, name, &icon);
+  TaskEntry* entry = AddEntry(tm);
+  if (!entry) {
+    if (icon) DestroyIcon(icon);
+    return TRUE;
+  }
+  entry->processId = processId;
+  wcscpy(entry->modulePath, path);
+  entry->icon = icon;
+  wsprintfW(entry->name, u"%s.exe", name);
+  entry->isProtected = (name[0] && IsExcluded(name)) || processId == GetCurrentProcessId();
+  return TRUE;
+}
+
+void BuildTaskList() {
+  TaskManager* tm = Tasks();
+  if (!tm) return;
+  FreeTaskList();
+  EnumWindows(tm->mode == TASK_MODE_APPLICATIONS ? AddApplication : AddProcess, 0);
+}
+
+void FreeTaskList() {
+  TaskManager* tm = Tasks();
+  if (!tm) return;
+  for (int i = 0; i < tm->count; ++i) {
+    if (tm->entries[i]->icon) DestroyIcon(tm->entries[i]->icon);
+    LocalFree(tm->entryMem[i]);
+    tm->entries[i] = nullptr;
+    tm->entryMem[i] = HLOCAL();
+  }
+  tm->count = 0;
+}

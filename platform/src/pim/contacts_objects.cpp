@@ -1,0 +1,234 @@
+// The contacts object model: the application object reads the store when it logs on and hands
+// out a folder, its item collection and contacts over that one reading, which each object
+// shares, so that an object outlives Logoff and its application.
+#include "pim/contacts_objects.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <kel/contacts.h>
+#include <plat/registry.h>
+#include <plat/shell.h>
+
+namespace kel::pim {
+
+namespace {
+
+enum Property { kFirst, kLast, kFileAs, kMobile, kHome, kBusiness, kCar, kAssistant, kHome2, kBusiness2, kRadio, kCount };
+constexpr const char16_t* kPropertyNames[kCount] = {
+    kContactFirstName, kContactLastName, kContactFileAs,    kContactMobile,    kContactHome,  kContactBusiness,
+    kContactCar,       kContactAssistant, kContactHome2,    kContactBusiness2, kContactRadio,
+};
+// A property longer than this is cut, and one stored larger than kMaxPropertyBytes is taken as
+// absent: no stored value makes the reader allocate without bound.
+constexpr size_t kMaxPropertyChars = 255;
+constexpr DWORD kMaxPropertyBytes = 64 * 1024;
+
+struct ContactData {
+  LONG oid = 0;
+  std::u16string properties[kCount];
+};
+using Store = std::shared_ptr<const std::vector<ContactData>>;
+
+std::u16string ReadProperty(HKEY key, const char16_t* name) {
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ ||
+      size > kMaxPropertyBytes)
+    return {};
+  std::vector<WCHAR> text(size / sizeof(WCHAR) + 1, 0);
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size) != ERROR_SUCCESS)
+    return {};
+  std::u16string value(text.data());  // up to the first zero
+  if (value.size() > kMaxPropertyChars) value.resize(kMaxPropertyChars);
+  return value;
+}
+
+// A subkey name that is a decimal object id from 1 up; 0 for any other name.
+LONG ObjectId(const std::u16string& name) {
+  if (name.empty() || name.size() > 9) return 0;
+  LONG oid = 0;
+  for (char16_t c : name) {
+    if (c < u'0' || c > u'9') return 0;
+    oid = oid * 10 + (c - u'0');
+  }
+  return oid;
+}
+
+Store ReadStore() {
+  auto contacts = std::make_shared<std::vector<ContactData>>();
+  HKEY root;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kContactsKey, 0, KEY_READ, &root) != ERROR_SUCCESS) return contacts;
+  WCHAR name[MAX_PATH];
+  for (DWORD i = 0;; ++i) {
+    DWORD length = MAX_PATH;
+    if (RegEnumKeyExW(root, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    ContactData contact;
+    contact.oid = ObjectId(std::u16string(name, length));
+    HKEY key;
+    if (!contact.oid || RegOpenKeyExW(root, name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+    for (int p = 0; p < kCount; ++p) contact.properties[p] = ReadProperty(key, kPropertyNames[p]);
+    RegCloseKey(key);
+    contacts->push_back(std::move(contact));
+  }
+  RegCloseKey(root);
+  std::sort(contacts->begin(), contacts->end(), [](const ContactData& a, const ContactData& b) { return a.oid < b.oid; });
+  return contacts;
+}
+
+HRESULT GiveText(const std::u16string& text, BSTR* out) {
+  if (!out) return E_POINTER;
+  *out = SysAllocString(text.c_str());
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// Reference counting and QueryInterface for one interface (and IUnknown).
+template <class Interface>
+class Counted : public Interface {
+ public:
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!(iid == IID_IUnknown) && !(iid == OwnIid())) return E_NOINTERFACE;
+    *object = static_cast<Interface*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  Counted() = default;
+  virtual ~Counted() = default;
+  virtual const IID& OwnIid() const = 0;
+
+ private:
+  ULONG references_ = 1;
+};
+
+class Contact final : public Counted<IContact> {
+ public:
+  Contact(Store store, const ContactData* data) : store_(std::move(store)), data_(data) {}
+
+  HRESULT get_Oid(LONG* oid) override {
+    if (!oid) return E_POINTER;
+    *oid = data_->oid;
+    return S_OK;
+  }
+  HRESULT get_FirstName(BSTR* text) override { return GiveText(data_->properties[kFirst], text); }
+  HRESULT get_LastName(BSTR* text) override { return GiveText(data_->properties[kLast], text); }
+  HRESULT get_FileAs(BSTR* text) override { return GiveText(data_->properties[kFileAs], text); }
+  HRESULT get_MobileTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kMobile], text); }
+  HRESULT get_HomeTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kHome], text); }
+  HRESULT get_BusinessTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kBusiness], text); }
+  HRESULT get_CarTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kCar], text); }
+  HRESULT get_AssistantTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kAssistant], text); }
+  HRESULT get_Home2TelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kHome2], text); }
+  HRESULT get_Business2TelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kBusiness2], text); }
+  HRESULT get_RadioTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kRadio], text); }
+
+  HRESULT Display() override {
+    const std::string digits = std::to_string(data_->oid);
+    const std::u16string parameters = u"contacts -show " + std::u16string(digits.begin(), digits.end());
+    SHELLEXECUTEINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpFile = kContactsProgram;
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOW;
+    return ShellExecuteEx(&info) ? S_OK : E_FAIL;
+  }
+
+ private:
+  const IID& OwnIid() const override { return IID_IContact; }
+  Store store_;  // keeps data_ alive
+  const ContactData* data_;
+};
+
+class Items final : public Counted<IPOutlookItemCollection> {
+ public:
+  explicit Items(Store store) : store_(std::move(store)) {}
+
+  HRESULT get_Count(int* count) override {
+    if (!count) return E_POINTER;
+    *count = static_cast<int>(store_->size());
+    return S_OK;
+  }
+  HRESULT Item(int index, IContact** item) override {
+    if (!item) return E_POINTER;
+    *item = nullptr;
+    if (index < 1 || static_cast<size_t>(index) > store_->size()) return DISP_E_BADINDEX;
+    *item = new (std::nothrow) Contact(store_, &(*store_)[static_cast<size_t>(index) - 1]);
+    return *item ? S_OK : E_OUTOFMEMORY;
+  }
+
+ private:
+  const IID& OwnIid() const override { return IID_IPOutlookItemCollection; }
+  Store store_;
+};
+
+class Folder final : public Counted<IFolder> {
+ public:
+  explicit Folder(Store store) : store_(std::move(store)) {}
+
+  HRESULT get_Items(IPOutlookItemCollection** items) override {
+    if (!items) return E_POINTER;
+    *items = new (std::nothrow) Items(store_);
+    return *items ? S_OK : E_OUTOFMEMORY;
+  }
+
+ private:
+  const IID& OwnIid() const override { return IID_IFolder; }
+  Store store_;
+};
+
+class OutlookApp final : public Counted<IPOutlookApp> {
+ public:
+  HRESULT Logon(LONG) override {
+    store_ = ReadStore();
+    return S_OK;
+  }
+  HRESULT Logoff() override {
+    if (!store_) return E_UNEXPECTED;
+    store_.reset();
+    return S_OK;
+  }
+  HRESULT GetDefaultFolder(int folder, IFolder** result) override {
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    if (!store_) return E_UNEXPECTED;
+    if (folder != olFolderContacts) return E_INVALIDARG;
+    *result = new (std::nothrow) Folder(store_);
+    return *result ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT GetItemFromOid(LONG oid, IContact** item) override {
+    if (!item) return E_POINTER;
+    *item = nullptr;
+    if (!store_) return E_UNEXPECTED;
+    for (const ContactData& contact : *store_) {
+      if (contact.oid != oid) continue;
+      *item = new (std::nothrow) Contact(store_, &contact);
+      return *item ? S_OK : E_OUTOFMEMORY;
+    }
+    return E_INVALIDARG;
+  }
+
+ private:
+  const IID& OwnIid() const override { return IID_IPOutlookApp; }
+  Store store_;  // null until Logon and after Logoff
+};
+
+}  // namespace
+
+IPOutlookApp* NewOutlookApp() { return new (std::nothrow) OutlookApp(); }
+
+}  // namespace kel::pim

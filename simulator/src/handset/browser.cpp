@@ -1,0 +1,125 @@
+// iexplore.exe (":MSPIE"): the phone's browser, as far as programs hand it an address. It shows
+// the address it was given under its heading, broken into as many lines as the screen needs,
+// and journals "app iexplore.exe ADDRESS"; a second start shows the new address in the same
+// window. Back or "Close" closes it.
+#include <memory>
+#include <string>
+
+#include "handset/handset_internal.h"
+#include "handset/shell_look.h"
+
+namespace kel::sim {
+
+namespace {
+
+constexpr char16_t kBrowserClass[] = u"IExplore";
+constexpr char16_t kBrowserTitle[] = u"Internet Explorer";
+constexpr UINT kCommandClose = 1;
+constexpr UINT kShowAddress = WM_APP + 1;  // lParam: the address (a std::u16string) to copy
+constexpr size_t kAddressMax = 4096;       // longer addresses are shown cut
+
+struct Browser {
+  std::u16string address;
+  SoftKeys keys{u"Close", kCommandClose, nullptr, 0};
+};
+
+// The address in lines that fit width: a line ends where the next character would not fit.
+void DrawAddress(HDC dc, const std::u16string& address, RECT area) {
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour::kPageText);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  const int lineH = tm.tmHeight > 0 ? tm.tmHeight : 1;
+  size_t start = 0;
+  for (int y = area.top; start < address.size() && y + lineH <= area.bottom; y += lineH) {
+    size_t end = start + 1;
+    SIZE size{};
+    while (end < address.size() &&
+           GetTextExtentPoint32W(dc, address.c_str() + start, static_cast<int>(end + 1 - start), &size) &&
+           size.cx <= area.right - area.left)
+      ++end;
+    ExtTextOutW(dc, area.left, y, 0, nullptr, address.c_str() + start, static_cast<UINT>(end - start), nullptr);
+    start = end;
+  }
+}
+
+void Paint(HWND hwnd, const Browser& b) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  const Metrics m = ScreenMetrics();
+  RECT client;
+  GetClientRect(hwnd, &client);
+  Fill(dc, client, colour::kPage);
+  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  const int pad = m.row / 4;
+  {
+    ScopedFont font(dc, m.row * 3 / 5, true);
+    Text(dc, kBrowserTitle, RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
+  }
+  ScopedFont font(dc, m.row / 2, false);
+  DrawAddress(dc, b.address, RECT{pad, m.row + pad, client.right - pad, client.bottom - m.row - pad});
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK BrowserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Browser* b = StateOf<Browser>(hwnd, message, lParam);
+  if (!b) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_CREATE:
+      CreateSoftKeys(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, &b->keys);
+      return 0;
+    case kShowAddress:
+      b->address = *reinterpret_cast<const std::u16string*>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_PAINT:
+      Paint(hwnd, *b);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) DestroyWindow(hwnd);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCommandClose) DestroyWindow(hwnd);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int BrowserMain(HINSTANCE instance, LPWSTR commandLine) {
+  std::u16string address = commandLine ? commandLine : u"";
+  if (address.size() > kAddressMax) address.resize(kAddressMax);
+  JournalLine("app iexplore.exe" + (address.empty() ? std::string() : " " + Utf8(address.c_str())));
+  if (HWND shown = FindWindowW(kBrowserClass, kBrowserTitle)) {
+    // The window belongs to the first start's thread, which copies the address while this waits.
+    SendMessageW(shown, kShowAddress, 0, reinterpret_cast<LPARAM>(&address));
+    SetForegroundWindow(shown);
+    return 0;
+  }
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = BrowserProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kBrowserClass;
+  if (!RegisterClassW(&wc)) return 1;
+  auto b = std::make_unique<Browser>();
+  b->address = address;
+  const Metrics m = ScreenMetrics();
+  if (!CreateWindowExW(0, kBrowserClass, kBrowserTitle, WS_POPUP | WS_VISIBLE, 0, m.row, m.width, m.height - m.row,
+                       HWND(), HMENU(), instance, b.get()))
+    return 1;
+  MSG msg;
+  while (GetMessageW(&msg, HWND(), 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+}  // namespace kel::sim

@@ -1,0 +1,129 @@
+// The built-in gadgets on a phone with Kelvane: the volume slider's steps and limits, the
+// profile menu in the phone's order, the keypad lock, the launcher menu and the shortcut.
+#include <gtest/gtest.h>
+
+#include "gadget_phone.h"
+
+namespace kel::test {
+namespace {
+
+class BuiltinGadgetsTest : public GadgetPhone {
+ protected:
+  DWORD StoredVolume() {
+    DWORD v = 0;
+    OnPhone([&] { ReadRegValue(HKEY_CURRENT_USER, u"ControlPanel\\Volume", u"Volume", REG_DWORD, &v, 0); });
+    return v;
+  }
+  void SetVolume(DWORD level) {
+    OnPhone([&] {
+      DWORD both = level | (level << 16);
+      WriteRegValue(HKEY_CURRENT_USER, u"ControlPanel\\Volume", u"Volume", REG_DWORD, &both);
+      AudioUpdateFromRegistry();
+    });
+  }
+};
+
+TEST_F(BuiltinGadgetsTest, VolumeStepsATenthOrATwentiethAndSaturates) {
+  UseGadgets({{u"1", u":VOLUME:", 1}});
+  SetVolume(40000);
+  OpenBar();
+  Press(VK_RETURN);
+  ASSERT_TRUE(Popup());
+  EXPECT_EQ(Popup()->title, u"Volume Control");
+  EXPECT_EQ(Popup()->rect.right - Popup()->rect.left, 2 * 26);
+  EXPECT_EQ(Popup()->rect.bottom - Popup()->rect.top, 5 * 26);
+  const DWORD ups[] = {46554, 53108, 59662, 65535};
+  for (DWORD level : ups) {
+    Press(VK_UP);
+    EXPECT_EQ(StoredVolume(), level | (level << 16));
+  }
+  EXPECT_EQ(JournalCount("wave-volume 65535 65535"), 1);
+  Press(VK_UP);
+  Press(VK_RIGHT);
+  EXPECT_EQ(JournalCount("wave-volume"), 4) << "at the top nothing more is written";
+  Press(VK_LEFT);
+  EXPECT_EQ(StoredVolume(), 62258u | (62258u << 16));
+  Press(VK_RETURN);
+  EXPECT_FALSE(Popup()) << "Action is no arrow: back to the bar";
+  EXPECT_TRUE(Bar());
+}
+
+TEST_F(BuiltinGadgetsTest, VolumeAtZeroDoesNotGoLower) {
+  UseGadgets({{u"1", u":VOLUME:", 1}});
+  SetVolume(0);
+  OpenBar();
+  Press(VK_RETURN);
+  Press(VK_LEFT);
+  Press(VK_DOWN);
+  EXPECT_EQ(JournalCount("wave-volume"), 0);
+  EXPECT_EQ(StoredVolume(), 0u);
+  Press(VK_UP);
+  EXPECT_EQ(StoredVolume(), 6554u | (6554u << 16));
+}
+
+TEST_F(BuiltinGadgetsTest, TheProfileMenuFollowsTheOrderValuesAndSwitchesByPosition) {
+  OnPhone([] {
+    const std::pair<const char16_t*, DWORD> orders[] = {
+        {u"Silent", 1}, {u"Outdoor", 2}, {u"Automatic", 3}, {u"Normal", 4}, {u"Meeting", 5}};
+    for (auto [name, order] : orders)
+      WriteRegValue(HKEY_CURRENT_USER, (std::u16string(u"ControlPanel\\Profiles\\") + name).c_str(), u"Order",
+                    REG_DWORD, &order);
+  });
+  UseGadgets({{u"1", u":PROFILES:", 1}});
+  OpenBar();
+  Press(VK_RETURN);
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  Phone().RunFor(6'000);
+  EXPECT_EQ(JournalCount("profile Automatic"), 1) << "the third by Order";
+  EXPECT_FALSE(Bar());
+  EXPECT_FALSE(TaskbarShown());
+}
+
+TEST_F(BuiltinGadgetsTest, TheKeylockGadgetLocksTheKeypadAndClosesTheBar) {
+  UseGadgets({{u"1", u":KEYLOCK:", 1}});
+  OpenBar();
+  Press(VK_RETURN);
+  Phone().RunFor(2'000);
+  EXPECT_FALSE(Bar());
+  EXPECT_EQ(ForegroundClass(), u"KeypadLock");
+}
+
+TEST_F(BuiltinGadgetsTest, TheLauncherMenuSkipsSeparatorsAndStartsTheChosenEntry) {
+  UseGadgets({{u"1", u":SYSLAUNCH:", 1}});
+  OnPhone([] {
+    const std::u16string key = std::u16string(GADGETS_KEY) + u"\\1";
+    WriteRegValue(HKEY_CURRENT_USER, key.c_str(), u"launcher0", REG_SZ, u"\\Windows\\notes.exe");
+    WriteRegValue(HKEY_CURRENT_USER, key.c_str(), u"launcher3", REG_SZ, u"-");
+    WriteRegValue(HKEY_CURRENT_USER, key.c_str(), u"launcher7", REG_SZ, u"\\Windows\\tmail.exe");
+  });
+  OpenBar();
+  Press(VK_RETURN);
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  Phone().RunFor(1'000);
+  EXPECT_EQ(JournalCount("app tmail.exe"), 1);
+  EXPECT_FALSE(Bar());
+}
+
+TEST_F(BuiltinGadgetsTest, TheShortcutStartsItsPathWithItsParameters) {
+  UseGadgets({{u"1", u":SHORTCUT:", 1}, {u"2", u":SHORTCUT:", 2}});
+  OnPhone([] {
+    const std::u16string one = std::u16string(GADGETS_KEY) + u"\\1";
+    WriteRegValue(HKEY_CURRENT_USER, one.c_str(), u"path", REG_SZ, u"\\Windows\\notes.exe");
+    WriteRegValue(HKEY_CURRENT_USER, one.c_str(), u"param", REG_SZ, u"today.txt");
+  });
+  OpenBar();
+  Press('2');  // no path: closes without starting anything
+  EXPECT_FALSE(Bar());
+  EXPECT_EQ(JournalCount("app notes.exe"), 0);
+  Phone().RunFor(20'000);
+  OpenBar();
+  Press('1');
+  Phone().RunFor(1'000);
+  EXPECT_EQ(JournalCount("app notes.exe today.txt"), 1);
+}
+
+}  // namespace
+}  // namespace kel::test
