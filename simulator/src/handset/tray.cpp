@@ -104,9 +104,17 @@ void Paint(HWND hwnd) {
   GetLocalTime(&t);
   WCHAR time[8];
   FormatTime(t, time);
-  ScopedFont font(dc, row * 11 / 20, true);
+  // The clock keeps to the right end, two icons and a little wide, as programs that paint over
+  // the rest of the bar expect; the font shrinks until the time fits there.
+  const int clockRoom = 2 * m.icon + 5 - gap;
+  int pixels = row * 11 / 20;
   SIZE extent{};
-  GetTextExtentPoint32W(dc, time, lstrlenW(time), &extent);
+  for (;; --pixels) {
+    ScopedFont probe(dc, pixels, true);
+    GetTextExtentPoint32W(dc, time, lstrlenW(time), &extent);
+    if (extent.cx <= clockRoom || pixels <= row / 3) break;
+  }
+  ScopedFont font(dc, pixels, true);
   const int clockLeft = client.right - gap - extent.cx;
   Text(dc, time, RECT{clockLeft, 0, client.right - gap, row}, DT_LEFT | DT_VCENTER, colour::kBarText);
 
