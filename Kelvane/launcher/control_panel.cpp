@@ -74,13 +74,9 @@ static void StartItem(const MenuItem* item) {
 
 int ControlPanelMenu(int* keepOpen) {
   AppState* app = GetAppState();
-  DWORD savedMode = app->entryMode;
-  app->entryMode = ENTRY_NAVIGATE;
   MenuList list = {};
   LoadControlPanelItems(&list);
-  app->runningList = &list;
-  DrawMenuList(1);
-  SetListTitle(GetLangText(60), HICON(), TITLE_LIST);
+  DWORD savedMode = OpenPlainList(&list, GetLangText(60));
   int back = -1;
   MSG msg;
   while (back < 0) {
@@ -106,11 +102,5 @@ int ControlPanelMenu(int* keepOpen) {
     DropCharacters(app->popup->window);
     if (back < 0) DrawMenuList(0);
   }
-  if (!back) *keepOpen = 0;
-  app->entryMode = savedMode;
-  FreeMenuItems(&list);
-  app->runningList = nullptr;
-  app->titleMode = TITLE_NORMAL;
-  DrawTaskbar(1);
-  return back;
+  return ClosePlainList(&list, savedMode, back, keepOpen);
 }

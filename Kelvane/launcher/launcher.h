@@ -105,3 +105,8 @@ void PostWithSelected(WPARAM command, const WCHAR* text);
 void SetListTitle(const WCHAR* title, HICON icon, int mode);
 // The pressed look on the selected row, then the key released and the queued keys dropped.
 void PressSelectedRow(MenuList* list, int waitKey);
+// The plain lists (Control Panel, My Schedules): shows the loaded list under its title in
+// navigate mode and returns the keypad mode to restore; closing frees the items, restores the
+// mode and the taskbar's title, clears *keepOpen when back is 0, and returns back.
+DWORD OpenPlainList(MenuList* list, const WCHAR* title);
+int ClosePlainList(MenuList* list, DWORD savedMode, int back, int* keepOpen);

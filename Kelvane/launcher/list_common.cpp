@@ -1,5 +1,5 @@
 // What the launcher's lists share beyond their keys: the commands they post, the title they
-// give the taskbar, and the pressed look of an activated row.
+// give the taskbar, the pressed look of an activated row, and the frame of the plain lists.
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "hotkeys/key_toolkit.h"
@@ -32,4 +32,25 @@ void PressSelectedRow(MenuList* list, int waitKey) {
   if (!waitKey) return;
   WaitKeyRelease(static_cast<BYTE>(waitKey));
   if (GetAppState()->popup) DropQueuedKeys(GetAppState()->popup->window);
+}
+
+DWORD OpenPlainList(MenuList* list, const WCHAR* title) {
+  AppState* app = GetAppState();
+  DWORD savedMode = app->entryMode;
+  app->entryMode = ENTRY_NAVIGATE;  // digits move and pick, whatever the keypad mode
+  app->runningList = list;
+  DrawMenuList(1);
+  SetListTitle(title, HICON(), TITLE_LIST);
+  return savedMode;
+}
+
+int ClosePlainList(MenuList* list, DWORD savedMode, int back, int* keepOpen) {
+  AppState* app = GetAppState();
+  if (!back) *keepOpen = 0;
+  app->entryMode = savedMode;
+  FreeMenuItems(list);
+  app->runningList = nullptr;
+  app->titleMode = TITLE_NORMAL;
+  DrawTaskbar(1);
+  return back;
 }

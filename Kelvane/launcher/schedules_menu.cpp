@@ -71,13 +71,9 @@ static int ScheduleChoice(const MenuList* list, int command) {
 
 int SchedulesMenu(int* keepOpen) {
   AppState* app = GetAppState();
-  DWORD savedMode = app->entryMode;
-  app->entryMode = ENTRY_NAVIGATE;
   MenuList list = {};
   LoadScheduleItems(&list);
-  app->runningList = &list;
-  DrawMenuList(1);
-  SetListTitle(GetLangText(56), HICON(), TITLE_LIST);
+  DWORD savedMode = OpenPlainList(&list, GetLangText(56));
   int back = -1;
   MSG msg;
   while (back < 0) {
@@ -107,11 +103,5 @@ int SchedulesMenu(int* keepOpen) {
     DropCharacters(app->popup->window);
     if (back < 0) DrawMenuList(0);
   }
-  if (!back) *keepOpen = 0;
-  app->entryMode = savedMode;
-  FreeMenuItems(&list);
-  app->runningList = nullptr;
-  app->titleMode = TITLE_NORMAL;
-  DrawTaskbar(1);
-  return back;
+  return ClosePlainList(&list, savedMode, back, keepOpen);
 }
