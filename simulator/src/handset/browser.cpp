@@ -49,13 +49,8 @@ void Paint(HWND hwnd, const Browser& b) {
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  DrawPageHeading(dc, client, kBrowserTitle, m.row);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, kBrowserTitle, RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
-  }
   ScopedFont font(dc, m.row / 2, false);
   DrawAddress(dc, b.address, RECT{pad, m.row + pad, client.right - pad, client.bottom - m.row - pad});
   EndPaint(hwnd, &ps);

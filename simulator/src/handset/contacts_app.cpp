@@ -126,14 +126,8 @@ void Paint(HWND hwnd, const ContactsWindow& w) {
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  DrawPageHeading(dc, client, w.card.title.c_str(), m.row);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, w.card.title.c_str(), RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER,
-         colour::kSelectionText);
-  }
   int y = m.row + pad;
   for (size_t i = 0; i < w.card.lines.size(); ++i) {
     ScopedFont font(dc, i == 0 ? m.row * 3 / 4 : m.row / 2, i == 0);

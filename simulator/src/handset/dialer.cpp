@@ -27,13 +27,8 @@ void Paint(HWND hwnd, const Dialer& dialer) {
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  DrawPageHeading(dc, client, u"Phone", m.row);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, u"Phone", RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
-  }
   ScopedFont font(dc, m.row, true);
   Text(dc, dialer.number.c_str(), RECT{pad, m.row * 2, client.right - pad, m.row * 4}, DT_RIGHT | DT_VCENTER,
        colour::kPageText);

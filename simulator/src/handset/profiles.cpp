@@ -92,13 +92,8 @@ void Paint(HWND hwnd, const ProfileList& list) {
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  DrawPageHeading(dc, client, u"Profiles", m.row);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, u"Profiles", RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
-  }
   ScopedFont font(dc, m.row * 11 / 20, false);
   for (size_t i = 0; i < list.profiles.size(); ++i) {
     const int top = m.row * static_cast<int>(i + 1);

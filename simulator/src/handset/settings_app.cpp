@@ -49,14 +49,8 @@ void Paint(HWND hwnd, const SettingsWindow& w) {
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  DrawPageHeading(dc, client, w.page == Page::Settings ? u"Settings" : kRemoveTitle, m.row);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, w.page == Page::Settings ? u"Settings" : kRemoveTitle, RECT{pad, 0, client.right - pad, m.row},
-         DT_LEFT | DT_VCENTER, colour::kSelectionText);
-  }
   ScopedFont font(dc, m.row * 11 / 20, false);
   if (w.entries.empty())
     Text(dc, u"No programs to remove.", RECT{pad, m.row, client.right - pad, 2 * m.row}, DT_LEFT | DT_VCENTER,

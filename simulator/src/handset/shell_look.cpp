@@ -45,6 +45,15 @@ void Text(HDC dc, const WCHAR* text, RECT r, UINT format, COLORREF colour) {
   DrawTextW(dc, text, -1, &r, format | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
+void DrawPageHeading(HDC dc, const RECT& client, const WCHAR* title, int height) {
+  const Metrics m = ScreenMetrics();
+  const int pad = m.row / 4;
+  Fill(dc, client, colour::kPage);
+  Fill(dc, RECT{0, 0, client.right, height}, colour::kHeading);
+  ScopedFont font(dc, m.row * 3 / 5, true);
+  Text(dc, title, RECT{pad, 0, client.right - pad, height}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
+}
+
 void FormatTime(const SYSTEMTIME& t, WCHAR (&out)[8]) { wsprintfW(out, u"%02i:%02i", t.wHour, t.wMinute); }
 
 }  // namespace kel::sim

@@ -47,6 +47,9 @@ void Fill(HDC dc, const RECT& r, COLORREF colour);
 void FillGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom);
 // Text on one line within r, DT_* alignment flags, transparent background.
 void Text(HDC dc, const WCHAR* text, RECT r, UINT format, COLORREF colour);
+// A program's page: the page colour over the client area, then a heading row `height` high
+// with the title in the heading font.
+void DrawPageHeading(HDC dc, const RECT& client, const WCHAR* title, int height);
 
 // "HH:MM" of a local time.
 void FormatTime(const SYSTEMTIME& t, WCHAR (&out)[8]);

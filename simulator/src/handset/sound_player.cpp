@@ -36,13 +36,8 @@ void Paint(HWND hwnd, const Player& player) {
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  DrawPageHeading(dc, client, kPlayerTitle, m.row);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, kPlayerTitle, RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
-  }
   ScopedFont font(dc, m.row / 2, false);
   const size_t slash = player.file.find_last_of(u'\\');
   const std::u16string name = slash == std::u16string::npos ? player.file : player.file.substr(slash + 1);

@@ -120,14 +120,10 @@ void Paint(HWND hwnd, const StartMenu& menu) {
   const Layout l = LayoutOf(hwnd);
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, l.header}, colour::kHeading);
+  const std::u16string title =
+      menu.folder == kStartMenuFolder ? u"Start" : menu.folder.substr(menu.folder.find_last_of(u'\\') + 1);
+  DrawPageHeading(dc, client, title.c_str(), l.header);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, menu.folder == kStartMenuFolder ? u"Start" : menu.folder.substr(menu.folder.find_last_of(u'\\') + 1).c_str(),
-         RECT{pad, 0, client.right - pad, l.header}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
-  }
   ScopedFont font(dc, m.row * 11 / 20, false);
   for (int row = 0; row < l.rows && menu.top + row < static_cast<int>(menu.entries.size()); ++row) {
     const int index = menu.top + row;

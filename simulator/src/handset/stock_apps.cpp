@@ -33,13 +33,8 @@ void Paint(HWND hwnd, const AppWindow& w) {
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  DrawPageHeading(dc, client, w.app->title, m.row);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, w.app->title, RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
-  }
   ScopedFont font(dc, m.row / 2, false);
   RECT r{pad, m.row + pad, client.right - pad, client.bottom - m.row - pad};
   SetBkMode(dc, TRANSPARENT);

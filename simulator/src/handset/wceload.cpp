@@ -49,13 +49,8 @@ void Paint(HWND hwnd, const InstallerWindow& w) {
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  Fill(dc, client, colour::kPage);
-  Fill(dc, RECT{0, 0, client.right, m.row}, colour::kHeading);
+  DrawPageHeading(dc, client, u"Installation", m.row);
   const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, u"Installation", RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kSelectionText);
-  }
   ScopedFont font(dc, m.row / 2, false);
   RECT r{pad, m.row + pad, client.right - pad, client.bottom - pad};
   SetBkMode(dc, TRANSPARENT);
