@@ -124,6 +124,10 @@ void DropQueuedKeys(HWND window);
 int NextListMessage(MenuList* list, int page, MSG* msg);
 // Drops the character a used key produced.
 void DropCharacters(HWND window);
+// Whether window is owned by owner, directly or through a few windows between (the letter
+// dialog, option menus and message boxes of a popup, the menus and boxes of the task manager):
+// losing the front to one of them does not close the popup.
+int OwnedBy(HWND window, HWND owner);
 // Stores the keypad entry mode chosen in an option menu.
 void StoreEntryMode(int mode);
 

@@ -27,12 +27,10 @@ static void DeleteBuffer(HDC* dc, HBITMAP* bitmap, HGDIOBJ* old) {
   *old = HGDIOBJ();
 }
 
-// The letter dialog, the option menus and the message boxes are owned by the popup, directly
-// or through the soft-key bar that opens a menu.
-static int OwnedByPopup(HWND window, HWND popup) {
+int OwnedBy(HWND window, HWND owner) {
   for (int depth = 0; window && depth < 8; ++depth) {
     window = GetWindow(window, GW_OWNER);
-    if (window == popup) return 1;
+    if (window == owner) return 1;
   }
   return 0;
 }
@@ -53,7 +51,7 @@ static LRESULT CALLBACK PopupWndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
                SRCCOPY);
       return 1;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE && !OwnedByPopup(HWND(static_cast<uint32_t>(lParam)), hwnd))
+      if (LOWORD(wParam) == WA_INACTIVE && !OwnedBy(HWND(static_cast<uint32_t>(lParam)), hwnd))
         PostMessageW(hwnd, WM_KEL_MENUCLOSE, 0, 0);
       break;  // the default procedure gives the popup the keys when it comes to the front
     case WM_SETTINGCHANGE:

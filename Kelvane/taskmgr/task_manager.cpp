@@ -12,15 +12,6 @@
 // hooks, which look for the program's class with an empty title, reach the main window.
 #define TASK_WINDOW_TITLE u"Tasks"
 
-// The menus and boxes of the task manager are owned by its window, directly or through others.
-static int OwnedByTaskWindow(HWND window, HWND tasks) {
-  for (int depth = 0; window && depth < 8; ++depth) {
-    window = GetWindow(window, GW_OWNER);
-    if (window == tasks) return 1;
-  }
-  return 0;
-}
-
 static LRESULT CALLBACK TaskManagerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const TaskManager* tm = GetAppState()->taskManager;
   switch (message) {
@@ -34,7 +25,7 @@ static LRESULT CALLBACK TaskManagerWndProc(HWND hwnd, UINT message, WPARAM wPara
     case WM_ERASEBKGND:
       return 1;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE && !OwnedByTaskWindow(HWND(static_cast<uint32_t>(lParam)), hwnd))
+      if (LOWORD(wParam) == WA_INACTIVE && !OwnedBy(HWND(static_cast<uint32_t>(lParam)), hwnd))
         PostMessageW(hwnd, WM_KEL_MENUCLOSE, 0, 0);
       return 0;
     case WM_SETTINGCHANGE:
