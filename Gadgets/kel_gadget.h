@@ -55,10 +55,10 @@ static_assert(offsetof(KelGadgetSize, height) == 8);
 #define GADGET_ANSWER_STARTED 2    // close popup and bar, bar result 0
 
 // The exports, resolved by these names.
-#define KEL_GADGET_SETINFO u"KelGadgetSetInfo"
-#define KEL_GADGET_INIT u"KelGadgetInit"
-#define KEL_GADGET_CALLBACK u"KelGadgetCallback"
-#define KEL_GADGET_CONFIG u"KelGadgetConfig"
+#define KEL_GADGET_SETINFO TEXT("KelGadgetSetInfo")
+#define KEL_GADGET_INIT TEXT("KelGadgetInit")
+#define KEL_GADGET_CALLBACK TEXT("KelGadgetCallback")
+#define KEL_GADGET_CONFIG TEXT("KelGadgetConfig")
 
 // Fills the info block of the slot it points to; 0 refuses the gadget. Keeps no pointer.
 typedef INT(WINAPI* KelGadgetSetInfoProc)(KelGadgetInfo* slot);

@@ -6,10 +6,10 @@
 
 #include "setup_texts.h"
 
-#define KEL_MAIN_CLASS u"ORVENNA_KELVANE"
+#define KEL_MAIN_CLASS TEXT("ORVENNA_KELVANE")
 #define WM_KEL_EXIT 8010
-#define KEL_SETTINGS_KEY u"SOFTWARE\\Orvenna\\Kelvane"
-#define KEL_MAKER_KEY u"SOFTWARE\\Orvenna"
+#define KEL_SETTINGS_KEY TEXT("SOFTWARE\\Orvenna\\Kelvane")
+#define KEL_MAKER_KEY TEXT("SOFTWARE\\Orvenna")
 #define EXIT_WAIT_MS 5000
 // The program needs the CPU to shut down, so the wait looks again at short intervals.
 #define EXIT_POLL_MS 50
@@ -17,11 +17,11 @@
 // The settings an uninstallation deletes on the first "Yes"; the rest of the key stays unless
 // the second question is answered "Yes" too.
 static const WCHAR* const kDeletedValues[] = {
-    u"quick_launch", u"autokeylock",  u"animation",        u"autohide",
-    u"on_homescreen", u"fontsize",    u"epmode",           u"charset",
-    u"my_documents", u"skin",         u"lang_id",          u"icon_set",
-    u"screensaver_text", u"screensaver_bg_image", u"task_excluded", u"hotkey",
-    u"general_settings",
+    TEXT("quick_launch"), TEXT("autokeylock"),  TEXT("animation"),        TEXT("autohide"),
+    TEXT("on_homescreen"), TEXT("fontsize"),    TEXT("epmode"),           TEXT("charset"),
+    TEXT("my_documents"), TEXT("skin"),         TEXT("lang_id"),          TEXT("icon_set"),
+    TEXT("screensaver_text"), TEXT("screensaver_bg_image"), TEXT("task_excluded"), TEXT("hotkey"),
+    TEXT("general_settings"),
 };
 
 static int AskYes(HWND parent, const WCHAR* text, const WCHAR* caption) {
@@ -30,11 +30,11 @@ static int AskYes(HWND parent, const WCHAR* text, const WCHAR* caption) {
 
 // Asks the running program to end and gives it EXIT_WAIT_MS to do so.
 static void StopProgram() {
-  HWND main = FindWindowW(KEL_MAIN_CLASS, u"");
+  HWND main = FindWindowW(KEL_MAIN_CLASS, TEXT(""));
   if (!main) return;
   PostMessageW(main, WM_KEL_EXIT, 0, 0);
   DWORD start = GetTickCount();
-  while (FindWindowW(KEL_MAIN_CLASS, u"") == main && GetTickCount() - start < EXIT_WAIT_MS) Sleep(EXIT_POLL_MS);
+  while (FindWindowW(KEL_MAIN_CLASS, TEXT("")) == main && GetTickCount() - start < EXIT_WAIT_MS) Sleep(EXIT_POLL_MS);
 }
 
 static void DeleteSettingsValues() {
@@ -49,7 +49,7 @@ static void DeleteSettingsValues() {
 static void DeleteSettingsKey() {
   HKEY key;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, KEL_MAKER_KEY, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
-  RegDeleteKeyW(key, u"Kelvane");
+  RegDeleteKeyW(key, TEXT("Kelvane"));
   RegCloseKey(key);
 }
 
@@ -62,9 +62,9 @@ KEL_EXPORT codeINSTALL_EXIT WINAPI Install_Exit(HWND parent, LPCWSTR installDir,
                                                 WORD failedRegKeys, WORD failedRegValues, WORD failedShortcuts) {
   WCHAR text[SETUP_TEXT_SIZE];
   FormatFinalizeText(text, SETUP_TEXT_SIZE);
-  if (!AskYes(parent, text, u"Finalizing Setup")) return codeINSTALL_EXIT_DONE;
+  if (!AskYes(parent, text, TEXT("Finalizing Setup"))) return codeINSTALL_EXIT_DONE;
   WCHAR path[MAX_PATH];
-  if (wnsprintfW(path, MAX_PATH, u"%s\\Kelvane.exe", installDir ? installDir : u"") < 0) return codeINSTALL_EXIT_DONE;
+  if (wnsprintfW(path, MAX_PATH, TEXT("%s\\Kelvane.exe"), installDir ? installDir : TEXT("")) < 0) return codeINSTALL_EXIT_DONE;
   SHELLEXECUTEINFO info = {};
   info.cbSize = sizeof(info);
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -77,16 +77,16 @@ KEL_EXPORT codeINSTALL_EXIT WINAPI Install_Exit(HWND parent, LPCWSTR installDir,
 
 KEL_EXPORT codeUNINSTALL_INIT WINAPI Uninstall_Init(HWND parent, LPCWSTR installDir) {
   StopProgram();
-  if (!AskYes(parent, u"Do you want to delete all Kelvane Settings?", u"Delete Settings"))
+  if (!AskYes(parent, TEXT("Do you want to delete all Kelvane Settings?"), TEXT("Delete Settings")))
     return codeUNINSTALL_INIT_CONTINUE;
   DeleteSettingsValues();
-  if (AskYes(parent, u"Do you want to delete all Kelvane Registry?", u"Delete Settings")) DeleteSettingsKey();
+  if (AskYes(parent, TEXT("Do you want to delete all Kelvane Registry?"), TEXT("Delete Settings"))) DeleteSettingsKey();
   return codeUNINSTALL_INIT_CONTINUE;
 }
 
 KEL_EXPORT codeUNINSTALL_EXIT WINAPI Uninstall_Exit(HWND parent) {
   WCHAR text[SETUP_TEXT_SIZE];
   FormatRemovedText(text, SETUP_TEXT_SIZE);
-  MessageBoxW(parent, text, u"Uninstall Information", MB_ICONINFORMATION);
+  MessageBoxW(parent, text, TEXT("Uninstall Information"), MB_ICONINFORMATION);
   return codeUNINSTALL_EXIT_DONE;
 }

@@ -55,13 +55,13 @@ static void OpenSearch(HWND hwnd) {
   font.lfWeight = 800;
   font.lfQuality = 6;
   g_quesivo.labelFont = CreateFontIndirectW(&font);
-  HWND label = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, R, 2, width - 4 * R, R - 4, hwnd,
+  HWND label = CreateWindowExW(0, TEXT("Static"), TEXT(""), WS_CHILD | WS_VISIBLE, R, 2, width - 4 * R, R - 4, hwnd,
                                HMENU(IDC_ENGINE_LABEL), g_quesivo.module, nullptr);
   DWORD engine = 0;
-  if (!ReadGadgetValue(g_quesivo.key, u"default", REG_DWORD, &engine, sizeof(engine)) || engine >= ENGINE_COUNT)
+  if (!ReadGadgetValue(g_quesivo.key, TEXT("default"), REG_DWORD, &engine, sizeof(engine)) || engine >= ENGINE_COUNT)
     engine = 0;
   g_quesivo.engine = static_cast<int>(engine);
-  HWND box = CreateWindowExW(0, u"Edit", u"Type the keywords...", WS_CHILD | SEARCH_BOX_STYLE, 4, R, width - 8, R,
+  HWND box = CreateWindowExW(0, TEXT("Edit"), TEXT("Type the keywords..."), WS_CHILD | SEARCH_BOX_STYLE, 4, R, width - 8, R,
                              hwnd, HMENU(IDC_SEARCH_BOX), g_quesivo.module, nullptr);
   if (box)
     g_quesivo.boxProc =
@@ -95,7 +95,7 @@ static void Search(HWND hwnd) {
   WCHAR keywords[QUERY_MAX + 1] = {};
   GetDlgItemTextW(hwnd, IDC_SEARCH_BOX, keywords, QUERY_MAX + 1);
   if (!keywords[0]) {
-    SetDlgItemTextW(hwnd, IDC_ENGINE_LABEL, u"Please Insert The Keyword...");
+    SetDlgItemTextW(hwnd, IDC_ENGINE_LABEL, TEXT("Please Insert The Keyword..."));
     return;
   }
   WCHAR prefix[QUERY_MAX + 1];
@@ -106,7 +106,7 @@ static void Search(HWND hwnd) {
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
     info.hwnd = hwnd;
-    info.lpFile = u":MSPIE";
+    info.lpFile = TEXT(":MSPIE");
     info.lpParameters = address;
     info.nShow = SW_SHOW;
     if (ShellExecuteEx(&info) && info.hProcess) CloseHandle(info.hProcess);

@@ -51,7 +51,7 @@ static void InitConfig(HWND dialog, HWND owner) {
   HWND list = GetDlgItem(dialog, IDC_ENGINE_LIST);
   for (const WCHAR* name : g_engineNames) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   DWORD engine = 0;
-  if (!ReadGadgetValue(g_quesivo.key, u"default", REG_DWORD, &engine, sizeof(engine)) || engine >= ENGINE_COUNT)
+  if (!ReadGadgetValue(g_quesivo.key, TEXT("default"), REG_DWORD, &engine, sizeof(engine)) || engine >= ENGINE_COUNT)
     engine = 0;
   SendMessageW(list, LB_SETCURSEL, engine, 0);
   CreateUpDownControl(WS_CHILD | SPIN_STYLE, 0, 0, 0, 0, dialog, IDC_ENGINE_SPIN, g_quesivo.module, list,
@@ -68,7 +68,7 @@ static void StoreConfig(HWND dialog) {
   if (!key) return;
   LRESULT selection = SendDlgItemMessageW(dialog, IDC_ENGINE_LIST, LB_GETCURSEL, 0, 0);
   DWORD engine = selection >= 0 && selection < ENGINE_COUNT ? static_cast<DWORD>(selection) : 0;
-  RegSetValueExW(key, u"default", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&engine), sizeof(engine));
+  RegSetValueExW(key, TEXT("default"), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&engine), sizeof(engine));
   for (int i = 0; i < ENGINE_COUNT; ++i) {
     WCHAR prefix[QUERY_MAX + 1] = {};
     GetDlgItemTextW(dialog, g_prefixEdits[i], prefix, QUERY_MAX + 1);

@@ -2,8 +2,8 @@
 // keyword can change the address's path or add parameters of its own.
 #include "quesivo.h"
 
-const WCHAR* const g_engineNames[ENGINE_COUNT] = {u"Google", u"Yahoo!", u"Windows Live"};
-const WCHAR* const g_engineValues[ENGINE_COUNT] = {u"q_google", u"q_yahoo", u"q_live"};
+const WCHAR* const g_engineNames[ENGINE_COUNT] = {TEXT("Google"), TEXT("Yahoo!"), TEXT("Windows Live")};
+const WCHAR* const g_engineValues[ENGINE_COUNT] = {TEXT("q_google"), TEXT("q_yahoo"), TEXT("q_live")};
 
 int ReadGadgetValue(HKEY key, const WCHAR* name, DWORD type, void* buffer, DWORD bytes) {
   if (!key) return 0;
@@ -48,7 +48,7 @@ int BuildSearchAddress(const WCHAR* prefix, const WCHAR* keywords, WCHAR* addres
     if (IsUnreserved(c)) {
       address[n++] = static_cast<WCHAR>(c);
     } else {
-      address[n++] = u'%';
+      address[n++] = TEXT('%');
       address[n++] = static_cast<WCHAR>(hex[c >> 4]);
       address[n++] = static_cast<WCHAR>(hex[c & 15]);
     }

@@ -52,7 +52,7 @@ static void DeleteBarSurface(AppState* app) {
 // the height the phone's status bar has for its icon size.
 static int StatusBarHeight() {
   RECT r;
-  HWND tray = FindWindowW(u"tray", u"tray");
+  HWND tray = FindWindowW(TEXT("tray"), TEXT("tray"));
   if (tray && GetWindowRect(tray, &r) && r.bottom > 0) return r.bottom;
   return GetSystemMetrics(SM_CYSMICON) + 4;
 }

@@ -13,14 +13,14 @@ static int DrawIconSize() { return GetSystemMetrics(SM_CXSMICON) < 17 ? 16 : 22;
 
 void LoadIconSet() {
   AppState* app = GetAppState();
-  HMODULE core = app->coredll ? app->coredll : GetModuleHandleW(u"coredll.dll");
-  app->alphaBlend = core ? reinterpret_cast<PFNALPHABLEND>(GetProcAddressW(core, u"AlphaBlend")) : nullptr;
+  HMODULE core = app->coredll ? app->coredll : GetModuleHandleW(TEXT("coredll.dll"));
+  app->alphaBlend = core ? reinterpret_cast<PFNALPHABLEND>(GetProcAddressW(core, TEXT("AlphaBlend"))) : nullptr;
   app->screenDC = GetDC(HWND());
   app->iconStrip = KelImageCreate();
   WCHAR path[MAX_PATH];
   BOOL large = HasLargeStrip();
-  BOOL loaded = SUCCEEDED(StringCchPrintfW(path, MAX_PATH, u"%s\\icons\\%s\\icon%s.png", app->programFolder,
-                                           app->iconSetName, large ? u"22" : u"16")) &&
+  BOOL loaded = SUCCEEDED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\icons\\%s\\icon%s.png"), app->programFolder,
+                                           app->iconSetName, large ? TEXT("22") : TEXT("16"))) &&
                 KelImageLoadFile(app->iconStrip, path);
   if (!loaded)
     KelImageLoadResource(app->iconStrip, app->instance, MAKEINTRESOURCEW(large ? IDP_STRIP22 : IDP_STRIP16), PICTURE_TYPE);

@@ -13,7 +13,7 @@
 #define IDP_START26 113      // the same, 35 x 27, for phones with 22-pixel icons
 #define IDP_PRESS22 114      // the press indicator: 9 frames of 22 x 22 side by side, empty to full
 #define IDP_PRESS16 115      // the same at 16 x 16
-#define PICTURE_TYPE u"IMG"
+#define PICTURE_TYPE TEXT("IMG")
 
 // The icons of the strip, by index.
 #define ICON_COUNT 18

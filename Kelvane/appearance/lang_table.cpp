@@ -7,12 +7,12 @@
 #include "core/app_state.h"
 
 const LangCharset g_langCharsets[LANG_CHARSET_COUNT] = {
-    {u"<CHARSET:DEFAULT>", 1},       {u"<CHARSET:OEM>", 255},      {u"<CHARSET:ANSI>", 0},
-    {u"<CHARSET:CHINESEBIG5>", 136}, {u"<CHARSET:RUSSIAN>", 204},  {u"<CHARSET:GREEK>", 161},
-    {u"<CHARSET:HEBREW>", 177},      {u"<CHARSET:ARABIC>", 178},   {u"<CHARSET:THAI>", 222},
-    {u"<CHARSET:EASTEUROPE>", 238},  {u"<CHARSET:TURKISH>", 162},  {u"<CHARSET:BALTIC>", 186},
-    {u"<CHARSET:JOHAB>", 130},       {u"<CHARSET:GB2312>", 134},   {u"<CHARSET:MAC>", 77},
-    {u"<CHARSET:SHIFTJIS>", 128},    {u"<CHARSET:SYMBOL>", 2},
+    {TEXT("<CHARSET:DEFAULT>"), 1},       {TEXT("<CHARSET:OEM>"), 255},      {TEXT("<CHARSET:ANSI>"), 0},
+    {TEXT("<CHARSET:CHINESEBIG5>"), 136}, {TEXT("<CHARSET:RUSSIAN>"), 204},  {TEXT("<CHARSET:GREEK>"), 161},
+    {TEXT("<CHARSET:HEBREW>"), 177},      {TEXT("<CHARSET:ARABIC>"), 178},   {TEXT("<CHARSET:THAI>"), 222},
+    {TEXT("<CHARSET:EASTEUROPE>"), 238},  {TEXT("<CHARSET:TURKISH>"), 162},  {TEXT("<CHARSET:BALTIC>"), 186},
+    {TEXT("<CHARSET:JOHAB>"), 130},       {TEXT("<CHARSET:GB2312>"), 134},   {TEXT("<CHARSET:MAC>"), 77},
+    {TEXT("<CHARSET:SHIFTJIS>"), 128},    {TEXT("<CHARSET:SYMBOL>"), 2},
 };
 
 // While the table is built each text has a slot of this many code units.
@@ -52,9 +52,9 @@ static int ReadLangFile(const WCHAR* path, LangSlot* slots) {
         // A blank behind the text, then trailing blanks become zeros; an all-blank line keeps one.
         WCHAR* text = slots[slot];
         int end = stored;
-        text[end] = u' ';
+        text[end] = TEXT(' ');
         if (end + 1 < LANG_SLOT) text[end + 1] = 0;  // a full slot's blank is zeroed below
-        while (end > 0 && text[end] == u' ') text[end--] = 0;
+        while (end > 0 && text[end] == TEXT(' ')) text[end--] = 0;
         if (!charsetSeen) {
           charsetSeen = true;
           for (const LangCharset& entry : g_langCharsets)
@@ -69,10 +69,10 @@ static int ReadLangFile(const WCHAR* path, LangSlot* slots) {
       if (c == 0) break;
     } else if (comment) {
       continue;
-    } else if (c == u';' && stored == 0) {
+    } else if (c == TEXT(';') && stored == 0) {
       comment = true;
     } else if (stored < LANG_TEXT_MAX) {
-      slots[slot][stored++] = (c == 13 || c == 9) ? u' ' : c;
+      slots[slot][stored++] = (c == 13 || c == 9) ? TEXT(' ') : c;
     }
   }
   LocalFree(mem);
@@ -91,7 +91,7 @@ void BuildLangTable() {
   app->charset = 1;
   if (app->langId[0]) {
     WCHAR path[MAX_PATH];
-    wsprintfW(path, u"%s\\langs\\%s", app->programFolder, app->langId);
+    wsprintfW(path, TEXT("%s\\langs\\%s"), app->programFolder, app->langId);
     app->charset = ReadLangFile(path, slots);
   }
 

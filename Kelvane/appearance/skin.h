@@ -21,7 +21,7 @@
 #define SKIN_IMAGES_MAX 255
 
 // The tags of a skin file.
-#define SKIN_TAG_LIST u":startui:bar:box:color:"
+#define SKIN_TAG_LIST TEXT(":startui:bar:box:color:")
 enum SkinTagCode { SKIN_TAG_STARTUI = 1, SKIN_TAG_BAR, SKIN_TAG_BOX, SKIN_TAG_COLOR };
 
 // Which box an image frames.

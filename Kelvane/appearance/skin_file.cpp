@@ -49,21 +49,21 @@ static void AddImage(const WCHAR* text, const ScriptTag& tag, SkinImage* list, i
   SkinArg x = ArgOf(text, tag, 1), y = ArgOf(text, tag, 2);
   image->x = StrToInt(x.text, x.len);
   image->y = StrToInt(y.text, y.len);
-  image->right = EdgeValue(ArgOf(text, tag, 3), u"right");
-  image->bottom = EdgeValue(ArgOf(text, tag, 4), u"bottom");
+  image->right = EdgeValue(ArgOf(text, tag, 3), TEXT("right"));
+  image->bottom = EdgeValue(ArgOf(text, tag, 4), TEXT("bottom"));
   image->kind = BOX_ANY;
   if (box && tag.argCount == 6) {
     SkinArg kind = ArgOf(text, tag, 5);
-    if (ArgIs(kind, u"start")) image->kind = BOX_START;
-    else if (ArgIs(kind, u"plugins")) image->kind = BOX_PLUGINS;
-    else if (ArgIs(kind, u"message")) image->kind = BOX_MESSAGE;
+    if (ArgIs(kind, TEXT("start"))) image->kind = BOX_START;
+    else if (ArgIs(kind, TEXT("plugins"))) image->kind = BOX_PLUGINS;
+    else if (ArgIs(kind, TEXT("message"))) image->kind = BOX_MESSAGE;
   }
   ++*count;
 }
 
 static void SetColor(SkinInfo* skin, const WCHAR* text, const ScriptTag& tag) {
-  static const WCHAR* const kNames[SKIN_FILE_COLORS] = {u"base", u"highlight", u"highlight_text", u"bar_text",
-                                                        u"box_text"};
+  static const WCHAR* const kNames[SKIN_FILE_COLORS] = {TEXT("base"), TEXT("highlight"), TEXT("highlight_text"), TEXT("bar_text"),
+                                                        TEXT("box_text")};
   SkinArg name = ArgOf(text, tag, 0);
   for (int i = 0; i < SKIN_FILE_COLORS; ++i) {
     if (!ArgIs(name, kNames[i])) continue;
@@ -146,8 +146,8 @@ SkinInfo* LoadSkin() {
   if (!app->skinName[0]) return nullptr;
   WCHAR folder[MAX_PATH];
   WCHAR path[MAX_PATH];
-  if (FAILED(StringCchPrintfW(folder, MAX_PATH, u"%s\\skins\\%s\\", app->programFolder, app->skinName)) ||
-      FAILED(StringCchPrintfW(path, MAX_PATH, u"%s%ix%i.skin", folder, GetSystemMetrics(SM_CXSCREEN),
+  if (FAILED(StringCchPrintfW(folder, MAX_PATH, TEXT("%s\\skins\\%s\\"), app->programFolder, app->skinName)) ||
+      FAILED(StringCchPrintfW(path, MAX_PATH, TEXT("%s%ix%i.skin"), folder, GetSystemMetrics(SM_CXSCREEN),
                               GetSystemMetrics(SM_CYSCREEN))))
     return nullptr;
   HLOCAL mem;

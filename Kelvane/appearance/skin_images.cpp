@@ -33,7 +33,7 @@ void DrawSkinImages(HDC dc, const SkinInfo* skin, const SkinImage* images, int c
     const SkinImage* image = &images[i];
     if (image->kind != BOX_ANY && image->kind != kind) continue;
     WCHAR path[MAX_PATH];
-    if (FAILED(StringCchPrintfW(path, MAX_PATH, u"%s%s", skin->folder, image->name))) continue;
+    if (FAILED(StringCchPrintfW(path, MAX_PATH, TEXT("%s%s"), skin->folder, image->name))) continue;
     if (!KelImageLoadFile(picture, path)) continue;
     RECT r = PlaceSkinImage(image, sw, sh, KelImageWidth(picture), KelImageHeight(picture));
     // A placement whose far edge lies before its near edge, or one far too large, draws nothing.

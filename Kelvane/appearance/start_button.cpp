@@ -9,7 +9,7 @@
 // Loads a picture of the skin folder; FALSE (and an empty picture) when it does not load.
 static BOOL LoadSkinPicture(HKELIMAGE picture, const SkinInfo* skin, const WCHAR* name) {
   WCHAR path[MAX_PATH];
-  return name[0] && SUCCEEDED(StringCchPrintfW(path, MAX_PATH, u"%s%s", skin->folder, name)) &&
+  return name[0] && SUCCEEDED(StringCchPrintfW(path, MAX_PATH, TEXT("%s%s"), skin->folder, name)) &&
          KelImageLoadFile(picture, path);
 }
 

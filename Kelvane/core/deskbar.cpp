@@ -116,7 +116,7 @@ static void StartDeskbarTimer(int hidden = 0) {
 // A deskbar key pressed while another window is in front belongs to the phone: the shell's
 // status bar gets it as a press and a release.
 static void GiveKeyToShell(const MSG* msg) {
-  HWND tray = FindWindowW(u"Tray", u"Tray");
+  HWND tray = FindWindowW(TEXT("Tray"), TEXT("Tray"));
   if (!tray || (LOWORD(msg->lParam) & MOD_KEYUP)) return;
   LPARAM key = static_cast<LPARAM>(HIWORD(msg->lParam)) << 16;
   PostMessageW(tray, WM_HOTKEY, 1, key);

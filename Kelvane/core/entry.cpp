@@ -13,7 +13,7 @@
 #include "launcher/launcher.h"
 
 // The start words that post a code, in code order.
-static const WCHAR* const kStartWords[] = {u"Taskbar", u"Clipboard", u"StartMenu", u"TaskMenu", u"Plugins"};
+static const WCHAR* const kStartWords[] = {TEXT("Taskbar"), TEXT("Clipboard"), TEXT("StartMenu"), TEXT("TaskMenu"), TEXT("Plugins")};
 
 void HandleStartParam(HWND window, LPCWSTR word) {
   for (int i = 0; i < 5; ++i) {
@@ -22,11 +22,11 @@ void HandleStartParam(HWND window, LPCWSTR word) {
       return;
     }
   }
-  if (wcscmp(word, u"StartUp") == 0) {
+  if (wcscmp(word, TEXT("StartUp")) == 0) {
     DWORD seconds = 0;
-    ReadSetting(u"startup_wait", REG_DWORD, &seconds, 0);
+    ReadSetting(TEXT("startup_wait"), REG_DWORD, &seconds, 0);
     if (seconds) Sleep(seconds * 1000);
-  } else if (wcscmp(word, u"AppRunAtTime") == 0) {
+  } else if (wcscmp(word, TEXT("AppRunAtTime")) == 0) {
     PostMessageW(window, WM_KEL_RUNATTIME, 0, 0);
   }
 }
@@ -52,12 +52,12 @@ static void WaitForShell() {
 }
 
 KEL_EXPORT int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-  const WCHAR* word = commandLine ? commandLine : u"";
+  const WCHAR* word = commandLine ? commandLine : TEXT("");
   // Every instance shares the program's image and so AppState: nothing of it is touched before
   // this start is known to be the first.
-  HWND running = FindWindowW(KEL_MAIN_CLASS, u"");
+  HWND running = FindWindowW(KEL_MAIN_CLASS, TEXT(""));
   if (running) {
-    if (wcscmp(word, u"AppRunAtTime") == 0)
+    if (wcscmp(word, TEXT("AppRunAtTime")) == 0)
       DeliverRunAtTime(running);
     else if (word[0] == 0)
       PostMessageW(running, WM_KEL_STARTPARAM, START_TASKBAR, 0);

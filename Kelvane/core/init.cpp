@@ -14,7 +14,7 @@
 
 int InitApp(HINSTANCE instance) {
   AppState* app = GetAppState();
-  app->coredll = LoadLibraryW(u"coredll.dll");
+  app->coredll = LoadLibraryW(TEXT("coredll.dll"));
   OSVERSIONINFOW version = {};
   version.dwOSVersionInfoSize = sizeof(version);
   GetVersionExW(&version);

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#define KEL_MAIN_CLASS u"ORVENNA_KELVANE"
+#define KEL_MAIN_CLASS TEXT("ORVENNA_KELVANE")
 
 // WM_HOTKEY (786) is the platform's.
 #define WM_KEL_COMMAND 787     // wParam command id, lParam argument

@@ -7,7 +7,7 @@ void FolderOfPath(const WCHAR* path, WCHAR* folder, int folderCch) {
   int len = static_cast<int>(wcslen(path));
   int cut = len;
   for (int i = len - 2; i >= 0; --i) {
-    if (path[i] == u'\\') {
+    if (path[i] == TEXT('\\')) {
       cut = i;
       break;
     }
@@ -16,7 +16,7 @@ void FolderOfPath(const WCHAR* path, WCHAR* folder, int folderCch) {
 }
 
 const WCHAR* FileNameOfPath(const WCHAR* path) {
-  const WCHAR* slash = wcsrchr(path, u'\\');
+  const WCHAR* slash = wcsrchr(path, TEXT('\\'));
   return slash ? slash + 1 : path;
 }
 

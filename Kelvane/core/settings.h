@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#define KEL_SETTINGS_KEY u"SOFTWARE\\Orvenna\\Kelvane"
+#define KEL_SETTINGS_KEY TEXT("SOFTWARE\\Orvenna\\Kelvane")
 
 // Bits of "general_settings".
 #define GS_TRAY_CLOCK 0x01      // the clock as two tray icons

@@ -13,7 +13,7 @@ static DWORD ReadNumber(LPCWSTR name, DWORD fallback) {
 void ReadStartupSettings() {
   AppState* app = GetAppState();
 
-  DWORD lock = ReadNumber(u"autokeylock", 0);
+  DWORD lock = ReadNumber(TEXT("autokeylock"), 0);
   app->lockIdleSeconds = static_cast<WORD>(lock & 0xFFFF);
   app->lockHomeOnly = (lock >> 16) & 1;
   app->lockNotOnPower = (lock >> 17) & 1;
@@ -25,27 +25,27 @@ void ReadStartupSettings() {
   app->saverImage = (lock >> 23) & 1;
 
   // Earlier versions stored other bytes above these small numbers: only the low byte counts.
-  app->animation = static_cast<BYTE>(ReadNumber(u"animation", 2));
+  app->animation = static_cast<BYTE>(ReadNumber(TEXT("animation"), 2));
   app->fade = app->animation == 2;
-  app->autohide = ReadNumber(u"autohide", 8);
-  app->takeoverMode = static_cast<BYTE>(ReadNumber(u"on_homescreen", 1));
-  BYTE fontSize = static_cast<BYTE>(ReadNumber(u"fontsize", 0));
+  app->autohide = ReadNumber(TEXT("autohide"), 8);
+  app->takeoverMode = static_cast<BYTE>(ReadNumber(TEXT("on_homescreen"), 1));
+  BYTE fontSize = static_cast<BYTE>(ReadNumber(TEXT("fontsize"), 0));
   app->fontSize = fontSize > 2 ? 2 : fontSize;
 
   app->documentsFolder[0] = 0;
   SHGetSpecialFolderPath(HWND(), app->documentsFolder, CSIDL_PERSONAL, FALSE);
-  ReadSetting(u"my_documents", REG_SZ, app->documentsFolder, MAX_PATH);
+  ReadSetting(TEXT("my_documents"), REG_SZ, app->documentsFolder, MAX_PATH);
 
-  app->entryMode = ReadNumber(u"epmode", 0);
+  app->entryMode = ReadNumber(TEXT("epmode"), 0);
   // The name fields hold 31 characters and the zero; a longer name is not read at all.
   app->skinName[0] = 0;
-  ReadSetting(u"skin", REG_SZ, app->skinName, 31);
+  ReadSetting(TEXT("skin"), REG_SZ, app->skinName, 31);
   app->langId[0] = 0;
-  ReadSetting(u"lang_id", REG_SZ, app->langId, 31);
+  ReadSetting(TEXT("lang_id"), REG_SZ, app->langId, 31);
   app->iconSetName[0] = 0;
-  ReadSetting(u"icon_set", REG_SZ, app->iconSetName, 31);
-  app->generalSettings = ReadNumber(u"general_settings", GS_DEFAULT);
-  app->deskbarBehavior = ReadNumber(u"deskbar_behavior", DESKBAR_BEHAVIOR_DEFAULT);
+  ReadSetting(TEXT("icon_set"), REG_SZ, app->iconSetName, 31);
+  app->generalSettings = ReadNumber(TEXT("general_settings"), GS_DEFAULT);
+  app->deskbarBehavior = ReadNumber(TEXT("deskbar_behavior"), DESKBAR_BEHAVIOR_DEFAULT);
   // The language table's character-set choice.
-  app->charsetSetting = ReadNumber(u"charset", 0);
+  app->charsetSetting = ReadNumber(TEXT("charset"), 0);
 }

@@ -32,10 +32,10 @@ void StartTakeover() {
     app->activeTakeover = app->takeoverMode;
     WCHAR path[MAX_PATH], command[MAX_PATH + 16];
     GetModuleFileNameW(HMODULE(), path, MAX_PATH);
-    wsprintfW(command, app->takeoverMode == TAKEOVER_STARTMENU ? u"\"%s\" StartMenu" : u"\"%s\" Taskbar", path);
+    wsprintfW(command, app->takeoverMode == TAKEOVER_STARTMENU ? TEXT("\"%s\" StartMenu") : TEXT("\"%s\" Taskbar"), path);
     WriteStartCommand(command);
     app->deskbarThreadId = 0;
-    if (HWND start = FindWindowW(u"MSStart", u"Start")) ShowWindow(start, SW_HIDE);
+    if (HWND start = FindWindowW(TEXT("MSStart"), TEXT("Start"))) ShowWindow(start, SW_HIDE);
   }
 }
 
@@ -45,7 +45,7 @@ void StopTakeover(int wait) {
   ReadRegValue(HKEY_LOCAL_MACHINE, START_KEY_PATH, START_KEY_VALUE, REG_SZ, command, MAX_PATH);
   if (_wcsicmp(command, PHONE_START_COMMAND) != 0) WriteStartCommand(PHONE_START_COMMAND);
   if (app->activeTakeover == TAKEOVER_STARTMENU || app->activeTakeover == TAKEOVER_TASKBAR) {
-    if (HWND start = FindWindowW(u"MSStart", u"Start"))
+    if (HWND start = FindWindowW(TEXT("MSStart"), TEXT("Start")))
       SetWindowPos(start, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
     app->deskbarThreadId = 0;
   } else if (app->activeTakeover == TAKEOVER_DESKBAR && app->deskbarThread) {

@@ -11,9 +11,9 @@
 #define TAKEOVER_TASKBAR 3
 
 // The phone's Start-key command in HKEY_LOCAL_MACHINE, and the phone's own value.
-#define START_KEY_PATH u"SOFTWARE\\Microsoft\\Shell\\Rai\\:MSStart"
-#define START_KEY_VALUE u"1"
-#define PHONE_START_COMMAND u"appman.exe -s BootApps :MSStart tpcutil.dll AMStart"
+#define START_KEY_PATH TEXT("SOFTWARE\\Microsoft\\Shell\\Rai\\:MSStart")
+#define START_KEY_VALUE TEXT("1")
+#define PHONE_START_COMMAND TEXT("appman.exe -s BootApps :MSStart tpcutil.dll AMStart")
 
 // The deskbar's own codes in WM_HOTKEY: the plugin list and the gadget bar.
 #define DESKBAR_KEY_PLUGINS 261
@@ -21,7 +21,7 @@
 // A clock refresh for the deskbar window.
 #define WM_KEL_DESKBARCLOCK 40002
 #define DESKBAR_TIMER_ID 2
-#define DESKBAR_CLASS u"KEL_DESKBAR"
+#define DESKBAR_CLASS TEXT("KEL_DESKBAR")
 
 void StartTakeover();
 void StopTakeover(int wait);

@@ -95,13 +95,13 @@ void CALLBACK UpdateTrayClock(HWND, UINT message, UINT_PTR, DWORD) {
   GetLocalTime(&now);
   if (!on) {
     RemoveClockIcons();
-    if (IsTraySkinActive()) SetSkinClockText(u"");
+    if (IsTraySkinActive()) SetSkinClockText(TEXT(""));
     return;
   }
   if (IsTraySkinActive()) {
     if (message == CLOCK_FORCE) app->lastClockMinute = NO_MINUTE;
     WCHAR text[8];
-    wsprintfW(text, u"%02i:%02i", ClockHour(now.wHour), static_cast<int>(now.wMinute));
+    wsprintfW(text, TEXT("%02i:%02i"), ClockHour(now.wHour), static_cast<int>(now.wMinute));
     SetSkinClockText(text);
   } else if (!app->clockShown) {
     ShowClockIcons(&now, NIM_ADD);

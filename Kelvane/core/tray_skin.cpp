@@ -20,7 +20,7 @@ static DWORD WINAPI SkinThread(LPVOID parameter) {
   skin->clockWidth = 2 * skin->iconSize + 5;
   GetClientRect(skin->statusWnd, &skin->statusRect);
   skin->statusHeight = skin->statusRect.bottom;
-  skin->skinWnd = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 0, 0,
+  skin->skinWnd = CreateWindowExW(0, TEXT("Static"), TEXT(""), WS_CHILD | WS_VISIBLE, 0, 0,
                                   skin->statusRect.right - skin->clockWidth, skin->statusHeight, skin->statusWnd,
                                   HMENU(), skin->instance, nullptr);
   if (skin->skinWnd) {
@@ -72,7 +72,7 @@ void StartTraySkin() {
   if (!skin) return;
   skin->mem = mem;
   skin->instance = app->instance;
-  skin->statusWnd = FindWindowW(u"Tray", u"Tray");
+  skin->statusWnd = FindWindowW(TEXT("Tray"), TEXT("Tray"));
   HWND other = skin->statusWnd ? GetWindow(skin->statusWnd, GW_CHILD) : HWND();
   if (!skin->statusWnd || other) {
     // Another skin lies over the status bar: it is asked to quit, and this run goes without.
@@ -116,7 +116,7 @@ int IsTraySkinActive() {
 
 int SetSkinClockText(LPCWSTR text) {
   AppState* app = GetAppState();
-  lstrcpynW(app->skinClockText, text ? text : u"", sizeof(app->skinClockText) / sizeof(WCHAR));
+  lstrcpynW(app->skinClockText, text ? text : TEXT(""), sizeof(app->skinClockText) / sizeof(WCHAR));
   RedrawSkinWindow();
   return IsTraySkinActive();
 }

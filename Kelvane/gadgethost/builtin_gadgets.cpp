@@ -38,7 +38,7 @@ static LRESULT MenuGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 static INT WINAPI LauncherSetInfo(KelGadgetInfo* info) {
   WCHAR title[MAX_PATH] = {};
-  ReadKeyValue(info->key, u"title", REG_SZ, title, MAX_PATH - 1);
+  ReadKeyValue(info->key, TEXT("title"), REG_SZ, title, MAX_PATH - 1);
   WCHAR description[64];
   wcscpy(description, GetLangText(166));
   FillBuiltinInfo(info, title[0] ? title : description, description, IDI_GADGET_LAUNCHER);
@@ -59,14 +59,14 @@ static LRESULT CALLBACK LauncherCallback(HWND hwnd, UINT message, WPARAM wParam,
 
 static INT WINAPI ProfilesSetInfo(KelGadgetInfo* info) {
   WCHAR active[MAX_PATH] = {}, name[MAX_PATH] = {}, path[MAX_PATH * 2];
-  ReadRegValue(HKEY_CURRENT_USER, u"\\ControlPanel\\Profiles", u"ActiveProfile", REG_SZ, active, MAX_PATH - 1);
+  ReadRegValue(HKEY_CURRENT_USER, TEXT("\\ControlPanel\\Profiles"), TEXT("ActiveProfile"), REG_SZ, active, MAX_PATH - 1);
   if (active[0]) {
-    wsprintfW(path, u"ControlPanel\\Profiles\\%s", active);
-    ReadRegValue(HKEY_CURRENT_USER, path, u"LocName", REG_SZ, name, MAX_PATH - 1);
+    wsprintfW(path, TEXT("ControlPanel\\Profiles\\%s"), active);
+    ReadRegValue(HKEY_CURRENT_USER, path, TEXT("LocName"), REG_SZ, name, MAX_PATH - 1);
   }
   WCHAR label[64], shown[MAX_PATH + 64];
   wcscpy(label, GetLangText(71));
-  wsprintfW(shown, u"%s: %s", label, name);
+  wsprintfW(shown, TEXT("%s: %s"), label, name);
   FillBuiltinInfo(info, shown, BUILTIN_GADGET_MAKER, IDI_GADGET_PROFILES);
   return 1;
 }
@@ -102,8 +102,8 @@ static INT WINAPI ShortcutSetInfo(KelGadgetInfo* info) {
   WCHAR description[64];
   wcscpy(description, GetLangText(182));
   wcscpy(title, description);
-  ReadKeyValue(info->key, u"path", REG_SZ, path, MAX_PATH - 1);
-  ReadKeyValue(info->key, u"title", REG_SZ, title, MAX_PATH - 1);
+  ReadKeyValue(info->key, TEXT("path"), REG_SZ, path, MAX_PATH - 1);
+  ReadKeyValue(info->key, TEXT("title"), REG_SZ, title, MAX_PATH - 1);
   FillBuiltinInfo(info, title, description, 0);
   SHFILEINFO file = {};
   if (path[0] && SHGetFileInfo(path, 0, &file, sizeof(file), SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_SMALLICON))
@@ -113,18 +113,18 @@ static INT WINAPI ShortcutSetInfo(KelGadgetInfo* info) {
 
 static INT WINAPI ShortcutInit(KelGadgetSize* size) {
   WCHAR path[MAX_PATH] = {}, param[MAX_PATH] = {};
-  ReadKeyValue(size->key, u"path", REG_SZ, path, MAX_PATH - 1);
-  ReadKeyValue(size->key, u"param", REG_SZ, param, MAX_PATH - 1);
+  ReadKeyValue(size->key, TEXT("path"), REG_SZ, path, MAX_PATH - 1);
+  ReadKeyValue(size->key, TEXT("param"), REG_SZ, param, MAX_PATH - 1);
   if (path[0]) ShellRun(path, param);
   return GADGET_INIT_STARTED;
 }
 
 static const BuiltinGadget g_builtinGadgets[] = {
-    {u":VOLUME:", VolumeSetInfo, VolumeInit, VolumeCallback, nullptr},
-    {u":SHORTCUT:", ShortcutSetInfo, ShortcutInit, HiddenGadgetCallback, ShortcutDialog},
-    {u":SYSLAUNCH:", LauncherSetInfo, LauncherInit, LauncherCallback, LauncherListDialog},
-    {u":PROFILES:", ProfilesSetInfo, OnePixelInit, ProfilesCallback, nullptr},
-    {u":KEYLOCK:", KeylockSetInfo, KeylockInit, HiddenGadgetCallback, nullptr},
+    {TEXT(":VOLUME:"), VolumeSetInfo, VolumeInit, VolumeCallback, nullptr},
+    {TEXT(":SHORTCUT:"), ShortcutSetInfo, ShortcutInit, HiddenGadgetCallback, ShortcutDialog},
+    {TEXT(":SYSLAUNCH:"), LauncherSetInfo, LauncherInit, LauncherCallback, LauncherListDialog},
+    {TEXT(":PROFILES:"), ProfilesSetInfo, OnePixelInit, ProfilesCallback, nullptr},
+    {TEXT(":KEYLOCK:"), KeylockSetInfo, KeylockInit, HiddenGadgetCallback, nullptr},
 };
 
 const BuiltinGadget* FindBuiltinGadget(const WCHAR* name) {

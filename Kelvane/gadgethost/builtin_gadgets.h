@@ -12,8 +12,8 @@
 #define IDI_GADGET_PROFILES 135
 #define IDI_GADGET_LAUNCHER 136
 
-#define BUILTIN_GADGET_VERSION u"CORE-1.0712.13"
-#define BUILTIN_GADGET_MAKER u"Orvenna Technology"
+#define BUILTIN_GADGET_VERSION TEXT("CORE-1.0712.13")
+#define BUILTIN_GADGET_MAKER TEXT("Orvenna Technology")
 #define LAUNCHER_ENTRIES 9
 
 struct BuiltinGadget {

@@ -22,7 +22,7 @@ static int TrackGadgetMenu(HMENU menu, HWND popup) {
 
 static int ReadLauncherEntry(HKEY key, int i, WCHAR* value) {
   WCHAR name[16];
-  wsprintfW(name, u"launcher%i", i);
+  wsprintfW(name, TEXT("launcher%i"), i);
   value[0] = 0;
   return ReadKeyValue(key, name, REG_SZ, value, MAX_PATH - 1);
 }
@@ -34,7 +34,7 @@ int RunLauncherMenu(HWND popup) {
   for (int i = 0; i < LAUNCHER_ENTRIES; ++i) {
     WCHAR value[MAX_PATH];
     if (!ReadLauncherEntry(app->gadgetKey, i, value) || !value[0]) continue;
-    if (wcscmp(value, u"-") == 0) {
+    if (wcscmp(value, TEXT("-")) == 0) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
@@ -59,9 +59,9 @@ struct ProfileNames {
 static void ReadProfileNames(ProfileNames* list) {
   memset(list, 0, sizeof(*list));
   WCHAR active[MAX_PATH] = {};
-  ReadRegValue(HKEY_CURRENT_USER, u"\\ControlPanel\\Profiles", u"ActiveProfile", REG_SZ, active, MAX_PATH - 1);
+  ReadRegValue(HKEY_CURRENT_USER, TEXT("\\ControlPanel\\Profiles"), TEXT("ActiveProfile"), REG_SZ, active, MAX_PATH - 1);
   HKEY root;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"ControlPanel\\Profiles", 0, KEY_READ, &root) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, TEXT("ControlPanel\\Profiles"), 0, KEY_READ, &root) != ERROR_SUCCESS) return;
   DWORD subKeys = 0;
   RegQueryInfoKeyW(root, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                    nullptr);
@@ -76,8 +76,8 @@ static void ReadProfileNames(ProfileNames* list) {
     if (RegOpenKeyExW(root, subKey, 0, KEY_READ, &profile) != ERROR_SUCCESS) continue;
     DWORD order = 0;
     WCHAR name[PROFILE_NAME_MAX + 1] = {};
-    ReadKeyValue(profile, u"LocName", REG_SZ, name, PROFILE_NAME_MAX);
-    ReadKeyValue(profile, u"Order", REG_DWORD, &order, 0);
+    ReadKeyValue(profile, TEXT("LocName"), REG_SZ, name, PROFILE_NAME_MAX);
+    ReadKeyValue(profile, TEXT("Order"), REG_DWORD, &order, 0);
     RegCloseKey(profile);
     if (order < 1 || order > static_cast<DWORD>(list->count)) continue;
     wcscpy(list->names[order - 1], name);

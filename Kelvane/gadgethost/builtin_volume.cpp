@@ -84,7 +84,7 @@ static void VolumeKey(HWND hwnd, WPARAM key, VolumeChannels* channels) {
   channels->left = channels->right = static_cast<DWORD>(next);
   const DWORD volume = channels->left | (channels->right << 16);
   waveOutSetVolume(HWAVEOUT(), volume);
-  WriteRegValue(HKEY_CURRENT_USER, u"ControlPanel\\Volume", u"Volume", REG_DWORD, &volume);
+  WriteRegValue(HKEY_CURRENT_USER, TEXT("ControlPanel\\Volume"), TEXT("Volume"), REG_DWORD, &volume);
   AudioUpdateFromRegistry();
   ReadChannels(channels);
   RedrawWindow(hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);

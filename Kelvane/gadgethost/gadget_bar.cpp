@@ -24,9 +24,9 @@ void CreateGadgetBar(GadgetBar* bar) {
   ReleaseDC(HWND(), screen);
   bar->backOld = SelectObject(bar->backDC, bar->backBitmap);
   const RECT& r = bar->barRect;
-  bar->barWnd = CreateWindowExW(0, KEL_MAIN_CLASS, u"", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+  bar->barWnd = CreateWindowExW(0, KEL_MAIN_CLASS, TEXT(""), WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                                 app->mainWnd, HMENU(), app->instance, nullptr);
-  bar->titleWnd = CreateWindowExW(0, u"static", u"", WS_POPUP | WS_BORDER | SS_CENTER, H, r.top - 2 * H, W - 2 * H,
+  bar->titleWnd = CreateWindowExW(0, TEXT("static"), TEXT(""), WS_POPUP | WS_BORDER | SS_CENTER, H, r.top - 2 * H, W - 2 * H,
                                   2 * H - H / 4, app->mainWnd, HMENU(), app->instance, nullptr);
   if (bar->titleWnd) SetWindowLongW(bar->titleWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(GadgetTitleWndProc));
 }

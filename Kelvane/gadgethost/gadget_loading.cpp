@@ -23,7 +23,7 @@ static void ReadLibraryEntries(GadgetSlot* slot) {
 static HMODULE LoadGadgetLibrary(const WCHAR* name) {
   if (!name[0]) return HMODULE();
   WCHAR path[MAX_PATH];
-  if (SUCCEEDED(StringCchPrintfW(path, MAX_PATH, u"%s\\gadgets\\%s", GetAppState()->programFolder, name))) {
+  if (SUCCEEDED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\gadgets\\%s"), GetAppState()->programFolder, name))) {
     HMODULE library = LoadLibraryW(path);
     if (library) return library;
   }
@@ -41,7 +41,7 @@ int LoadGadget(GadgetSlot* slot) {
   slot->info = {};
 
   WCHAR keyPath[MAX_PATH];
-  if (SUCCEEDED(StringCchPrintfW(keyPath, MAX_PATH, u"%s\\%s", GADGETS_KEY, slot->subKey)))
+  if (SUCCEEDED(StringCchPrintfW(keyPath, MAX_PATH, TEXT("%s\\%s"), GADGETS_KEY, slot->subKey)))
     RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS, &slot->info.key);  // no key is no error
 
   if (const BuiltinGadget* builtin = FindBuiltinGadget(slot->regName)) {
@@ -112,25 +112,25 @@ KelGadgetConfigProc GetGadgetConfig(const GadgetSlot* slot) {
 // The popup launcher gets the first entries of the phone's own Start menu.
 static void WriteDefaultLauncher() {
   WCHAR order[START_MENU_ORDER_MAX + 1] = {};
-  int length = ReadRegValue(HKEY_CURRENT_USER, u"\\SOFTWARE\\Microsoft\\Shell\\StartMenu", u"Order", REG_MULTI_SZ,
+  int length = ReadRegValue(HKEY_CURRENT_USER, TEXT("\\SOFTWARE\\Microsoft\\Shell\\StartMenu"), TEXT("Order"), REG_MULTI_SZ,
                             order, START_MENU_ORDER_MAX);
   if (length <= 0) return;
   WCHAR folder[MAX_PATH] = {};
   SHGetSpecialFolderPath(HWND(), folder, CSIDL_WINDOWS, FALSE);
-  wcscat(folder, u"\\Start Menu");
+  wcscat(folder, TEXT("\\Start Menu"));
   const WCHAR* p = order;
   const WCHAR* end = order + length;
   for (int i = 0; i < DEFAULT_LAUNCHER_ENTRIES && p < end && *p; ++i) {
     WCHAR name[16], path[MAX_PATH];
-    wsprintfW(name, u"launcher%i", i);
-    if (SUCCEEDED(StringCchPrintfW(path, MAX_PATH, u"%s\\%s", folder, p)))
-      WriteRegValue(HKEY_CURRENT_USER, GADGETS_KEY u"\\1", name, REG_SZ, path);
+    wsprintfW(name, TEXT("launcher%i"), i);
+    if (SUCCEEDED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, p)))
+      WriteRegValue(HKEY_CURRENT_USER, GADGETS_KEY TEXT("\\1"), name, REG_SZ, path);
     p += wcslen(p) + 1;
   }
 }
 
 static void WriteDefaultGadgets() {
-  static const WCHAR* const names[] = {u":SYSLAUNCH:", u":VOLUME:", u":PROFILES:", u":KEYLOCK:"};
+  static const WCHAR* const names[] = {TEXT(":SYSLAUNCH:"), TEXT(":VOLUME:"), TEXT(":PROFILES:"), TEXT(":KEYLOCK:")};
   HKEY key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, GADGETS_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
       ERROR_SUCCESS)
@@ -138,10 +138,10 @@ static void WriteDefaultGadgets() {
   RegCloseKey(key);
   for (DWORD i = 0; i < 4; ++i) {
     WCHAR path[64];
-    wsprintfW(path, u"%s\\%u", GADGETS_KEY, i + 1);
+    wsprintfW(path, TEXT("%s\\%u"), GADGETS_KEY, i + 1);
     DWORD order = i + 1;
-    WriteRegValue(HKEY_CURRENT_USER, path, u"name", REG_SZ, names[i]);
-    WriteRegValue(HKEY_CURRENT_USER, path, u"order", REG_DWORD, &order);
+    WriteRegValue(HKEY_CURRENT_USER, path, TEXT("name"), REG_SZ, names[i]);
+    WriteRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &order);
   }
   WriteDefaultLauncher();
 }
@@ -165,9 +165,9 @@ static int ReadGadgetEntry(HKEY gadgets, DWORD index, GadgetSlot* slot) {
   if (RegEnumKeyExW(gadgets, index, slot->subKey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return 0;
   WCHAR path[MAX_PATH];
-  wsprintfW(path, u"%s\\%s", GADGETS_KEY, slot->subKey);
-  if (!ReadRegValue(HKEY_CURRENT_USER, path, u"name", REG_SZ, slot->regName, MAX_PATH - 1)) return 0;
-  return ReadRegValue(HKEY_CURRENT_USER, path, u"order", REG_DWORD, &slot->order, 0) == 4;
+  wsprintfW(path, TEXT("%s\\%s"), GADGETS_KEY, slot->subKey);
+  if (!ReadRegValue(HKEY_CURRENT_USER, path, TEXT("name"), REG_SZ, slot->regName, MAX_PATH - 1)) return 0;
+  return ReadRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &slot->order, 0) == 4;
 }
 
 void LoadAllGadgets(GadgetSet* set) {

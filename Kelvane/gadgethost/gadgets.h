@@ -6,7 +6,7 @@
 
 #include "kel_gadget.h"
 
-#define GADGETS_KEY u"SOFTWARE\\Orvenna\\Kelvane\\Gadgets"
+#define GADGETS_KEY TEXT("SOFTWARE\\Orvenna\\Kelvane\\Gadgets")
 #define GADGET_SUBKEY_MAX 19
 
 // One configured gadget. The info block comes first: a gadget gets a pointer to the slot and

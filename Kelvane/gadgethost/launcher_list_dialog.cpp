@@ -23,7 +23,7 @@
 #define IDM_DELETE 30017
 #define IDM_TITLE 30018
 #define IDM_QUIT 30019
-#define SEPARATOR_TEXT u"----------"
+#define SEPARATOR_TEXT TEXT("----------")
 #define COLUMN_SHOWN 1
 #define COLUMN_VALUE 2
 
@@ -62,10 +62,10 @@ static void AppendRow(HWND dialog, const WCHAR* value) {
   LVITEM item = {};
   item.mask = LVIF_TEXT;
   item.iItem = RowCount(dialog);
-  item.pszText = const_cast<WCHAR*>(u"");
+  item.pszText = const_cast<WCHAR*>(TEXT(""));
   int row = static_cast<int>(SendMessageW(List(dialog), LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
   if (row < 0) return;
-  SetCell(dialog, row, COLUMN_SHOWN, wcscmp(value, u"-") == 0 ? SEPARATOR_TEXT : FileNameOfPath(value));
+  SetCell(dialog, row, COLUMN_SHOWN, wcscmp(value, TEXT("-")) == 0 ? SEPARATOR_TEXT : FileNameOfPath(value));
   SetCell(dialog, row, COLUMN_VALUE, value);
 }
 
@@ -90,7 +90,7 @@ static void Renumber(HWND dialog, int row) {
   const int rows = RowCount(dialog);
   for (int i = 0; i < rows; ++i) {
     WCHAR number[8];
-    wsprintfW(number, u"%i", i + 1);
+    wsprintfW(number, TEXT("%i"), i + 1);
     SetCell(dialog, i, 0, number);
   }
   if (rows > 0) Select(dialog, row < 0 ? 0 : row >= rows ? rows - 1 : row);
@@ -147,26 +147,26 @@ static void InitLauncherList(HWND dialog) {
   RECT client;
   GetClientRect(dialog, &client);
   const int H = PanelRowHeight(), W = client.right;
-  HWND label = CreateWindowExW(0, u"Static", GetLangText(129), WS_CHILD | WS_VISIBLE, 2, H / 5, 3 * H, H - H / 5,
+  HWND label = CreateWindowExW(0, TEXT("Static"), GetLangText(129), WS_CHILD | WS_VISIBLE, 2, H / 5, 3 * H, H - H / 5,
                                dialog, HMENU(IDC_TITLE_LABEL), app->instance, nullptr);
   if (label) SendMessageW(label, WM_SETFONT, static_cast<WPARAM>(GetPanelFont(0).value), TRUE);
-  CreateWindowExW(0, u"Edit", GetLangText(166), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+  CreateWindowExW(0, TEXT("Edit"), GetLangText(166), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
                   3 * H + 2, 1, W - 2 - (3 * H + 2), H, dialog, HMENU(IDC_TITLE), app->instance, nullptr);
   HWND list = List(dialog);
   SetWindowPos(list, HWND(), 0, H + 3, W, PanelClientBottom(dialog) - (H + 3), SWP_NOZORDER);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  AddColumn(list, 0, u"*", H);
+  AddColumn(list, 0, TEXT("*"), H);
   AddColumn(list, COLUMN_SHOWN, GetLangText(189), W - H);
-  AddColumn(list, COLUMN_VALUE, u"", 0);
+  AddColumn(list, COLUMN_VALUE, TEXT(""), 0);
   FillOptionMenu(bar);
 
   for (int i = 0; i < LAUNCHER_ENTRIES; ++i) {
     WCHAR name[16], value[MAX_PATH] = {};
-    wsprintfW(name, u"launcher%i", i);
+    wsprintfW(name, TEXT("launcher%i"), i);
     if (ReadKeyValue(app->gadgetKey, name, REG_SZ, value, MAX_PATH - 1) && value[0]) AppendRow(dialog, value);
   }
   WCHAR title[MAX_PATH] = {};
-  if (ReadKeyValue(app->gadgetKey, u"title", REG_SZ, title, MAX_PATH - 1) && title[0])
+  if (ReadKeyValue(app->gadgetKey, TEXT("title"), REG_SZ, title, MAX_PATH - 1) && title[0])
     SetDlgItemTextW(dialog, IDC_TITLE, title);
   Renumber(dialog, 0);
   SetFocus(list);
@@ -176,19 +176,19 @@ static void StoreLauncherList(HWND dialog) {
   HKEY key = GetAppState()->gadgetKey;
   for (int i = 0; i < LAUNCHER_ENTRIES; ++i) {
     WCHAR name[16];
-    wsprintfW(name, u"launcher%i", i);
+    wsprintfW(name, TEXT("launcher%i"), i);
     if (key) RegDeleteValueW(key, name);
   }
   const int rows = RowCount(dialog);
   for (int i = 0; i < rows && i < LAUNCHER_ENTRIES; ++i) {
     WCHAR name[16], value[MAX_PATH];
-    wsprintfW(name, u"launcher%i", i);
+    wsprintfW(name, TEXT("launcher%i"), i);
     GetCell(dialog, i, COLUMN_VALUE, value);
     WriteKeyValue(key, name, REG_SZ, value);
   }
   WCHAR title[MAX_PATH] = {};
   GetDlgItemTextW(dialog, IDC_TITLE, title, MAX_PATH);
-  WriteKeyValue(key, u"title", REG_SZ, title);
+  WriteKeyValue(key, TEXT("title"), REG_SZ, title);
 }
 
 static void LauncherCommand(HWND dialog, UINT command) {
@@ -197,15 +197,15 @@ static void LauncherCommand(HWND dialog, UINT command) {
     case IDM_ADD: {
       if (rows >= LAUNCHER_ENTRIES) return;
       WCHAR folder[MAX_PATH], chosen[MAX_PATH] = {};
-      BrowseStartFolder(u"", folder);
-      if (!BrowseForFile(dialog, folder, u"|exe|lnk|", chosen) || !chosen[0]) return;
+      BrowseStartFolder(TEXT(""), folder);
+      if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen) || !chosen[0]) return;
       AppendRow(dialog, chosen);
       Renumber(dialog, rows);
       return;
     }
     case IDM_SEPARATOR:
       if (rows >= LAUNCHER_ENTRIES) return;
-      AppendRow(dialog, u"-");
+      AppendRow(dialog, TEXT("-"));
       Renumber(dialog, rows);
       return;
     case IDM_MOVE_UP:

@@ -18,13 +18,13 @@
 #define SHORTCUT_TITLE_MAX 31
 
 void BrowseStartFolder(const WCHAR* path, WCHAR* folder) {
-  if (path[0] && wcschr(path, u'\\')) {
+  if (path[0] && wcschr(path, TEXT('\\'))) {
     FolderOfPath(path, folder, MAX_PATH);
     return;
   }
   WCHAR windows[MAX_PATH] = {};
   SHGetSpecialFolderPath(HWND(), windows, CSIDL_WINDOWS, FALSE);
-  wnsprintfW(folder, MAX_PATH, u"%s\\%s", windows, u"Start Menu");
+  wnsprintfW(folder, MAX_PATH, TEXT("%s\\%s"), windows, TEXT("Start Menu"));
 }
 
 static void InitShortcutDialog(HWND dialog) {
@@ -45,9 +45,9 @@ static void InitShortcutDialog(HWND dialog) {
 
   WCHAR path[MAX_PATH] = {}, param[MAX_PATH] = {}, title[MAX_PATH];
   wcscpy(title, GetLangText(182));
-  ReadKeyValue(app->gadgetKey, u"path", REG_SZ, path, MAX_PATH - 1);
-  ReadKeyValue(app->gadgetKey, u"param", REG_SZ, param, MAX_PATH - 1);
-  ReadKeyValue(app->gadgetKey, u"title", REG_SZ, title, MAX_PATH - 1);
+  ReadKeyValue(app->gadgetKey, TEXT("path"), REG_SZ, path, MAX_PATH - 1);
+  ReadKeyValue(app->gadgetKey, TEXT("param"), REG_SZ, param, MAX_PATH - 1);
+  ReadKeyValue(app->gadgetKey, TEXT("title"), REG_SZ, title, MAX_PATH - 1);
   title[SHORTCUT_TITLE_MAX] = 0;
   SetDlgItemTextW(dialog, IDC_PATH, path);
   SetDlgItemTextW(dialog, IDC_PARAM, param);
@@ -59,7 +59,7 @@ static void BrowseShortcut(HWND dialog) {
   WCHAR path[MAX_PATH] = {}, folder[MAX_PATH], chosen[MAX_PATH] = {};
   GetDlgItemTextW(dialog, IDC_PATH, path, MAX_PATH);
   BrowseStartFolder(path, folder);
-  if (!BrowseForFile(dialog, folder, u"|exe|lnk|", chosen) || !chosen[0]) return;
+  if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen) || !chosen[0]) return;
   SetDlgItemTextW(dialog, IDC_PATH, chosen);
   SHFILEINFO file = {};
   SHGetFileInfo(chosen, 0, &file, sizeof(file), SHGFI_DISPLAYNAME);
@@ -72,7 +72,7 @@ static void StoreShortcut(HWND dialog) {
   const struct {
     int control;
     const WCHAR* value;
-  } fields[] = {{IDC_PATH, u"path"}, {IDC_PARAM, u"param"}, {IDC_TITLE, u"title"}};
+  } fields[] = {{IDC_PATH, TEXT("path")}, {IDC_PARAM, TEXT("param")}, {IDC_TITLE, TEXT("title")}};
   for (const auto& f : fields) {
     WCHAR text[MAX_PATH] = {};
     GetDlgItemTextW(dialog, f.control, text, MAX_PATH);

@@ -38,7 +38,7 @@ DWORD WINAPI ActivityWatch(LPVOID) {
 void StartActivityWatch() {
   AppState* app = GetAppState();
   if (app->activityThreadId) return;
-  app->activityEvent = OpenEventW(0x1F0003, FALSE, u"PowerManager/UserActivity_Active");
+  app->activityEvent = OpenEventW(0x1F0003, FALSE, TEXT("PowerManager/UserActivity_Active"));
   DWORD id = 0;
   // The thread looks at its id field as the running flag: set it before the thread can run.
   app->activityThreadId = 1;

@@ -20,7 +20,7 @@
 #define PHASE_ON_MS 1000
 #define PHASE_OFF_MS 400
 #define PLAYER_WAIT_MS 8000
-#define VOLUME_KEY u"ControlPanel\\SoundCategories\\System"
+#define VOLUME_KEY TEXT("ControlPanel\\SoundCategories\\System")
 
 struct AlarmRun {
   const WCHAR* title;
@@ -66,8 +66,8 @@ static HWND TakeOverPlayer(HWND player) {
   HWND oldBar = SHFindMenuBar(player);
   if (oldBar) DestroyWindow(oldBar);
   SendMessageW(player, WM_ERASEBKGND, 0, 0);
-  SetWindowTextW(player, u"");
-  PostMessageW(FindWindowW(u"tray", u"tray"), WM_USER, 4, 0);
+  SetWindowTextW(player, TEXT(""));
+  PostMessageW(FindWindowW(TEXT("tray"), TEXT("tray")), WM_USER, 4, 0);
   SHMENUBARINFO info = {};
   info.cbSize = sizeof(info);
   info.hwndParent = player;
@@ -124,15 +124,15 @@ void AlarmPopup(const WCHAR* file, const WCHAR* title, const WCHAR* message, int
   if (volume > 5) volume = 5;
   if (unlockFirst) UnlockForEvent();
   DWORD savedVolume = 3;
-  ReadRegValue(HKEY_CURRENT_USER, VOLUME_KEY, u"InitVol", REG_DWORD, &savedVolume, 0);
+  ReadRegValue(HKEY_CURRENT_USER, VOLUME_KEY, TEXT("InitVol"), REG_DWORD, &savedVolume, 0);
   DWORD alarmVolume = static_cast<DWORD>(volume);
-  WriteRegValue(HKEY_CURRENT_USER, VOLUME_KEY, u"InitVol", REG_DWORD, &alarmVolume);
+  WriteRegValue(HKEY_CURRENT_USER, VOLUME_KEY, TEXT("InitVol"), REG_DWORD, &alarmVolume);
 
   EnableHardwareKeyboard(FALSE);
   SetForegroundWindow(GetDesktopWindow());
   Sleep(1000);
   HWND before = GetForegroundWindow();
-  ShellRun(u"sndmgr.exe", file);
+  ShellRun(TEXT("sndmgr.exe"), file);
   DWORD waitStart = GetTickCount();
   while (GetForegroundWindow() == before && GetTickCount() - waitStart < PLAYER_WAIT_MS) Sleep(1);
   EnableHardwareKeyboard(TRUE);
@@ -140,7 +140,7 @@ void AlarmPopup(const WCHAR* file, const WCHAR* title, const WCHAR* message, int
   HWND player = GetForegroundWindow();
   WCHAR className[32] = {};
   if (player != before) GetClassNameW(player, className, 32);
-  if (wcscmp(className, u"Dialog") == 0) {
+  if (wcscmp(className, TEXT("Dialog")) == 0) {
     AlarmRun run = {title, message, blink, vibrate, 0, 0};
     HWND bar = TakeOverPlayer(player);
     if (bar) RunAlarmLoop(player, bar, &run);
@@ -151,5 +151,5 @@ void AlarmPopup(const WCHAR* file, const WCHAR* title, const WCHAR* message, int
     VibrateStop();
     SetDisplayPower(1);
   }
-  WriteRegValue(HKEY_CURRENT_USER, VOLUME_KEY, u"InitVol", REG_DWORD, &savedVolume);
+  WriteRegValue(HKEY_CURRENT_USER, VOLUME_KEY, TEXT("InitVol"), REG_DWORD, &savedVolume);
 }

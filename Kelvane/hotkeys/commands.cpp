@@ -52,7 +52,7 @@ void ShellRun(LPCWSTR file, LPCWSTR parameters) {
 // The user's file explorer program opened on the selected item, or the notice that none is set.
 static void RunFileExplorer() {
   WCHAR program[MAX_PATH + 1] = {};
-  ReadSetting(u"file_explorer", REG_SZ, program, MAX_PATH);
+  ReadSetting(TEXT("file_explorer"), REG_SZ, program, MAX_PATH);
   if (program[0]) {
     ShellRun(program, GetAppState()->selectedItem);
     return;
@@ -116,8 +116,8 @@ static void PlaceCall(const WCHAR* number) {
 // The phone's messaging program, composing a text message to number.
 static void ComposeTextMessage(const WCHAR* number) {
   WCHAR parameters[MAX_PATH + 64];
-  wsprintfW(parameters, u"-transport \"SMS\" -to \"%s\" -body \"\"", number);
-  ShellRun(u"tmail.exe", parameters);
+  wsprintfW(parameters, TEXT("-transport \"SMS\" -to \"%s\" -body \"\""), number);
+  ShellRun(TEXT("tmail.exe"), parameters);
 }
 
 // Command 2004: edit an entry, make a new one, or remove one; a changed table is stored
@@ -152,7 +152,7 @@ DWORD WINAPI CommandThread(LPVOID parameter) {
       ComposeTextMessage(number);
       break;
     case CMD_AUTOKEYLOCK_PANEL: OpenAutoKeylockPanel(); break;
-    case CMD_NEW_CONTACT: ShellRun(u"poutlook.exe", u"contacts -new"); break;
+    case CMD_NEW_CONTACT: ShellRun(TEXT("poutlook.exe"), TEXT("contacts -new")); break;
   }
   return 0;
 }

@@ -58,8 +58,8 @@ int DecideHotkey(const MSG* msg) {
 int IsPhoneUiInFront() {
   HWND front = GetForegroundWindow();
   if (!front) return 0;
-  if (front == FindWindowW(u"Dialog", nullptr) && !GetParent(front)) return 1;
-  static const WCHAR* const kPhoneClasses[] = {u"MSContactsUI", u"CONTACTS_SUMMARY_CARD", u"MSCDial", u"MSCProg"};
+  if (front == FindWindowW(TEXT("Dialog"), nullptr) && !GetParent(front)) return 1;
+  static const WCHAR* const kPhoneClasses[] = {TEXT("MSContactsUI"), TEXT("CONTACTS_SUMMARY_CARD"), TEXT("MSCDial"), TEXT("MSCProg")};
   for (const WCHAR* name : kPhoneClasses)
     if (front == FindWindowW(name, nullptr)) return 1;
   return front == GetDesktopWindow();
@@ -158,7 +158,7 @@ static int RunAction(const HotkeyRecord* binding) {
     case HOTKEY_ACTION_PLUGIN:
       if (binding->parameter[0]) {
         WCHAR page[MAX_PATH];
-        wsprintfW(page, u"%s\\plugins\\%s\\index.plug", app->programFolder, binding->parameter);
+        wsprintfW(page, TEXT("%s\\plugins\\%s\\index.plug"), app->programFolder, binding->parameter);
         RequestPluginPage(page);
       }
       PostMenuKey(13, MENUOPEN_PLUGINS);

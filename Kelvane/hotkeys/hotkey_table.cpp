@@ -27,7 +27,7 @@ void ReadHotkeyText(const WCHAR* text) {
   AppState* app = GetAppState();
   int count = 0;
   for (const WCHAR* p = text; *p; ++p)
-    if (*p == u'\n') ++count;
+    if (*p == TEXT('\n')) ++count;
   if (count > HOTKEY_MAX) count = HOTKEY_MAX;
   if (!NewTable(count)) return;
 
@@ -35,14 +35,14 @@ void ReadHotkeyText(const WCHAR* text) {
   WCHAR token[HOTKEY_TOKEN_MAX + 1];
   for (const WCHAR* p = text; *p && current < count; ++p) {
     HotkeyRecord* r = &app->hotkeys[current];
-    if (*p == u',') {
+    if (*p == TEXT(',')) {
       int value = StrToInt(token, tokenLen);
       if (field == 0) r->key = static_cast<BYTE>(value);
       else if (field == 1) r->mode = value;
       else if (field == 2) r->action = static_cast<BYTE>(value);
       tokenLen = 0;
       ++field;
-    } else if (*p == u'\n') {
+    } else if (*p == TEXT('\n')) {
       // A parameter holding a comma keeps only the text after its last comma.
       memcpy(r->parameter, token, static_cast<size_t>(tokenLen) * sizeof(WCHAR));
       r->parameter[tokenLen] = 0;
@@ -64,7 +64,7 @@ void FormatHotkeyText(WCHAR* text, int textCch) {
   for (int i = 0; i < app->hotkeyCount; ++i) {
     const HotkeyRecord* r = &app->hotkeys[i];
     WCHAR line[300];
-    int n = wnsprintfW(line, 300, u"%i,%i,%i,%s\n", static_cast<int>(r->key), r->mode,
+    int n = wnsprintfW(line, 300, TEXT("%i,%i,%i,%s\n"), static_cast<int>(r->key), r->mode,
                        static_cast<int>(r->action), r->parameter);
     if (n < 0 || len + n > limit) break;
     memcpy(text + len, line, static_cast<size_t>(n + 1) * sizeof(WCHAR));
@@ -79,7 +79,7 @@ void LoadHotkeys() {
     return;
   }
   WCHAR* text = static_cast<WCHAR*>(LocalLock(mem));
-  ReadSetting(u"hotkey", REG_SZ, text, HOTKEY_TEXT_MAX);
+  ReadSetting(TEXT("hotkey"), REG_SZ, text, HOTKEY_TEXT_MAX);
   ReadHotkeyText(text);
   LocalFree(mem);
 }
@@ -89,7 +89,7 @@ void SaveHotkeys() {
   if (!mem) return;
   WCHAR* text = static_cast<WCHAR*>(LocalLock(mem));
   FormatHotkeyText(text, HOTKEY_TEXT_MAX + 1);
-  WriteSetting(u"hotkey", REG_SZ, text);
+  WriteSetting(TEXT("hotkey"), REG_SZ, text);
   LocalFree(mem);
 }
 
@@ -148,9 +148,9 @@ struct ShellKeyOwner {
 };
 
 static const ShellKeyOwner kShellKeyOwners[] = {
-    {0x73, u"MSCProg", nullptr, 0}, {0x70, u"Tray", u"Tray", 0}, {0x71, u"Tray", u"Tray", 1},
-    {0x1B, u"Tray", u"Tray", 2},    {0x75, u"Tray", u"Tray", 3}, {0x76, u"Tray", u"Tray", 4},
-    {0x79, u"Tray", u"Tray", 5},    {0xC6, u"Tray", u"Tray", 6}, {0x72, u"Tray", u"Tray", 7},
+    {0x73, TEXT("MSCProg"), nullptr, 0}, {0x70, TEXT("Tray"), TEXT("Tray"), 0}, {0x71, TEXT("Tray"), TEXT("Tray"), 1},
+    {0x1B, TEXT("Tray"), TEXT("Tray"), 2},    {0x75, TEXT("Tray"), TEXT("Tray"), 3}, {0x76, TEXT("Tray"), TEXT("Tray"), 4},
+    {0x79, TEXT("Tray"), TEXT("Tray"), 5},    {0xC6, TEXT("Tray"), TEXT("Tray"), 6}, {0x72, TEXT("Tray"), TEXT("Tray"), 7},
 };
 
 void HandBackKey(BYTE key) {
@@ -212,8 +212,8 @@ void RegisterAllHotkeys() {
   LoadHotkeys();
   if (app->hotkeyCount == 0) {
     // First start: Home opens the launcher at once, End held half a second the edit bar.
-    HotkeyRecord home = {0x5B, 0, HOTKEY_ACTION_TASKBAR, u""};
-    HotkeyRecord end = {0x73, 500, HOTKEY_ACTION_CLIPBOARD, u""};
+    HotkeyRecord home = {0x5B, 0, HOTKEY_ACTION_TASKBAR, TEXT("")};
+    HotkeyRecord end = {0x73, 500, HOTKEY_ACTION_CLIPBOARD, TEXT("")};
     AddHotkey(&home);
     AddHotkey(&end);
     SaveHotkeys();

@@ -38,7 +38,7 @@ void InjectKey(BYTE key) {
 void ForwardKey(BYTE key) {
   if (key == 0) return;
   if (key == 0x73) {
-    HWND call = FindWindowW(u"MSCProg", nullptr);
+    HWND call = FindWindowW(TEXT("MSCProg"), nullptr);
     if (call) PostMessageW(call, WM_HOTKEY, 0, 0x00731000);
     return;
   }
@@ -46,7 +46,7 @@ void ForwardKey(BYTE key) {
   static const BYTE kTrayKeys[] = {0x70, 0x71, 0x1B, 0x75, 0x76, 0x79, 0, 0x72};
   for (int id = 0; id < 8; ++id) {
     if (kTrayKeys[id] != key) continue;
-    HWND tray = FindWindowW(u"Tray", u"Tray");
+    HWND tray = FindWindowW(TEXT("Tray"), TEXT("Tray"));
     if (tray) PostMessageW(tray, WM_HOTKEY, static_cast<WPARAM>(id), (static_cast<LPARAM>(key) << 16) + MOD_KEYUP);
     return;
   }

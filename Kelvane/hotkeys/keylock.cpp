@@ -60,7 +60,7 @@ void KeylockLoop() {
   const int withSaver = app->saverKind != 0;
 
   // The lock key pressed and released, as the shell takes its own hotkey 6.
-  HWND tray = FindWindowW(u"Tray", u"Tray");
+  HWND tray = FindWindowW(TEXT("Tray"), TEXT("Tray"));
   SendMessageW(tray, WM_HOTKEY, 6, 0x00C60000);
   SendMessageW(tray, WM_HOTKEY, 6, 0x00C61000);
 
@@ -72,7 +72,7 @@ void KeylockLoop() {
   StopTakeover(1);
   ReleaseAllHotkeys();
 
-  HWND cover = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, app->lockedWnd, HMENU(),
+  HWND cover = CreateWindowExW(0, TEXT("Static"), nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, app->lockedWnd, HMENU(),
                                app->instance, nullptr);
   if (cover) SetWindowLongW(cover, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CoverWndProc));
   if (cover && withSaver) CoverWithSaver(cover);
@@ -119,7 +119,7 @@ void UnlockForEvent() {
   if (!app->locked) return;
   EnableHardwareKeyboard(FALSE);
   // "Unlock" on the lock screen's left soft key, then its second key.
-  HWND tray = FindWindowW(u"Tray", u"Tray");
+  HWND tray = FindWindowW(TEXT("Tray"), TEXT("Tray"));
   SendMessageW(tray, WM_HOTKEY, 0, 0x00700000);
   SendMessageW(tray, WM_HOTKEY, 0, 0x00701000);
   Sleep(2000);

@@ -14,9 +14,9 @@ typedef BOOL (*PFNEXITWINDOWSEX)(UINT, DWORD);
 
 // ExitWindowsEx of the shell library, looked up at run time; nothing when it is missing.
 static void ShellExitWindows(UINT flags) {
-  HMODULE shell = LoadLibraryW(u"aygshell.dll");
+  HMODULE shell = LoadLibraryW(TEXT("aygshell.dll"));
   if (!shell) return;
-  PFNEXITWINDOWSEX exitWindows = reinterpret_cast<PFNEXITWINDOWSEX>(GetProcAddressW(shell, u"ExitWindowsEx"));
+  PFNEXITWINDOWSEX exitWindows = reinterpret_cast<PFNEXITWINDOWSEX>(GetProcAddressW(shell, TEXT("ExitWindowsEx")));
   if (exitWindows) exitWindows(flags, 0);
   FreeLibrary(shell);
 }
@@ -28,10 +28,10 @@ void RebootPhone() {
   if (version.dwMajorVersion >= 5) {
     ShellExitWindows(EWX_REBOOT);
   } else if (version.dwMajorVersion == 4 && version.dwMinorVersion >= 20) {
-    HMODULE core = LoadLibraryW(u"Coredll.dll");
+    HMODULE core = LoadLibraryW(TEXT("Coredll.dll"));
     if (!core) return;
     PFNSETSYSTEMPOWERSTATE setState =
-        reinterpret_cast<PFNSETSYSTEMPOWERSTATE>(GetProcAddressW(core, u"SetSystemPowerState"));
+        reinterpret_cast<PFNSETSYSTEMPOWERSTATE>(GetProcAddressW(core, TEXT("SetSystemPowerState")));
     if (setState) setState(nullptr, POWER_STATE_RESET, 0);
     FreeLibrary(core);
   } else {
@@ -57,7 +57,7 @@ void SwitchProfile(BYTE position) {
   SetForegroundWindow(GetDesktopWindow());
   Sleep(500);
   HWND before = GetForegroundWindow();
-  ShellRun(u":MSProfiles");
+  ShellRun(TEXT(":MSProfiles"));
   DWORD start = GetTickCount();
   while (GetForegroundWindow() == before && GetTickCount() - start < 5000) Sleep(1);
   HWND list = GetForegroundWindow();

@@ -8,7 +8,7 @@
 
 #define SCHEDULE_PARAM_MAX 519       // parameter characters kept
 #define SCHEDULE_TEXT_MAX 8320       // characters of "schedules" read, and stored
-#define SCHEDULE_SEPARATOR u'\x05'   // between the file and its message or parameters
+#define SCHEDULE_SEPARATOR TEXT('\x05')   // between the file and its message or parameters
 
 // One entry.
 struct ScheduleRecord {

@@ -18,7 +18,7 @@ void RegisterNextRun() {
   WCHAR path[MAX_PATH];
   GetModuleFileNameW(HMODULE(), path, MAX_PATH);
   DWORD none = 0;
-  WriteSetting(u"next_schedules", REG_DWORD, &none);
+  WriteSetting(TEXT("next_schedules"), REG_DWORD, &none);
   app->nextRun = 0;
   CeRunAppAtTime(path, nullptr);
 
@@ -31,7 +31,7 @@ void RegisterNextRun() {
     const int t = ScheduleTimeValue(rec->time[1]) * 60 + ScheduleTimeValue(rec->time[0]);
     // Today counts only for a time later than the current minute.
     for (int k = 0; k < 7; ++k) {
-      if (rec->days[(now.wDayOfWeek + k) % 7] != u'1' || (k == 0 && t <= nowMinutes)) continue;
+      if (rec->days[(now.wDayOfWeek + k) % 7] != TEXT('1') || (k == 0 && t <= nowMinutes)) continue;
       if (k < bestK || (k == bestK && t < bestT)) {
         best = i;
         bestK = k;
@@ -59,7 +59,7 @@ void RegisterNextRun() {
   if (!FileTimeToSystemTime(&file, &run)) return;
 
   DWORD number = static_cast<DWORD>(best + 1);
-  WriteSetting(u"next_schedules", REG_DWORD, &number);
+  WriteSetting(TEXT("next_schedules"), REG_DWORD, &number);
   app->nextRun = best + 1;
   CeRunAppAtTime(path, &run);
 }
@@ -73,7 +73,7 @@ static int DueEntry() {
   if (!n) n = app->nextRun;
   if (!n) {
     DWORD stored = 0;
-    ReadSetting(u"next_schedules", REG_DWORD, &stored, 0);
+    ReadSetting(TEXT("next_schedules"), REG_DWORD, &stored, 0);
     n = static_cast<int>(stored);
   }
   return n;
@@ -86,7 +86,7 @@ static void RunAlarm(const ScheduleRecord* rec, const WCHAR* file, const WCHAR* 
   lstrcpynW(heading, GetLangText(56), 64);
   lstrcpynW(title, GetLangText(75), 64);
   WCHAR message[SCHEDULE_PARAM_MAX + 128];
-  wsprintfW(message, u"%s - %s\n%s", heading, time, text);
+  wsprintfW(message, TEXT("%s - %s\n%s"), heading, time, text);
   AlarmPopup(file, title, message, 5, rec->blink, rec->vibrate, 0);
 }
 
@@ -124,11 +124,11 @@ DWORD WINAPI RunDueSchedule(LPVOID) {
   second[j] = 0;
 
   switch (rec.action) {
-    case u'A': RunAlarm(&rec, first, second); break;
-    case u'R': ShellRun(first, second[0] ? second : nullptr); break;
-    case u'F': SwitchProfile(static_cast<BYTE>(StrToInt(rec.parameter) & 255)); break;
-    case u'B': RebootPhone(); break;
-    case u'S': PowerOffPhone(); break;
+    case TEXT('A'): RunAlarm(&rec, first, second); break;
+    case TEXT('R'): ShellRun(first, second[0] ? second : nullptr); break;
+    case TEXT('F'): SwitchProfile(static_cast<BYTE>(StrToInt(rec.parameter) & 255)); break;
+    case TEXT('B'): RebootPhone(); break;
+    case TEXT('S'): PowerOffPhone(); break;
   }
   if (wasLocked) PostMessageW(app->mainWnd, WM_HOTKEY, KEYLOCK_KEY, KEYLOCK_HOTKEY_LPARAM);
   RegisterNextRun();

@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "hotkeys/scheduler.h"
 
-static const WCHAR kTimeAlphabet[] = u"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+static const WCHAR kTimeAlphabet[] = TEXT("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
 WCHAR ScheduleTimeChar(int value) {
   if (value < 0) value = 0;
@@ -38,7 +38,7 @@ static int AllocateSchedules(int count) {
 void ReadScheduleText(const WCHAR* text) {
   int length = static_cast<int>(wcslen(text)), count = 0;
   for (int i = 0; i < length; ++i)
-    if (text[i] == u'\n') ++count;
+    if (text[i] == TEXT('\n')) ++count;
   if (!AllocateSchedules(count)) return;
   ScheduleRecord* records = GetAppState()->schedules;
   int p = 0;
@@ -50,10 +50,10 @@ void ReadScheduleText(const WCHAR* text) {
     rec->time[1] = line[1];
     for (int d = 0; d < 7; ++d) rec->days[d] = line[2 + d];
     rec->action = line[9];
-    rec->vibrate = line[10] == u'1';
-    rec->blink = line[11] == u'1';
+    rec->vibrate = line[10] == TEXT('1');
+    rec->blink = line[11] == TEXT('1');
     int end = 12;
-    while (p + end < length && line[end] != u'\n') ++end;
+    while (p + end < length && line[end] != TEXT('\n')) ++end;
     // A text without its last line feed loses its last character, as if it were one.
     int stop = p + end < length ? end : end - 1;
     int kept = stop - 12 > SCHEDULE_PARAM_MAX ? SCHEDULE_PARAM_MAX : stop - 12;
@@ -70,7 +70,7 @@ static int Storable(const ScheduleRecord* rec) {
   WCHAR fixed[10] = {rec->time[0], rec->time[1], rec->action};
   for (int d = 0; d < 7; ++d) fixed[3 + d] = rec->days[d];
   for (int i = 0; i < 10; ++i)
-    if (fixed[i] == 0 || fixed[i] == u'\n') return 0;
+    if (fixed[i] == 0 || fixed[i] == TEXT('\n')) return 0;
   return 1;
 }
 
@@ -82,8 +82,8 @@ void FormatScheduleText(WCHAR* text, int textCch) {
     const ScheduleRecord* rec = &app->schedules[i];
     if (!Storable(rec)) continue;
     WCHAR line[SCHEDULE_PARAM_MAX + 16];
-    wsprintfW(line, u"%s%s%c%c%c%s\n", rec->time, rec->days, rec->action, rec->vibrate ? u'1' : u'0',
-              rec->blink ? u'1' : u'0', rec->parameter);
+    wsprintfW(line, TEXT("%s%s%c%c%c%s\n"), rec->time, rec->days, rec->action, rec->vibrate ? TEXT('1') : TEXT('0'),
+              rec->blink ? TEXT('1') : TEXT('0'), rec->parameter);
     int n = static_cast<int>(wcslen(line));
     // Only whole lines, so that what is stored can always be read back.
     if (used + n > textCch - 1) break;
@@ -99,13 +99,13 @@ void LoadSchedules() {
   MSG due;
   if (app->mainWnd && PeekMessageW(&due, app->mainWnd, WM_KEL_RUNATTIME, WM_KEL_RUNATTIME, PM_NOREMOVE)) {
     DWORD n = 0;
-    ReadSetting(u"next_schedules", REG_DWORD, &n, 0);
+    ReadSetting(TEXT("next_schedules"), REG_DWORD, &n, 0);
     app->coldRun = static_cast<int>(n);
   }
   HLOCAL mem = LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, (SCHEDULE_TEXT_MAX + 1) * sizeof(WCHAR));
   if (mem) {
     WCHAR* text = static_cast<WCHAR*>(LocalLock(mem));
-    ReadSetting(u"schedules", REG_SZ, text, SCHEDULE_TEXT_MAX);
+    ReadSetting(TEXT("schedules"), REG_SZ, text, SCHEDULE_TEXT_MAX);
     ReadScheduleText(text);
     LocalFree(mem);
   }
@@ -117,7 +117,7 @@ void SaveSchedules() {
   if (mem) {
     WCHAR* text = static_cast<WCHAR*>(LocalLock(mem));
     FormatScheduleText(text, SCHEDULE_TEXT_MAX + 1);
-    WriteSetting(u"schedules", REG_SZ, text);
+    WriteSetting(TEXT("schedules"), REG_SZ, text);
     LocalFree(mem);
   }
   RegisterNextRun();

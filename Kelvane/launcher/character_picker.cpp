@@ -12,10 +12,10 @@
 // The rows by digit key; rows 0 and 1 are two pages of ten, the letter rows are stored in upper
 // case and typed in the case of the upper flag.
 static const WCHAR* const kPickerRows[10] = {
-    u"1234567890!@#$%^&*()",  u".,?!&:'-;_<>/|\\=\"+[]", u"ABC\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6",
-    u"DEF\u00C8\u00C9\u00CA\u00CB", u"GHI\u00CC\u00CD\u00CE\u00CF", u"JKL`\t{}~",
-    u"MNO\u00D1\u00D2\u00D3\u00D4\u00D5\u00D6", u"PQRS\u00A3", u"TUV\u00D9\u00DA\u00DB\u00DC",
-    u"WXYZ\u00DD\u00A5\u00BC\u00BD\u00BE",
+    TEXT("1234567890!@#$%^&*()"),  TEXT(".,?!&:'-;_<>/|\\=\"+[]"), TEXT("ABC\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6"),
+    TEXT("DEF\u00C8\u00C9\u00CA\u00CB"), TEXT("GHI\u00CC\u00CD\u00CE\u00CF"), TEXT("JKL`\t{}~"),
+    TEXT("MNO\u00D1\u00D2\u00D3\u00D4\u00D5\u00D6"), TEXT("PQRS\u00A3"), TEXT("TUV\u00D9\u00DA\u00DB\u00DC"),
+    TEXT("WXYZ\u00DD\u00A5\u00BC\u00BD\u00BE"),
 };
 
 // Types the character at position p (0..9) of the row; nothing past its end.

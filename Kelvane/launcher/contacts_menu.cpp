@@ -59,7 +59,7 @@ static void ContactText(IContact* contact, WCHAR* text, int cch) {
   ReadText(&IContact::get_FirstName, contact, first, MAX_PATH);
   ReadText(&IContact::get_LastName, contact, last, MAX_PATH);
   if (last[0] && first[0])
-    StringCchPrintfW(text, cch, u"%s, %s", last, first);
+    StringCchPrintfW(text, cch, TEXT("%s, %s"), last, first);
   else if (last[0] || first[0])
     StringCchCopyW(text, cch, last[0] ? last : first);
   else
@@ -191,7 +191,7 @@ static int ContactChoice(MenuList* list, int command) {
   if (command == CONTACT_TEXT && item) {
     // The names and numbers are copied as they are: they go into the text as plain text.
     WCHAR text[MAX_PATH];
-    StringCchPrintfW(text, MAX_PATH, u"\"%s\" <%s>", item->text, item->value);
+    StringCchPrintfW(text, MAX_PATH, TEXT("\"%s\" <%s>"), item->text, item->value);
     PostWithSelected(CMD_TEXT_MESSAGE, text);
     return CONTACTS_CLOSE_ALL;
   }

@@ -9,7 +9,7 @@
 
 // The stored list is read up to this many code units.
 #define CPANEL_TEXT_MAX 292
-#define CPANEL_DEFAULT u"\\Windows\\Settings.lnk\n\\Windows\\Profiles.exe\n\\Windows\\Sync.lnk\n"
+#define CPANEL_DEFAULT TEXT("\\Windows\\Settings.lnk\n\\Windows\\Profiles.exe\n\\Windows\\Sync.lnk\n")
 
 struct OwnPanel {
   int textId;
@@ -18,8 +18,8 @@ struct OwnPanel {
 };
 
 static const OwnPanel ownPanels[] = {
-    {95, u":GNR", CMD_GENERAL_PANEL},    {90, u":HKY", CMD_HOTKEY_PANEL},   {63, u":APR", CMD_APPEARANCE_PANEL},
-    {131, u":AKL", CMD_AUTOKEYLOCK_PANEL},   {181, u":GGD", CMD_GADGET_PANEL},
+    {95, TEXT(":GNR"), CMD_GENERAL_PANEL},    {90, TEXT(":HKY"), CMD_HOTKEY_PANEL},   {63, TEXT(":APR"), CMD_APPEARANCE_PANEL},
+    {131, TEXT(":AKL"), CMD_AUTOKEYLOCK_PANEL},   {181, TEXT(":GGD"), CMD_GADGET_PANEL},
 };
 
 static void AddPathItem(MenuList* list, const WCHAR* path) {
@@ -35,16 +35,16 @@ static void AddPathItem(MenuList* list, const WCHAR* path) {
 void LoadControlPanelItems(MenuList* list) {
   WCHAR text[CPANEL_TEXT_MAX + 1];
   text[0] = 0;
-  ReadSetting(u"cpanel_items", REG_SZ, text, CPANEL_TEXT_MAX);
-  if (_wcsicmp(text, u"") == 0) {
+  ReadSetting(TEXT("cpanel_items"), REG_SZ, text, CPANEL_TEXT_MAX);
+  if (_wcsicmp(text, TEXT("")) == 0) {
     wcscpy(text, CPANEL_DEFAULT);
-    WriteSetting(u"cpanel_items", REG_SZ, text);
+    WriteSetting(TEXT("cpanel_items"), REG_SZ, text);
   }
   // A path counts only when its line feed ends it; a longer path than a row holds is cut.
   WCHAR path[MAX_PATH];
   int length = 0;
   for (const WCHAR* c = text; *c; ++c) {
-    if (*c == u'\n') {
+    if (*c == TEXT('\n')) {
       path[length] = 0;
       AddPathItem(list, path);
       length = 0;

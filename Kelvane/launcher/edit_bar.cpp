@@ -36,7 +36,7 @@ static HWND CreateEditBarWindow() {
   wc.hInstance = app->instance;
   wc.lpszClassName = EDITBAR_CLASS;
   RegisterClassW(&wc);  // a second registration fails harmlessly
-  return CreateWindowExW(WS_EX_TOPMOST, EDITBAR_CLASS, u"", WS_POPUP, 0, app->screenH - app->rowH, app->screenW,
+  return CreateWindowExW(WS_EX_TOPMOST, EDITBAR_CLASS, TEXT(""), WS_POPUP, 0, app->screenH - app->rowH, app->screenW,
                          app->rowH, app->mainWnd, HMENU(), app->instance, nullptr);
 }
 
@@ -58,7 +58,7 @@ static int Attach(EditBarState* bar) {
   bar->menuBar = SHFindMenuBar(front);
   PlaceAppMenuBar(bar, 0);
   // A child of the application shares its input state, so that GetFocus names its control.
-  bar->helper = CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 0, 0, front, HMENU(), app->instance, nullptr);
+  bar->helper = CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_CHILD, 0, 0, 0, 0, front, HMENU(), app->instance, nullptr);
   bar->focus = GetFocus();
   bar->window = CreateEditBarWindow();
   if (!bar->window) return 0;

@@ -57,7 +57,7 @@ struct EditBarState {
 };
 
 // The bar window's class; the running bar is AppState's editBar.
-#define EDITBAR_CLASS u"KEL_EDITBAR"
+#define EDITBAR_CLASS TEXT("KEL_EDITBAR")
 
 void RunEditBar();
 // Shows the mode bar; returns a cell 1..10 or MODEBAR_CANCEL.

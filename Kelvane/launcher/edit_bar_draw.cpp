@@ -95,7 +95,7 @@ static void DrawPicker(HDC dc, const EditBarState* bar, int w, int h) {
     if (p == bar->pickerMarked) DrawSelectionBar(dc, &r, TRUE);
     WCHAR c = row[first + p];
     if (length <= 10) c = bar->upper ? KelToUpper(c) : KelToLower(c);
-    if (c == u'\t') {
+    if (c == TEXT('\t')) {
       DrawGlyph(dc, GLYPH_RIGHT, (r.left + r.right) / 2 - 2, h / 2 - 3, ink);
     } else {
       WCHAR text[2] = {c, 0};

@@ -75,9 +75,9 @@ static void PasteShortcut(const WCHAR* folder) {
   if (!SHGetFileInfo(app->fileClipboard, 0, &info, sizeof info, SHGFI_DISPLAYNAME) || !info.szDisplayName[0])
     wcscpy(info.szDisplayName, FileNameOfPath(app->fileClipboard));
   WCHAR name[MAX_PATH], shortcut[MAX_PATH], target[MAX_PATH];
-  StringCchPrintfW(name, MAX_PATH, u"%s.lnk", info.szDisplayName);
+  StringCchPrintfW(name, MAX_PATH, TEXT("%s.lnk"), info.szDisplayName);
   JoinPath(shortcut, MAX_PATH, folder, name);
-  StringCchPrintfW(target, MAX_PATH, u"\"%s\"", app->fileClipboard);
+  StringCchPrintfW(target, MAX_PATH, TEXT("\"%s\""), app->fileClipboard);
   if (SHCreateShortcut(shortcut, target))
     EmptyClipboardFile();
   else
@@ -101,7 +101,7 @@ void FileCommand(int command, const WCHAR* folder, WCHAR* path, int selected, in
   *keepLoop = 1;
   switch (command) {
     case FILE_EXPLORE:
-      StringCchPrintfW(app->selectedItem, MAX_PATH, u"%s\\", folder);
+      StringCchPrintfW(app->selectedItem, MAX_PATH, TEXT("%s\\"), folder);
       PostCommand(CMD_FILE_EXPLORER, 0);
       *result = FOLDER_CLOSE_ALL;
       *keepLoop = 0;

@@ -47,7 +47,7 @@ static void FillFolderMenu(HMENU menu, const MenuItem* selected) {
   WCHAR launcher[LANG_TEXT_MAX + 1], entry[LANG_TEXT_MAX + 16];
   wcscpy(launcher, GetLangText(27));
   for (int slot = FOLDER_PIN_FIRST; slot <= FOLDER_PIN_LAST; ++slot) {
-    wsprintfW(entry, u"%s %i", launcher, slot);
+    wsprintfW(entry, TEXT("%s %i"), launcher, slot);
     AppendMenuW(pin, MF_STRING, static_cast<UINT_PTR>(slot), entry);
   }
   AppendSubmenu(menu, pin, 26);

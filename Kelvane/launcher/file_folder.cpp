@@ -6,7 +6,7 @@
 #include "launcher/launcher.h"
 
 void JoinPath(WCHAR* path, int pathCch, const WCHAR* folder, const WCHAR* name) {
-  StringCchPrintfW(path, pathCch, u"%s\\%s", folder, name);
+  StringCchPrintfW(path, pathCch, TEXT("%s\\%s"), folder, name);
 }
 
 // Whether item a belongs before item b.
@@ -54,15 +54,15 @@ static void SortItems(MenuList* list) {
 // without an extension, which may be programs) show their own icon, read from the file.
 static UINT LookupFlag(const WIN32_FIND_DATAW* found) {
   if (found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return SHGFI_USEFILEATTRIBUTES;
-  const WCHAR* dot = wcsrchr(found->cFileName, u'.');
-  if (!dot || _wcsicmp(dot, u".exe") == 0 || _wcsicmp(dot, u".lnk") == 0 || _wcsicmp(dot, u".dll") == 0) return 0;
+  const WCHAR* dot = wcsrchr(found->cFileName, TEXT('.'));
+  if (!dot || _wcsicmp(dot, TEXT(".exe")) == 0 || _wcsicmp(dot, TEXT(".lnk")) == 0 || _wcsicmp(dot, TEXT(".dll")) == 0) return 0;
   return SHGFI_USEFILEATTRIBUTES;
 }
 
 void ListFolder(MenuList* list, const WCHAR* folder) {
   HCURSOR old = SetCursor(LoadCursorW(HINSTANCE(), IDC_WAIT));
   WCHAR pattern[MAX_PATH], path[MAX_PATH];
-  JoinPath(pattern, MAX_PATH, folder, u"*");
+  JoinPath(pattern, MAX_PATH, folder, TEXT("*"));
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW(pattern, &found);
   if (find != INVALID_HANDLE_VALUE && find) {

@@ -12,14 +12,14 @@ void PostCommand(WPARAM command, LPARAM argument) {
 
 void PostWithSelected(WPARAM command, const WCHAR* text) {
   AppState* app = GetAppState();
-  wcscpy(app->selectedItem, text ? text : u"");
+  wcscpy(app->selectedItem, text ? text : TEXT(""));
   PostCommand(command, 0);
 }
 
 void SetListTitle(const WCHAR* title, HICON icon, int mode) {
   AppState* app = GetAppState();
   if (app->popup) {
-    wcscpy(app->popup->title, title ? title : u"");
+    wcscpy(app->popup->title, title ? title : TEXT(""));
     app->popup->titleIcon = icon;
   }
   app->titleMode = mode;

@@ -25,7 +25,7 @@ void DropCharacters(HWND window) {
 void StoreEntryMode(int mode) {
   DWORD value = static_cast<DWORD>(mode);
   GetAppState()->entryMode = value;
-  WriteSetting(u"epmode", REG_DWORD, &value);
+  WriteSetting(TEXT("epmode"), REG_DWORD, &value);
 }
 
 // A character reached the list: the letter it stands for, searched from the selection.

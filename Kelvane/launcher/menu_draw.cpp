@@ -98,12 +98,12 @@ static void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right
   wcscpy(kind, GetLangText(66 + entry->kind));
   WCHAR label[LANG_TEXT_MAX + 16];
   if (detail->entryCount >= 2)
-    wsprintfW(label, u"%i. %s:", detail->current + 1, kind);
+    wsprintfW(label, TEXT("%i. %s:"), detail->current + 1, kind);
   else
-    wsprintfW(label, u"%s:", kind);
+    wsprintfW(label, TEXT("%s:"), kind);
   old = SelectKindFont(dc, 6);
   RECT room = {left + b, y, numberLeft - 4, y + b};
-  if (TextWidth(dc, label) > room.right - room.left) wsprintfW(label, u"%s:", kind);
+  if (TextWidth(dc, label) > room.right - room.left) wsprintfW(label, TEXT("%s:"), kind);
   if (room.right - room.left >= b) DrawRowText(dc, label, &room, colour, TEXT_SHADOW, 0);
   RestoreFont(dc, old);
   if (detail->entryCount >= 2) {

@@ -9,7 +9,7 @@
 // The popup is a window of the program's one class. It carries a title of its own, so that a
 // second instance and the setup hooks, which look for the class with an empty title, always
 // reach the main window while a menu is open.
-#define POPUP_TITLE u"Menu"
+#define POPUP_TITLE TEXT("Menu")
 
 static void CreateBuffer(HDC screen, int w, int h, HDC* dc, HBITMAP* bitmap, HGDIOBJ* old) {
   *dc = CreateCompatibleDC(screen);

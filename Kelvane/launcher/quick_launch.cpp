@@ -4,23 +4,23 @@
 #include "core/settings.h"
 #include "launcher/launcher.h"
 
-#define START_ORDER_KEY u"\\SOFTWARE\\Microsoft\\Shell\\StartMenu"
+#define START_ORDER_KEY TEXT("\\SOFTWARE\\Microsoft\\Shell\\StartMenu")
 
 void StartMenuFolder(WCHAR* folder, int folderCch) {
   WCHAR windows[MAX_PATH] = {};
   SHGetSpecialFolderPath(HWND(), windows, CSIDL_WINDOWS, FALSE);
-  StringCchPrintfW(folder, folderCch, u"%s\\Start Menu", windows);
+  StringCchPrintfW(folder, folderCch, TEXT("%s\\Start Menu"), windows);
 }
 
 // The first six names of the phone's Start menu order, inside its Start Menu folder.
 static void ReadStartOrder(StartMenu* menu) {
   WCHAR order[QUICK_LAUNCH_TEXT_MAX + 2] = {};
-  ReadRegValue(HKEY_CURRENT_USER, START_ORDER_KEY, u"Order", REG_MULTI_SZ, order, QUICK_LAUNCH_TEXT_MAX);
+  ReadRegValue(HKEY_CURRENT_USER, START_ORDER_KEY, TEXT("Order"), REG_MULTI_SZ, order, QUICK_LAUNCH_TEXT_MAX);
   WCHAR folder[MAX_PATH];
   StartMenuFolder(folder, MAX_PATH);
   const WCHAR* name = order;
   for (int k = 0; k < QUICK_LAUNCH_SLOTS && *name; ++k) {
-    StringCchPrintfW(menu->launcherPaths[k], MAX_PATH, u"%s\\%s", folder, name);
+    StringCchPrintfW(menu->launcherPaths[k], MAX_PATH, TEXT("%s\\%s"), folder, name);
     name += wcslen(name) + 1;
   }
 }
@@ -29,7 +29,7 @@ void ReadQuickLaunchText(StartMenu* menu, const WCHAR* text) {
   WCHAR line[MAX_PATH];
   int length = 0, slot = 0;
   for (const WCHAR* p = text; *p && slot < QUICK_LAUNCH_SLOTS; ++p) {
-    if (*p != u'\n') {
+    if (*p != TEXT('\n')) {
       // A line longer than a path keeps its first characters.
       if (length < MAX_PATH - 1) line[length++] = *p;
       continue;
@@ -61,7 +61,7 @@ void LoadQuickLaunch(StartMenu* menu) {
   ReadStartOrder(menu);
   WCHAR text[QUICK_LAUNCH_TEXT_MAX + 1] = {};
   // Absent, empty or too long: the defaults, stored at once.
-  if (ReadSetting(u"quick_launch", REG_SZ, text, QUICK_LAUNCH_TEXT_MAX) > 0)
+  if (ReadSetting(TEXT("quick_launch"), REG_SZ, text, QUICK_LAUNCH_TEXT_MAX) > 0)
     ReadQuickLaunchText(menu, text);
   else
     SaveQuickLaunch(menu);
@@ -72,10 +72,10 @@ void SaveQuickLaunch(const StartMenu* menu) {
   WCHAR text[QUICK_LAUNCH_SLOTS * MAX_PATH + 2] = {};
   for (int k = 0; k < QUICK_LAUNCH_SLOTS; ++k) {
     wcscat(text, menu->launcherPaths[k]);
-    wcscat(text, u"\n");
+    wcscat(text, TEXT("\n"));
   }
-  wcscat(text, u"\n");
-  WriteSetting(u"quick_launch", REG_SZ, text);
+  wcscat(text, TEXT("\n"));
+  WriteSetting(TEXT("quick_launch"), REG_SZ, text);
 }
 
 void FreeQuickLaunchIcons(StartMenu* menu) {

@@ -16,10 +16,10 @@
 
 static int ActionTextId(WCHAR letter) {
   switch (letter) {
-    case u'F': return 77;
-    case u'R': return 76;
-    case u'B': return 5;
-    case u'S': return 6;
+    case TEXT('F'): return 77;
+    case TEXT('R'): return 76;
+    case TEXT('B'): return 5;
+    case TEXT('S'): return 6;
     default: return 75;
   }
 }
@@ -31,7 +31,7 @@ void LoadScheduleItems(MenuList* list) {
     MenuItem* item = AddMenuItem(list);
     if (!item) return;
     int h = ScheduleTimeValue(record->time[1]), m = ScheduleTimeValue(record->time[0]);
-    StringCchPrintfW(item->text, MAX_PATH, u"[%s%i:%s%i] %s", h < 10 ? u"0" : u"", h, m < 10 ? u"0" : u"", m,
+    StringCchPrintfW(item->text, MAX_PATH, TEXT("[%s%i:%s%i] %s"), h < 10 ? TEXT("0") : TEXT(""), h, m < 10 ? TEXT("0") : TEXT(""), m,
                      GetLangText(ActionTextId(record->action)));
   }
 }

@@ -13,13 +13,13 @@
 // The storage card: the first folder of the root with the temporary attribute, else the root.
 static int FindStorageCard(WCHAR* folder, int folderCch) {
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(u"\\*", &found);
+  HANDLE find = FindFirstFileW(TEXT("\\*"), &found);
   if (find == INVALID_HANDLE_VALUE || !find) return 0;
   folder[0] = 0;
   do {
     const DWORD card = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY;
     if ((found.dwFileAttributes & card) == card) {
-      StringCchPrintfW(folder, folderCch, u"\\%s", found.cFileName);
+      StringCchPrintfW(folder, folderCch, TEXT("\\%s"), found.cFileName);
       break;
     }
   } while (FindNextFileW(find, &found));
@@ -34,7 +34,7 @@ static int RunSystemList(int row, int* keepOpen) {
   switch (row) {
     case 0: return BrowseFolder(app->documentsFolder, keepOpen);
     case 1: return SchedulesMenu(keepOpen);
-    case 2: return BrowseFolder(u"", keepOpen);
+    case 2: return BrowseFolder(TEXT(""), keepOpen);
     case 3:
       if (!FindStorageCard(folder, MAX_PATH)) return -1;
       return BrowseFolder(folder, keepOpen);

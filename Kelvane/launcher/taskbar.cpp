@@ -16,7 +16,7 @@
 
 #define HOME_KEY 0x5B
 
-static HWND StatusBar() { return FindWindowW(u"Tray", u"Tray"); }
+static HWND StatusBar() { return FindWindowW(TEXT("Tray"), TEXT("Tray")); }
 
 // Drops the timer's queued ticks and hands any other timer to its procedure.
 static void DropTaskbarTicks(HWND main) {

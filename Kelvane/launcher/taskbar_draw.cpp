@@ -110,7 +110,7 @@ static void DrawListTitle(HDC dc, int t) {
   FillRect(dc, &divider, brush);
   DeleteObject(brush);
   const MenuPopup* popup = app->popup;
-  const WCHAR* title = popup ? popup->title : u"";
+  const WCHAR* title = popup ? popup->title : TEXT("");
   int schedules = IsTitle(title, 56), panel = IsTitle(title, 60), contacts = IsTitle(title, 59);
   if (popup && popup->titleIcon)
     DrawIconCentered(dc, popup->titleIcon, t + 3, 0);

@@ -13,7 +13,7 @@
 static int Wanted(const WIN32_FIND_DATAW* found, int folders) {
   const int isFolder = (found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (isFolder != folders) return 0;
-  if (!wcscmp(found->cFileName, u".") || !wcscmp(found->cFileName, u"..")) return 0;
+  if (!wcscmp(found->cFileName, TEXT(".")) || !wcscmp(found->cFileName, TEXT(".."))) return 0;
   return wcslen(found->cFileName) < APPEARANCE_ENTRY;
 }
 
@@ -35,7 +35,7 @@ static int Search(const WCHAR* pattern, int folders, WCHAR (*entries)[APPEARANCE
 int BuildAppearanceList(AppearanceList* list, const WCHAR* pattern, int folders, const WCHAR* current) {
   *list = {};
   WCHAR path[MAX_PATH];
-  wnsprintfW(path, MAX_PATH, u"%s\\%s", GetAppState()->programFolder, pattern);
+  wnsprintfW(path, MAX_PATH, TEXT("%s\\%s"), GetAppState()->programFolder, pattern);
   int count = 1 + Search(path, folders, nullptr, APPEARANCE_LIST_MAX - 1);
   list->mem = LocalAlloc(LPTR, static_cast<UINT>(count) * sizeof(list->entries[0]));
   if (!list->mem) return 0;
@@ -57,31 +57,31 @@ void FreeAppearanceList(AppearanceList* list) {
 void LanguageShownName(const WCHAR* entry, WCHAR* shown) {
   lstrcpynW(shown, entry, APPEARANCE_ENTRY);
   const size_t length = wcslen(shown);
-  if (length >= 5 && shown[length - 5] == u'.') shown[length - 5] = 0;
+  if (length >= 5 && shown[length - 5] == TEXT('.')) shown[length - 5] = 0;
 }
 
 // The entry's name for the setting; "Default" is the empty text.
 static const WCHAR* ChosenName(const AppearanceList* list) {
-  if (list->selected <= 0 || list->selected >= list->count) return u"";
+  if (list->selected <= 0 || list->selected >= list->count) return TEXT("");
   return list->entries[list->selected];
 }
 
 void RebuildLook(const AppearanceLists* lists) {
   AppState* app = GetAppState();
   SetCursor(LoadCursorW(HINSTANCE(), IDC_WAIT));
-  WriteSetting(u"skin", REG_SZ, ChosenName(&lists->skins));
-  WriteSetting(u"icon_set", REG_SZ, ChosenName(&lists->iconSets));
-  WriteSetting(u"lang_id", REG_SZ, ChosenName(&lists->languages));
+  WriteSetting(TEXT("skin"), REG_SZ, ChosenName(&lists->skins));
+  WriteSetting(TEXT("icon_set"), REG_SZ, ChosenName(&lists->iconSets));
+  WriteSetting(TEXT("lang_id"), REG_SZ, ChosenName(&lists->languages));
   const DWORD animation = app->animation, fontSize = app->fontSize, autohide = app->autohide;
-  WriteSetting(u"animation", REG_DWORD, &animation);
-  WriteSetting(u"fontsize", REG_DWORD, &fontSize);
-  WriteSetting(u"autohide", REG_DWORD, &autohide);
+  WriteSetting(TEXT("animation"), REG_DWORD, &animation);
+  WriteSetting(TEXT("fontsize"), REG_DWORD, &fontSize);
+  WriteSetting(TEXT("autohide"), REG_DWORD, &autohide);
 
   // Read back what was stored, as the start-up does.
   app->skinName[0] = app->langId[0] = app->iconSetName[0] = 0;
-  ReadSetting(u"skin", REG_SZ, app->skinName, 31);
-  ReadSetting(u"lang_id", REG_SZ, app->langId, 31);
-  ReadSetting(u"icon_set", REG_SZ, app->iconSetName, 31);
+  ReadSetting(TEXT("skin"), REG_SZ, app->skinName, 31);
+  ReadSetting(TEXT("lang_id"), REG_SZ, app->langId, 31);
+  ReadSetting(TEXT("icon_set"), REG_SZ, app->iconSetName, 31);
   app->fade = app->animation == 2;
 
   // The deskbar and the tray skin draw with what is released: they stop first. The idle watch

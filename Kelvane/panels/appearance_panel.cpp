@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "panels/panel_frame.h"
 
-#define APPEARANCE_CLASS u"KEL_APPEARCP.CLASS"
+#define APPEARANCE_CLASS TEXT("KEL_APPEARCP.CLASS")
 #define IDD_APPEARANCE 114
 
 #define IDC_SKIN 1010
@@ -24,10 +24,10 @@
 // The character sets by the index of the text table's character-set list.
 static const WCHAR* const kCharsetNames[] = {
     nullptr,  // text 62 "Default"
-    u"OEM Charset",    u"ANSI Charset",   u"CHINESEBIG5 Charset", u"Russian Charset",     u"Greek Charset",
-    u"Hebrew Charset", u"Arabic Charset", u"Thai Charset",        u"East Europe Charset", u"Turkish Charset",
-    u"Baltic Charset", u"Johab Charset",  u"GB2312 Charset",      u"MAC Charset",         u"SHIFTJIS Charset",
-    u"SYMBOL Charset"};
+    TEXT("OEM Charset"),    TEXT("ANSI Charset"),   TEXT("CHINESEBIG5 Charset"), TEXT("Russian Charset"),     TEXT("Greek Charset"),
+    TEXT("Hebrew Charset"), TEXT("Arabic Charset"), TEXT("Thai Charset"),        TEXT("East Europe Charset"), TEXT("Turkish Charset"),
+    TEXT("Baltic Charset"), TEXT("Johab Charset"),  TEXT("GB2312 Charset"),      TEXT("MAC Charset"),         TEXT("SHIFTJIS Charset"),
+    TEXT("SYMBOL Charset")};
 static_assert(sizeof(kCharsetNames) / sizeof(kCharsetNames[0]) == LANG_CHARSET_COUNT, "one name per character set");
 
 // Rows top to bottom: label, its text, the list and its up-down control.
@@ -91,7 +91,7 @@ static void InitAppearanceDialog(HWND dialog) {
   for (int i = 1; i < static_cast<int>(sizeof(kCharsetNames) / sizeof(kCharsetNames[0])); ++i)
     AddText(dialog, IDC_CHARSET, kCharsetNames[i]);
   DWORD charset = 0;
-  ReadSetting(u"charset", REG_DWORD, &charset, 0);
+  ReadSetting(TEXT("charset"), REG_DWORD, &charset, 0);
   Select(dialog, IDC_CHARSET, static_cast<int>(charset));
 
   const int sizes[] = {101, 102, 103};
@@ -106,7 +106,7 @@ static void InitAppearanceDialog(HWND dialog) {
   lstrcpynW(seconds, GetLangText(17), 32);
   for (int s = AUTOHIDE_FIRST; s <= AUTOHIDE_LAST; ++s) {
     WCHAR entry[48];
-    wsprintfW(entry, u"%i %s", s, seconds);
+    wsprintfW(entry, TEXT("%i %s"), s, seconds);
     AddText(dialog, IDC_AUTOHIDE, entry);
   }
   Select(dialog, IDC_AUTOHIDE, static_cast<int>(app->autohide) - AUTOHIDE_FIRST);
@@ -128,7 +128,7 @@ static void KeepChoices(HWND dialog) {
   lists->saved = 1;
   const DWORD charset = static_cast<DWORD>(PanelListSelection(dialog, IDC_CHARSET));
   app->charsetSetting = charset;
-  WriteSetting(u"charset", REG_DWORD, &charset);
+  WriteSetting(TEXT("charset"), REG_DWORD, &charset);
 }
 
 static INT_PTR CALLBACK AppearanceDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,9 +159,9 @@ static INT_PTR CALLBACK AppearanceDialogProc(HWND dialog, UINT message, WPARAM w
 int OpenAppearancePanel() {
   AppState* app = GetAppState();
   AppearanceLists lists = {};
-  BuildAppearanceList(&lists.skins, u"skins\\*", 1, app->skinName);
-  BuildAppearanceList(&lists.iconSets, u"icons\\*", 1, app->iconSetName);
-  BuildAppearanceList(&lists.languages, u"langs\\*.lang", 0, app->langId);
+  BuildAppearanceList(&lists.skins, TEXT("skins\\*"), 1, app->skinName);
+  BuildAppearanceList(&lists.iconSets, TEXT("icons\\*"), 1, app->iconSetName);
+  BuildAppearanceList(&lists.languages, TEXT("langs\\*.lang"), 0, app->langId);
   WCHAR title[LANG_TEXT_MAX + 1];
   lstrcpynW(title, GetLangText(63), LANG_TEXT_MAX + 1);
   const PanelPage page = {

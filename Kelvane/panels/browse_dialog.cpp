@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "panels/panel_frame.h"
 
-#define BROWSE_CLASS u"KEL_BROWSEWND.CLASS"
+#define BROWSE_CLASS TEXT("KEL_BROWSEWND.CLASS")
 #define IDD_BROWSE 125
 #define IDC_BROWSE_LIST 1010
 #define IDC_BROWSE_LABEL 1013
@@ -19,8 +19,8 @@ struct BrowseState {
 
 // A name that stays inside its folder: not empty, not "." or "..", no separator.
 static int IsPlainName(const WCHAR* name) {
-  if (!name[0] || !wcscmp(name, u".") || !wcscmp(name, u"..")) return 0;
-  return !wcschr(name, u'\\') && !wcschr(name, u'/');
+  if (!name[0] || !wcscmp(name, TEXT(".")) || !wcscmp(name, TEXT(".."))) return 0;
+  return !wcschr(name, TEXT('\\')) && !wcschr(name, TEXT('/'));
 }
 
 // The start folder in the dialog's form; a path that names "." or ".." anywhere, or that does not
@@ -31,14 +31,14 @@ static void SetStartFolder(BrowseState* state, const WCHAR* start) {
   WCHAR folder[BROWSE_FOLDER_MAX + 1] = {};
   int length = 0;
   for (const WCHAR* part = start; *part;) {
-    while (*part == u'\\' || *part == u'/') ++part;
+    while (*part == TEXT('\\') || *part == TEXT('/')) ++part;
     const WCHAR* end = part;
-    while (*end && *end != u'\\' && *end != u'/') ++end;
+    while (*end && *end != TEXT('\\') && *end != TEXT('/')) ++end;
     const int partLength = static_cast<int>(end - part);
     if (!partLength) break;
-    if ((partLength == 1 && part[0] == u'.') || (partLength == 2 && part[0] == u'.' && part[1] == u'.')) return;
+    if ((partLength == 1 && part[0] == TEXT('.')) || (partLength == 2 && part[0] == TEXT('.') && part[1] == TEXT('.'))) return;
     if (length + 1 + partLength > BROWSE_FOLDER_MAX) return;
-    folder[length++] = u'\\';
+    folder[length++] = TEXT('\\');
     for (int i = 0; i < partLength; ++i) folder[length++] = part[i];
     part = end;
   }
@@ -47,7 +47,7 @@ static void SetStartFolder(BrowseState* state, const WCHAR* start) {
 }
 
 static void GoToParent(BrowseState* state) {
-  WCHAR* last = wcsrchr(state->folder, u'\\');
+  WCHAR* last = wcsrchr(state->folder, TEXT('\\'));
   if (last) *last = 0;  // "\Windows" becomes the root ""
 }
 
@@ -55,11 +55,11 @@ static void GoToParent(BrowseState* state) {
 // in it (the text after the last "."; a name without one is its own extension).
 static int PassesFilter(const BrowseState* state, const WCHAR* name) {
   if (!state->filter[0]) return 1;
-  const WCHAR* dot = wcsrchr(name, u'.');
+  const WCHAR* dot = wcsrchr(name, TEXT('.'));
   const WCHAR* extension = dot ? dot + 1 : name;
   WCHAR wanted[BROWSE_FILTER_MAX + 3];
   if (wcslen(extension) > BROWSE_FILTER_MAX - 2) return 0;
-  wsprintfW(wanted, u"|%s|", extension);
+  wsprintfW(wanted, TEXT("|%s|"), extension);
   CharLowerW(wanted);
   return wcsstr(state->filter, wanted) != nullptr;
 }
@@ -67,7 +67,7 @@ static int PassesFilter(const BrowseState* state, const WCHAR* name) {
 // Adds the folders (folders 1) or the matching files (folders 0) of the current folder.
 static void AddEntries(HWND list, const BrowseState* state, int folders) {
   WCHAR pattern[BROWSE_FOLDER_MAX + 3];
-  wsprintfW(pattern, u"%s\\*", state->folder);
+  wsprintfW(pattern, TEXT("%s\\*"), state->folder);
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(pattern, &found);
   if (search == INVALID_HANDLE_VALUE) return;
@@ -77,7 +77,7 @@ static void AddEntries(HWND list, const BrowseState* state, int folders) {
     if (isFolder != folders) continue;
     if (isFolder) {
       WCHAR entry[MAX_PATH];
-      wnsprintfW(entry, MAX_PATH, u"<%s>", found.cFileName);
+      wnsprintfW(entry, MAX_PATH, TEXT("<%s>"), found.cFileName);
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     } else if (PassesFilter(state, found.cFileName)) {
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(found.cFileName));
@@ -93,9 +93,9 @@ static void FillBrowseList(HWND dialog) {
   const BrowseState* state = StateOf(dialog);
   HWND list = GetDlgItem(dialog, IDC_BROWSE_LIST);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  const WCHAR* last = wcsrchr(state->folder, u'\\');
-  SetDlgItemTextW(dialog, IDC_BROWSE_LABEL, last && last[1] ? last + 1 : u"\\");
-  if (state->folder[0]) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u".."));
+  const WCHAR* last = wcsrchr(state->folder, TEXT('\\'));
+  SetDlgItemTextW(dialog, IDC_BROWSE_LABEL, last && last[1] ? last + 1 : TEXT("\\"));
+  if (state->folder[0]) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(TEXT("..")));
   AddEntries(list, state, 1);
   AddEntries(list, state, 0);
   SendMessageW(list, LB_SETCURSEL, 0, 0);
@@ -109,16 +109,16 @@ static int OpenSelected(HWND dialog) {
   if (selected < 0) return 0;
   WCHAR entry[MAX_PATH] = {};
   SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(entry));
-  if (!wcscmp(entry, u"..")) {
+  if (!wcscmp(entry, TEXT(".."))) {
     GoToParent(state);
   } else {
     const size_t length = wcslen(entry);
-    const int isFolder = length > 2 && entry[0] == u'<' && entry[length - 1] == u'>';
+    const int isFolder = length > 2 && entry[0] == TEXT('<') && entry[length - 1] == TEXT('>');
     if (isFolder) entry[length - 1] = 0;
     const WCHAR* name = isFolder ? entry + 1 : entry;
     if (!IsPlainName(name) || wcslen(state->folder) + 1 + wcslen(name) > BROWSE_FOLDER_MAX) return 0;
     WCHAR path[BROWSE_FOLDER_MAX + 1];
-    wnsprintfW(path, BROWSE_FOLDER_MAX + 1, u"%s\\%s", state->folder, name);
+    wnsprintfW(path, BROWSE_FOLDER_MAX + 1, TEXT("%s\\%s"), state->folder, name);
     if (!isFolder) {
       wcscpy(state->result, path);
       return 1;
@@ -176,7 +176,7 @@ int BrowseForFile(HWND, const WCHAR* folder, const WCHAR* extensions, WCHAR* cho
   chosen[0] = 0;
   BrowseState state = {};
   SetStartFolder(&state, folder);
-  lstrcpynW(state.filter, extensions ? extensions : u"", BROWSE_FILTER_MAX + 1);
+  lstrcpynW(state.filter, extensions ? extensions : TEXT(""), BROWSE_FILTER_MAX + 1);
   CharLowerW(state.filter);
   BrowseState* outer = app->browse;
   WCHAR title[LANG_TEXT_MAX + 1];

@@ -21,7 +21,7 @@
 #define IDM_LIBRARY_FIRST 30022
 #define NOTICE_SECONDS 10
 
-static const WCHAR* const builtinNames[] = {u":SHORTCUT:", u":SYSLAUNCH:", u":VOLUME:", u":PROFILES:", u":KEYLOCK:"};
+static const WCHAR* const builtinNames[] = {TEXT(":SHORTCUT:"), TEXT(":SYSLAUNCH:"), TEXT(":VOLUME:"), TEXT(":PROFILES:"), TEXT(":KEYLOCK:")};
 static const int builtinTexts[] = {182, 166, 165, 71, 4};
 
 static HWND List(HWND dialog) { return GetDlgItem(dialog, IDC_LIST); }
@@ -41,7 +41,7 @@ static void ShowInvalidLibrary(HWND owner, const WCHAR* name) {
   Copy(title, 181);
   Copy(reason, 187);
   Copy(ok, 33);
-  wnsprintfW(text, MAX_PATH + LANG_TEXT_MAX + 8, u"\"%s\" %s", name, reason);
+  wnsprintfW(text, MAX_PATH + LANG_TEXT_MAX + 8, TEXT("\"%s\" %s"), name, reason);
   ShowMessageBox(owner, title, text, ok, nullptr, 1, NOTICE_SECONDS);
 }
 
@@ -67,7 +67,7 @@ static void FillGadgetList(HWND dialog, int target) {
   for (int i = 0; i < set.count; ++i) {
     const GadgetSlot* slot = &set.slots[i];
     WCHAR first[MAX_PATH + 16];
-    wnsprintfW(first, MAX_PATH + 16, u"%02i. %s", static_cast<int>(slot->order), GadgetLabel(slot));
+    wnsprintfW(first, MAX_PATH + 16, TEXT("%02i. %s"), static_cast<int>(slot->order), GadgetLabel(slot));
     LVITEM item = {};
     item.mask = LVIF_TEXT;
     item.iItem = i;
@@ -93,7 +93,7 @@ static HMENU BuildLibraryMenu() {
   if (!menu) return menu;
   UINT id = IDM_LIBRARY_FIRST;
   WCHAR pattern[MAX_PATH];
-  wnsprintfW(pattern, MAX_PATH, u"%s\\gadgets\\*.dll", GetAppState()->programFolder);
+  wnsprintfW(pattern, MAX_PATH, TEXT("%s\\gadgets\\*.dll"), GetAppState()->programFolder);
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW(pattern, &found);
   int files = 0;
@@ -144,7 +144,7 @@ static void InitGadgetPage(HWND dialog) {
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   AddListColumn(list, 0, GetLangText(181), client.right / 2);
   AddListColumn(list, 1, GetLangText(129), client.right / 2);
-  AddListColumn(list, 2, u"", 0);
+  AddListColumn(list, 2, TEXT(""), 0);
   BuildAddMenu(bar);
   FillGadgetList(dialog, -1);
   SetFocus(list);
@@ -227,7 +227,7 @@ static INT_PTR CALLBACK GadgetPageProc(HWND dialog, UINT message, WPARAM wParam,
 void OpenGadgetPanel() {
   WCHAR title[LANG_TEXT_MAX + 1];
   Copy(title, 181);
-  PanelPage page = {u"KEL_GADGETCPANEL.CLASS", title, IDD_GADGETS, GadgetPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_GADGETCPANEL.CLASS"), title, IDD_GADGETS, GadgetPageProc, 0, 0};
   RunPanelPage(&page);
   GetAppState()->gadgetLibraryMenu = HMENU();
 }

@@ -8,8 +8,8 @@
 
 static void WriteOrder(const GadgetSlot* slot, DWORD order) {
   WCHAR path[MAX_PATH];
-  wnsprintfW(path, MAX_PATH, GADGETS_KEY u"\\%s", slot->subKey);
-  WriteRegValue(HKEY_CURRENT_USER, path, u"order", REG_DWORD, &order);
+  wnsprintfW(path, MAX_PATH, GADGETS_KEY TEXT("\\%s"), slot->subKey);
+  WriteRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &order);
 }
 
 int RenumberGadgets() {
@@ -25,8 +25,8 @@ int FreeGadgetSubkey() {
   for (int k = 1;; ++k) {
     WCHAR path[MAX_PATH];
     DWORD order;
-    wsprintfW(path, GADGETS_KEY u"\\%i", k);
-    if (ReadRegValue(HKEY_CURRENT_USER, path, u"order", REG_DWORD, &order, 0) != 4) return k;
+    wsprintfW(path, GADGETS_KEY TEXT("\\%i"), k);
+    if (ReadRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &order, 0) != 4) return k;
   }
 }
 
@@ -37,13 +37,13 @@ int AddGadgetByName(HWND owner, const WCHAR* name) {
   if (!LoadGadget(&slot)) return 0;
   const int k = FreeGadgetSubkey();
   WCHAR path[MAX_PATH];
-  wsprintfW(path, GADGETS_KEY u"\\%i", k);
+  wsprintfW(path, GADGETS_KEY TEXT("\\%i"), k);
   const DWORD order = static_cast<DWORD>(count + 1);
-  WriteRegValue(HKEY_CURRENT_USER, path, u"name", REG_SZ, name);
-  WriteRegValue(HKEY_CURRENT_USER, path, u"order", REG_DWORD, &order);
+  WriteRegValue(HKEY_CURRENT_USER, path, TEXT("name"), REG_SZ, name);
+  WriteRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &order);
   // Loaded once more with its own key, so that its configuration lands there.
   UnloadGadget(&slot);
-  wsprintfW(slot.subKey, u"%i", k);
+  wsprintfW(slot.subKey, TEXT("%i"), k);
   if (LoadGadget(&slot)) {
     if (KelGadgetConfigProc config = GetGadgetConfig(&slot)) config(owner, &slot.info);
     UnloadGadget(&slot);

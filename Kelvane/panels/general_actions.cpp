@@ -6,13 +6,13 @@
 void StartUpTarget(WCHAR* target, int targetCch) {
   WCHAR program[MAX_PATH] = {};
   GetModuleFileNameW(HMODULE(), program, MAX_PATH);
-  wnsprintfW(target, targetCch, u"\"%s\" StartUp", program);
+  wnsprintfW(target, targetCch, TEXT("\"%s\" StartUp"), program);
 }
 
 int FindStartUpLink(int remove) {
   WCHAR folder[MAX_PATH] = {}, pattern[MAX_PATH], wanted[MAX_PATH + 16];
   if (!SHGetSpecialFolderPath(HWND(), folder, CSIDL_STARTUP, FALSE)) return 0;
-  wnsprintfW(pattern, MAX_PATH, u"%s\\*.lnk", folder);
+  wnsprintfW(pattern, MAX_PATH, TEXT("%s\\*.lnk"), folder);
   StartUpTarget(wanted, MAX_PATH + 16);
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(pattern, &found);
@@ -20,7 +20,7 @@ int FindStartUpLink(int remove) {
   int present = 0;
   do {
     WCHAR path[MAX_PATH], target[MAX_PATH + 16] = {};
-    if (wnsprintfW(path, MAX_PATH, u"%s\\%s", folder, found.cFileName) < 0) continue;
+    if (wnsprintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, found.cFileName) < 0) continue;
     if (SHGetShortcutTarget(path, target, MAX_PATH + 16) && !_wcsicmp(target, wanted)) {
       present = 1;
       if (remove) DeleteFileW(path);
@@ -37,7 +37,7 @@ void CreateStartUpLink() {
   if (FindStartUpLink(0)) return;
   WCHAR folder[MAX_PATH] = {}, path[MAX_PATH], target[MAX_PATH + 16];
   if (!SHGetSpecialFolderPath(HWND(), folder, CSIDL_STARTUP, FALSE)) return;
-  wnsprintfW(path, MAX_PATH, u"%s\\%s", folder, STARTUP_LINK_NAME);
+  wnsprintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, STARTUP_LINK_NAME);
   StartUpTarget(target, MAX_PATH + 16);
   SHCreateShortcut(path, target);  // a failure is not reported
 }
@@ -45,7 +45,7 @@ void CreateStartUpLink() {
 int CardDocumentsFolder(WCHAR* folder, int folderCch) {
   folder[0] = 0;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(u"\\*", &found);
+  HANDLE search = FindFirstFileW(TEXT("\\*"), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   const DWORD card = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY;
   int present = 0;
@@ -59,20 +59,20 @@ int CardDocumentsFolder(WCHAR* folder, int folderCch) {
   if (!present) return 0;
   WCHAR documents[MAX_PATH] = {};
   SHGetSpecialFolderPath(HWND(), documents, CSIDL_PERSONAL, FALSE);
-  const WCHAR* last = wcsrchr(documents, u'\\');
-  wnsprintfW(folder, folderCch, u"\\%s\\%s", found.cFileName, last ? last + 1 : documents);
+  const WCHAR* last = wcsrchr(documents, TEXT('\\'));
+  wnsprintfW(folder, folderCch, TEXT("\\%s\\%s"), found.cFileName, last ? last + 1 : documents);
   return 1;
 }
 
 void ResetAllSettings() {
-  static const WCHAR* const kValues[] = {u"quick_launch",     u"autokeylock",
-                                         u"animation",        u"autohide",
-                                         u"on_homescreen",    u"fontsize",
-                                         u"epmode",           u"charset",
-                                         u"my_documents",     u"skin",
-                                         u"lang_id",          u"icon_set",
-                                         u"screensaver_text", u"screensaver_bg_image",
-                                         u"task_excluded",    u"hotkey",
-                                         u"general_settings", u"startup_wait"};
+  static const WCHAR* const kValues[] = {TEXT("quick_launch"),     TEXT("autokeylock"),
+                                         TEXT("animation"),        TEXT("autohide"),
+                                         TEXT("on_homescreen"),    TEXT("fontsize"),
+                                         TEXT("epmode"),           TEXT("charset"),
+                                         TEXT("my_documents"),     TEXT("skin"),
+                                         TEXT("lang_id"),          TEXT("icon_set"),
+                                         TEXT("screensaver_text"), TEXT("screensaver_bg_image"),
+                                         TEXT("task_excluded"),    TEXT("hotkey"),
+                                         TEXT("general_settings"), TEXT("startup_wait")};
   for (const WCHAR* value : kValues) DeleteSetting(value);
 }

@@ -13,7 +13,7 @@
 #include "panels/panel_frame.h"
 #include "screens/message_box.h"
 
-#define GENERAL_CLASS u"KEL_CPGENERAL.CLASS"
+#define GENERAL_CLASS TEXT("KEL_CPGENERAL.CLASS")
 #define IDD_GENERAL 127
 #define IDM_GENERAL_BAR 30023
 #define IDM_RESET_QUICKLAUNCH 31013
@@ -133,11 +133,11 @@ static void InitGeneralDialog(HWND dialog) {
   wcscpy(seconds, GetLangText(17));
   for (int s = 0; s <= STARTUP_WAIT_MAX; ++s) {
     WCHAR entry[LANG_TEXT_MAX + 16];
-    wsprintfW(entry, u"%i %s", s, seconds);
+    wsprintfW(entry, TEXT("%i %s"), s, seconds);
     SendDlgItemMessageW(dialog, IDC_STARTUP_WAIT, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
   }
   DWORD wait = 0;
-  ReadSetting(u"startup_wait", REG_DWORD, &wait, 0);
+  ReadSetting(TEXT("startup_wait"), REG_DWORD, &wait, 0);
   SendDlgItemMessageW(dialog, IDC_STARTUP_WAIT, LB_SETCURSEL, wait <= STARTUP_WAIT_MAX ? wait : static_cast<WPARAM>(-1),
                       0);
 
@@ -150,7 +150,7 @@ static void InitGeneralDialog(HWND dialog) {
   SendDlgItemMessageW(dialog, IDC_DOCUMENTS, LB_SETCURSEL, onCard ? 1 : 0, 0);
 
   WCHAR explorer[MAX_PATH + 1] = {};
-  ReadSetting(u"file_explorer", REG_SZ, explorer, MAX_PATH);
+  ReadSetting(TEXT("file_explorer"), REG_SZ, explorer, MAX_PATH);
   SendDlgItemMessageW(dialog, IDC_EXPLORER, EM_LIMITTEXT, MAX_PATH, 0);
   SetDlgItemTextW(dialog, IDC_EXPLORER, explorer);
   SetFocus(GetDlgItem(dialog, IDC_HOMESCREEN));
@@ -160,7 +160,7 @@ static void BrowseExplorer(HWND dialog) {
   WCHAR current[MAX_PATH] = {}, folder[MAX_PATH] = {}, chosen[MAX_PATH] = {};
   GetDlgItemTextW(dialog, IDC_EXPLORER, current, MAX_PATH);
   if (current[0]) FolderOfPath(current, folder, MAX_PATH);
-  if (BrowseForFile(dialog, folder, u"|exe|", chosen)) SetDlgItemTextW(dialog, IDC_EXPLORER, chosen);
+  if (BrowseForFile(dialog, folder, TEXT("|exe|"), chosen)) SetDlgItemTextW(dialog, IDC_EXPLORER, chosen);
 }
 
 static int Selected(HWND dialog, int id, int entry) {
@@ -193,12 +193,12 @@ static int SaveGeneral(HWND dialog) {
   const int card = PanelListSelection(dialog, IDC_DOCUMENTS);
   const WCHAR* folder = documents->folders[card < documents->count ? card : 0];
 
-  WriteSetting(u"startup_wait", REG_DWORD, &wait);
-  WriteSetting(u"on_homescreen", REG_DWORD, &takeover);
-  WriteSetting(u"deskbar_behavior", REG_DWORD, &deskbar);
-  WriteSetting(u"file_explorer", REG_SZ, explorer);
-  WriteSetting(u"general_settings", REG_DWORD, &general);
-  WriteSetting(u"my_documents", REG_SZ, folder);
+  WriteSetting(TEXT("startup_wait"), REG_DWORD, &wait);
+  WriteSetting(TEXT("on_homescreen"), REG_DWORD, &takeover);
+  WriteSetting(TEXT("deskbar_behavior"), REG_DWORD, &deskbar);
+  WriteSetting(TEXT("file_explorer"), REG_SZ, explorer);
+  WriteSetting(TEXT("general_settings"), REG_DWORD, &general);
+  WriteSetting(TEXT("my_documents"), REG_SZ, folder);
 
   // Put in force: the takeover again in its mode, the tray clock redrawn by the main thread.
   StopTakeover(1);
@@ -249,7 +249,7 @@ static INT_PTR CALLBACK GeneralDialogProc(HWND dialog, UINT message, WPARAM wPar
           EndDialog(dialog, 0);
           return TRUE;
         case IDM_RESET_QUICKLAUNCH:
-          if (AskSure(dialog, 160)) DeleteSetting(u"quick_launch");
+          if (AskSure(dialog, 160)) DeleteSetting(TEXT("quick_launch"));
           return TRUE;
         case IDM_RESET_ALL:
           if (AskSure(dialog, 161)) {
@@ -266,6 +266,6 @@ static INT_PTR CALLBACK GeneralDialogProc(HWND dialog, UINT message, WPARAM wPar
 
 void OpenGeneralPanel() {
   GeneralDocuments documents = {};
-  const PanelPage page = {GENERAL_CLASS, u"", IDD_GENERAL, GeneralDialogProc, reinterpret_cast<LPARAM>(&documents), 0};
+  const PanelPage page = {GENERAL_CLASS, TEXT(""), IDD_GENERAL, GeneralDialogProc, reinterpret_cast<LPARAM>(&documents), 0};
   RunPanelPage(&page);
 }

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#define STARTUP_LINK_NAME u"Kelvane StartUP.lnk"
+#define STARTUP_LINK_NAME TEXT("Kelvane StartUP.lnk")
 
 void OpenGeneralPanel();
 

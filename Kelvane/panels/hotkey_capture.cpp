@@ -56,7 +56,7 @@ int CaptureKey(int b, int main) {
   AppState* app = GetAppState();
   const int H = PanelRowHeight();
   const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-  HWND window = CreateWindowExW(0, KEL_MAIN_CLASS, u"", WS_POPUP, H, screenH / 2 - H, screenW - 2 * H, 2 * H,
+  HWND window = CreateWindowExW(0, KEL_MAIN_CLASS, TEXT(""), WS_POPUP, H, screenH / 2 - H, screenW - 2 * H, 2 * H,
                                 HWND(), HMENU(), app->instance, nullptr);
   if (!window) return 0;
   ShowWindow(window, SW_SHOW);
@@ -78,7 +78,7 @@ int CaptureKey(int b, int main) {
     if (refusal) {
       lstrcpynW(text, GetLangText(refusal), LANG_TEXT_MAX + 1);
     } else {
-      wsprintfW(text, u"[ %i ]", key);
+      wsprintfW(text, TEXT("[ %i ]"), key);
       result = key;
     }
     DrawCapture(window, text);

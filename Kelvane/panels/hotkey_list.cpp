@@ -16,31 +16,31 @@ static const int actionTexts[] = {107, 108, 0, 1};
 
 static void ActionText(const HotkeyRecord* r, WCHAR* out) {
   if (r->action >= HOTKEY_ACTION_TASKBAR && r->action <= HOTKEY_ACTION_TASK) {
-    wnsprintfW(out, HOTKEY_ROW_TEXT, u"[%s]", GetLangText(actionTexts[r->action - 1]));
+    wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(actionTexts[r->action - 1]));
   } else if (r->action == HOTKEY_ACTION_PLUGIN) {
-    if (r->parameter[0]) wnsprintfW(out, HOTKEY_ROW_TEXT, u"#%s", r->parameter);
-    else wnsprintfW(out, HOTKEY_ROW_TEXT, u"[%s]", GetLangText(2));
+    if (r->parameter[0]) wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("#%s"), r->parameter);
+    else wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(2));
   } else if (r->action == HOTKEY_ACTION_RUN) {
     const WCHAR* name = FileNameOfPath(r->parameter);
-    lstrcpynW(out, r->parameter[0] ? name : u"...", HOTKEY_ROW_TEXT);
+    lstrcpynW(out, r->parameter[0] ? name : TEXT("..."), HOTKEY_ROW_TEXT);
   } else {
     out[0] = 0;  // a hand-edited action has no text of its own
   }
 }
 
 static void DelayText(const HotkeyRecord* r, WCHAR* out) {
-  if (r->mode == 0) lstrcpynW(out, r->key ? GetLangText(114) : u"-", HOTKEY_ROW_TEXT);
-  else if (r->mode > 2000) wnsprintfW(out, HOTKEY_ROW_TEXT, u"+ #%i", r->mode - 2000);
-  else if (r->mode > 0) wnsprintfW(out, HOTKEY_ROW_TEXT, u"> %i ms", r->mode);
-  else wnsprintfW(out, HOTKEY_ROW_TEXT, u"< %i ms", -r->mode);
+  if (r->mode == 0) lstrcpynW(out, r->key ? GetLangText(114) : TEXT("-"), HOTKEY_ROW_TEXT);
+  else if (r->mode > 2000) wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("+ #%i"), r->mode - 2000);
+  else if (r->mode > 0) wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("> %i ms"), r->mode);
+  else wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("< %i ms"), -r->mode);
 }
 
 void HotkeyRowTexts(const HotkeyRecord* record, int index, WCHAR cells[4][HOTKEY_ROW_TEXT]) {
   ActionText(record, cells[0]);
-  if (record->key) wsprintfW(cells[1], u"%i", record->key);
-  else wcscpy(cells[1], u"-");
+  if (record->key) wsprintfW(cells[1], TEXT("%i"), record->key);
+  else wcscpy(cells[1], TEXT("-"));
   DelayText(record, cells[2]);
-  wsprintfW(cells[3], u"%i", index);
+  wsprintfW(cells[3], TEXT("%i"), index);
 }
 
 void FillHotkeyList(HWND list) {

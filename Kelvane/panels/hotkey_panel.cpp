@@ -34,7 +34,7 @@ static HMENU BuildPluginsMenu() {
   if (!menu) return menu;
   AppendTextItem(menu, MF_STRING, IDM_ADD_PLUGIN, 2);
   WCHAR pattern[MAX_PATH];
-  wnsprintfW(pattern, MAX_PATH, u"%s\\plugins\\*", GetAppState()->programFolder);
+  wnsprintfW(pattern, MAX_PATH, TEXT("%s\\plugins\\*"), GetAppState()->programFolder);
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW(pattern, &found);
   if (find == INVALID_HANDLE_VALUE) return menu;
@@ -81,7 +81,7 @@ static void InitHotkeyPage(HWND dialog) {
   AddListColumn(list, 0, GetLangText(164), w / 2);
   AddListColumn(list, 1, GetLangText(168), w / 4 - w / 16);
   AddListColumn(list, 2, GetLangText(167), w / 4 + w / 16);
-  AddListColumn(list, 3, u"", 0);
+  AddListColumn(list, 3, TEXT(""), 0);
   FillHotkeyList(list);
   SetFocus(list);
 }
@@ -118,7 +118,7 @@ static HMENU BuildDelayMenu(int mode) {
   AppendTextItem(menu, MF_STRING | (mode == 0 ? MF_CHECKED : 0), IDM_INSTANT, 114);
   for (int i = 1; i <= 10; ++i) {
     WCHAR text[16];
-    wsprintfW(text, u"%i ms", i * 100);
+    wsprintfW(text, TEXT("%i ms"), i * 100);
     AppendMenuW(after, MF_STRING | (mode == i * 100 ? MF_CHECKED : 0), IDM_AFTER_FIRST + i - 1, text);
     AppendMenuW(before, MF_STRING | (mode == -i * 100 ? MF_CHECKED : 0), IDM_BEFORE_FIRST + i - 1, text);
   }
@@ -147,7 +147,7 @@ static int ChangeProgram(HWND dialog, int b) {
   HotkeyRecord* record = &GetAppState()->hotkeys[b];
   WCHAR folder[MAX_PATH] = {}, chosen[MAX_PATH] = {};
   if (record->parameter[0]) FolderOfPath(record->parameter, folder, MAX_PATH);
-  if (!BrowseForFile(dialog, folder, u"|exe|lnk|", chosen) || !chosen[0]) return 0;
+  if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen) || !chosen[0]) return 0;
   // A restart of the program meanwhile may have read a shorter table.
   if (b >= GetAppState()->hotkeyCount) return 0;
   lstrcpynW(GetAppState()->hotkeys[b].parameter, chosen, 261);
@@ -207,7 +207,7 @@ static INT_PTR CALLBACK HotkeyPageProc(HWND dialog, UINT message, WPARAM wParam,
       } else if (command == IDOK) {
         BindingCommand(dialog);
       } else if (command >= IDM_ADD_FIRST && command <= IDM_ADD_RUN) {
-        if (GetAppState()->hotkeyCount < HOTKEY_PANEL_LIMIT) AddBinding(dialog, static_cast<int>(command) - 30012, u"");
+        if (GetAppState()->hotkeyCount < HOTKEY_PANEL_LIMIT) AddBinding(dialog, static_cast<int>(command) - 30012, TEXT(""));
       } else if (command >= IDM_PLUGIN_FOLDER) {
         if (GetAppState()->hotkeyCount < HOTKEY_PANEL_LIMIT) AddPluginBinding(dialog, command);
       }
@@ -220,7 +220,7 @@ static INT_PTR CALLBACK HotkeyPageProc(HWND dialog, UINT message, WPARAM wParam,
 void OpenHotkeyPanel() {
   AppState* app = GetAppState();
   SetHotkeysActive(0);
-  PanelPage page = {u"KEL_WNDHOTKEY.CLASS", u"", IDD_HOTKEYS, HotkeyPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_WNDHOTKEY.CLASS"), TEXT(""), IDD_HOTKEYS, HotkeyPageProc, 0, 0};
   WCHAR title[LANG_TEXT_MAX + 1];
   lstrcpynW(title, GetLangText(90), LANG_TEXT_MAX + 1);
   page.title = title;

@@ -71,7 +71,7 @@ static void FillDelayList(HWND dialog, int selected) {
   lstrcpynW(seconds, GetLangText(17), LANG_TEXT_MAX + 1);
   for (int i = 1; i <= DELAY_STEPS; ++i) {
     WCHAR text[2 * LANG_TEXT_MAX + 16];
-    wsprintfW(text, u"%s %i %s", after, 10 * i, seconds);
+    wsprintfW(text, TEXT("%s %i %s"), after, 10 * i, seconds);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -121,8 +121,8 @@ static void InitKeylockPage(HWND dialog) {
   CheckDlgButton(dialog, IDC_NOT_ON_POWER, c.notOnPower ? BST_CHECKED : BST_UNCHECKED);
 
   WCHAR text[SAVER_TEXT_MAX + 1] = {}, image[MAX_PATH + 1] = {};
-  ReadSetting(u"screensaver_text", REG_SZ, text, SAVER_TEXT_MAX);
-  ReadSetting(u"screensaver_bg_image", REG_SZ, image, MAX_PATH);
+  ReadSetting(TEXT("screensaver_text"), REG_SZ, text, SAVER_TEXT_MAX);
+  ReadSetting(TEXT("screensaver_bg_image"), REG_SZ, image, MAX_PATH);
   SendDlgItemMessageW(dialog, IDC_TEXT, EM_LIMITTEXT, SAVER_TEXT_MAX, 0);
   SendDlgItemMessageW(dialog, IDC_IMAGE, EM_LIMITTEXT, MAX_PATH, 0);
   SetDlgItemTextW(dialog, IDC_TEXT, text);
@@ -133,11 +133,11 @@ static void InitKeylockPage(HWND dialog) {
 static void BrowseImage(HWND dialog) {
   WCHAR image[MAX_PATH + 1] = {}, folder[MAX_PATH] = {}, chosen[MAX_PATH] = {};
   GetDlgItemTextW(dialog, IDC_IMAGE, image, MAX_PATH + 1);
-  if (WCHAR* last = wcsrchr(image, u'\\')) {
+  if (WCHAR* last = wcsrchr(image, TEXT('\\'))) {
     *last = 0;
     lstrcpynW(folder, image, MAX_PATH);
   }
-  if (BrowseForFile(dialog, folder, u"|bmp|png|gif|jpg|", chosen) && chosen[0]) SetDlgItemTextW(dialog, IDC_IMAGE, chosen);
+  if (BrowseForFile(dialog, folder, TEXT("|bmp|png|gif|jpg|"), chosen) && chosen[0]) SetDlgItemTextW(dialog, IDC_IMAGE, chosen);
 }
 
 static void StoreKeylockPage(HWND dialog) {
@@ -150,13 +150,13 @@ static void StoreKeylockPage(HWND dialog) {
   c.delay = PanelListSelection(dialog, IDC_DELAY);
   c.kind = PanelListSelection(dialog, IDC_KIND);
   const DWORD packed = PackAutoKeylock(&c, oldOs);
-  WriteSetting(u"autokeylock", REG_DWORD, &packed);
+  WriteSetting(TEXT("autokeylock"), REG_DWORD, &packed);
   ApplyKeylockChoices(&c, oldOs);
   WCHAR text[SAVER_TEXT_MAX + 1] = {}, image[MAX_PATH + 1] = {};
   GetDlgItemTextW(dialog, IDC_TEXT, text, SAVER_TEXT_MAX + 1);
   GetDlgItemTextW(dialog, IDC_IMAGE, image, MAX_PATH + 1);
-  WriteSetting(u"screensaver_text", REG_SZ, text);
-  WriteSetting(u"screensaver_bg_image", REG_SZ, image);
+  WriteSetting(TEXT("screensaver_text"), REG_SZ, text);
+  WriteSetting(TEXT("screensaver_bg_image"), REG_SZ, image);
 }
 
 static INT_PTR CALLBACK KeylockPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -191,7 +191,7 @@ static INT_PTR CALLBACK KeylockPageProc(HWND dialog, UINT message, WPARAM wParam
 void OpenAutoKeylockPanel() {
   WCHAR title[LANG_TEXT_MAX + 1];
   lstrcpynW(title, GetLangText(131), LANG_TEXT_MAX + 1);
-  PanelPage page = {u"KEL_CPAKL.CLASS", title, IDD_AUTOKEYLOCK, KeylockPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_CPAKL.CLASS"), title, IDD_AUTOKEYLOCK, KeylockPageProc, 0, 0};
   RunPanelPage(&page);
   // A new idle time applies at once, and an unchanged one starts over.
   StopActivityWatch();

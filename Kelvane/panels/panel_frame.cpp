@@ -51,7 +51,7 @@ void UnregisterPanelClass(LPCWSTR className) { UnregisterClassW(className, GetAp
 
 void SetSoftKeyText(HWND bar, int command, LPCWSTR text) {
   WCHAR buffer[64];
-  lstrcpynW(buffer, text ? text : u"", 64);
+  lstrcpynW(buffer, text ? text : TEXT(""), 64);
   TBBUTTONINFO info = {};
   info.cbSize = sizeof(info);
   info.dwMask = TBIF_TEXT;
@@ -72,7 +72,7 @@ void SetSoftKeyEnabled(HWND bar, int command, int enabled) {
 // The screen below the phone's status bar.
 static RECT BelowStatusBar() {
   RECT r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, tray = {};
-  if (GetWindowRect(FindWindowW(u"Tray", nullptr), &tray) && tray.bottom > 0 && tray.bottom < r.bottom)
+  if (GetWindowRect(FindWindowW(TEXT("Tray"), nullptr), &tray) && tray.bottom > 0 && tray.bottom < r.bottom)
     r.top = tray.bottom;
   return r;
 }
@@ -89,7 +89,7 @@ INT_PTR RunPanelPage(const PanelPage* page) {
     Sleep(PANEL_REPLACE_WAIT);
   }
   if (!RegisterPanelClass(page->className, GetSysColorBrush(COLOR_WINDOW))) return -1;
-  HWND frame = CreateWindowExW(0, page->className, page->title ? page->title : u"", WS_CLIPSIBLINGS, CW_USEDEFAULT,
+  HWND frame = CreateWindowExW(0, page->className, page->title ? page->title : TEXT(""), WS_CLIPSIBLINGS, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, HWND(), HMENU(), app->instance, nullptr);
   if (!frame) {
     UnregisterPanelClass(page->className);
@@ -167,7 +167,7 @@ static void ScrollToControl(HWND dialog, HWND control) {
 static int FocusIsEdit() {
   WCHAR name[16] = {};
   HWND focus = GetFocus();
-  return focus && GetClassNameW(focus, name, 16) && !_wcsicmp(name, u"Edit");
+  return focus && GetClassNameW(focus, name, 16) && !_wcsicmp(name, TEXT("Edit"));
 }
 
 int HandlePanelCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DWORD flags, INT_PTR* result) {

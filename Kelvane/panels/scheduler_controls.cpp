@@ -10,7 +10,7 @@
 #include "panels/settings_pages.h"
 #include "script/str_to_int.h"
 
-#define PROFILES_KEY u"ControlPanel\\Profiles"
+#define PROFILES_KEY TEXT("ControlPanel\\Profiles")
 #define PROFILE_NAME_MAX 50
 
 static void Place(HWND dialog, int id, int x, int y, int w, int h) {
@@ -66,13 +66,13 @@ void FillProfileList(HWND dialog) {
     if (RegEnumKeyExW(key, i, name, &nameCch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
     WCHAR path[2 * MAX_PATH], shown[PROFILE_NAME_MAX + 1] = {}, line[PROFILE_NAME_MAX + 16];
     DWORD order = 0;
-    wnsprintfW(path, 2 * MAX_PATH, PROFILES_KEY u"\\%s", name);
-    ReadRegValue(HKEY_CURRENT_USER, path, u"LocName", REG_SZ, shown, PROFILE_NAME_MAX);
-    ReadRegValue(HKEY_CURRENT_USER, path, u"Order", REG_DWORD, &order, 0);
-    wsprintfW(line, u"%i. %s", static_cast<int>(order), shown);
+    wnsprintfW(path, 2 * MAX_PATH, PROFILES_KEY TEXT("\\%s"), name);
+    ReadRegValue(HKEY_CURRENT_USER, path, TEXT("LocName"), REG_SZ, shown, PROFILE_NAME_MAX);
+    ReadRegValue(HKEY_CURRENT_USER, path, TEXT("Order"), REG_DWORD, &order, 0);
+    wsprintfW(line, TEXT("%i. %s"), static_cast<int>(order), shown);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
   }
-  if (copy && copy->action == u'F') {
+  if (copy && copy->action == TEXT('F')) {
     const int n = StrToInt(copy->parameter) & 0xFF;
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(n - 1), 0);
     copy->parameter[0] = 0;

@@ -13,9 +13,9 @@
 #include "panels/settings_pages.h"
 
 #define IDD_SCHEDULER 126
-#define DEFAULT_ALARM_SOUND u"\\Windows\\Default.wav"
+#define DEFAULT_ALARM_SOUND TEXT("\\Windows\\Default.wav")
 
-static const WCHAR typeLetters[] = u"ARFBS";
+static const WCHAR typeLetters[] = TEXT("ARFBS");
 
 WCHAR ScheduleTypeLetter(int t) { return t >= 0 && t < 5 ? typeLetters[t] : 0; }
 
@@ -29,11 +29,11 @@ void NewScheduleRecord(ScheduleRecord* r) {
   memset(r, 0, sizeof(*r));
   r->time[0] = ScheduleTimeChar(0);
   r->time[1] = ScheduleTimeChar(8);
-  wcscpy(r->days, u"1111111");
-  r->action = u'A';
+  wcscpy(r->days, TEXT("1111111"));
+  r->action = TEXT('A');
   r->vibrate = 1;
   r->blink = 1;
-  wnsprintfW(r->parameter, SCHEDULE_PARAM_MAX + 1, DEFAULT_ALARM_SOUND u"\x05%s", GetLangText(56));
+  wnsprintfW(r->parameter, SCHEDULE_PARAM_MAX + 1, DEFAULT_ALARM_SOUND TEXT("\x05%s"), GetLangText(56));
 }
 
 void SplitScheduleParameter(ScheduleRecord* r, WCHAR* message, int messageCch) {
@@ -52,7 +52,7 @@ static void FillNumberList(HWND dialog, int id, int count, WCHAR timeChar) {
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   for (int i = 0; i < count; ++i) {
     WCHAR text[8];
-    wsprintfW(text, u"%02i", i);
+    wsprintfW(text, TEXT("%02i"), i);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
   const int value = ScheduleTimeValue(timeChar);
@@ -74,7 +74,7 @@ static void InitSchedulerPage(HWND dialog) {
   SendMessageW(days, LB_RESETCONTENT, 0, 0);
   for (int d = 0; d < 7; ++d) {
     SendMessageW(days, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(82 + d)));
-    SendMessageW(days, LB_SETSEL, copy->days[d] == u'1', d);
+    SendMessageW(days, LB_SETSEL, copy->days[d] == TEXT('1'), d);
   }
   SendMessageW(days, LB_SETCARETINDEX, 0, 0);  // the spinner starts on Sunday
   static const int types[] = {75, 76, 77, 5, 6};
@@ -89,7 +89,7 @@ static void BrowseScheduleFile(HWND dialog) {
   WCHAR folder[MAX_PATH] = {}, chosen[MAX_PATH] = {};
   if (copy->parameter[0]) FolderOfPath(copy->parameter, folder, MAX_PATH);
   const int run = SendDlgItemMessageW(dialog, IDC_SCHED_TYPE, LB_GETCURSEL, 0, 0) == 1;
-  if (!BrowseForFile(dialog, folder, run ? u"" : u"|mp3|wav|wma|mid|", chosen) || !chosen[0]) return;
+  if (!BrowseForFile(dialog, folder, run ? TEXT("") : TEXT("|mp3|wav|wma|mid|"), chosen) || !chosen[0]) return;
   lstrcpynW(copy->parameter, chosen, SCHEDULE_PARAM_MAX + 1);
   UpdateScheduleControls(dialog);
 }
@@ -108,16 +108,16 @@ static void StoreSchedulerPage(HWND dialog) {
   if (minute >= 0) copy->time[0] = ScheduleTimeChar(static_cast<int>(minute));
   copy->time[2] = 0;
   for (int d = 0; d < 7; ++d)
-    copy->days[d] = SendDlgItemMessageW(dialog, IDC_SCHED_DAYS, LB_GETSEL, static_cast<WPARAM>(d), 0) > 0 ? u'1' : u'0';
+    copy->days[d] = SendDlgItemMessageW(dialog, IDC_SCHED_DAYS, LB_GETSEL, static_cast<WPARAM>(d), 0) > 0 ? TEXT('1') : TEXT('0');
   copy->days[7] = 0;
-  if (copy->action == u'F') {
+  if (copy->action == TEXT('F')) {
     const LRESULT profile = SendDlgItemMessageW(dialog, IDC_SCHED_PROFILE, LB_GETCURSEL, 0, 0);
-    wsprintfW(copy->parameter, u"%i", static_cast<int>(profile) + 1);
-  } else if (copy->action == u'A' || copy->action == u'R') {
+    wsprintfW(copy->parameter, TEXT("%i"), static_cast<int>(profile) + 1);
+  } else if (copy->action == TEXT('A') || copy->action == TEXT('R')) {
     WCHAR file[SCHEDULE_PARAM_MAX + 1], message[MAX_PATH + 1] = {};
     lstrcpynW(file, copy->parameter, SCHEDULE_PARAM_MAX + 1);
     GetDlgItemTextW(dialog, IDC_SCHED_MESSAGE, message, MAX_PATH + 1);
-    wnsprintfW(copy->parameter, SCHEDULE_PARAM_MAX + 1, u"%s\x05%s", file, message);
+    wnsprintfW(copy->parameter, SCHEDULE_PARAM_MAX + 1, TEXT("%s\x05%s"), file, message);
   } else {
     copy->parameter[0] = 0;
   }
@@ -171,7 +171,7 @@ int OpenSchedulerPanel(int entry) {
   app->scheduleCopy = &copy;
   WCHAR title[LANG_TEXT_MAX + 1];
   lstrcpynW(title, GetLangText(56), LANG_TEXT_MAX + 1);
-  PanelPage page = {u"KEL_SCHEDULER.CLASS", title, IDD_SCHEDULER, SchedulerPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_SCHEDULER.CLASS"), title, IDD_SCHEDULER, SchedulerPageProc, 0, 0};
   const INT_PTR saved = RunPanelPage(&page);
   app->scheduleCopy = nullptr;
   if (saved != 1) return 0;

@@ -11,7 +11,7 @@
 #include "hotkeys/key_toolkit.h"
 #include "screens/message_box_state.h"
 
-#define MSGBOX_CLASS u"KEL_MSGBOX"
+#define MSGBOX_CLASS TEXT("KEL_MSGBOX")
 #define MSGBOX_TIMER 1
 
 static int RemainingSeconds(const MsgBox* mb) {
@@ -57,7 +57,7 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
 
   RECT panel = MessagePanelRect(mb);
   int s = mb->s;
-  mb->text = CreateWindowExW(0, u"Static", text, WS_CHILD | WS_VISIBLE, panel.left + s, panel.top + s,
+  mb->text = CreateWindowExW(0, TEXT("Static"), text, WS_CHILD | WS_VISIBLE, panel.left + s, panel.top + s,
                              panel.right - 2 * s - panel.left, panel.bottom - 2 * s - panel.top - 1, mb->box, HMENU(),
                              instance, nullptr);
   SendMessageW(mb->text, WM_SETFONT, static_cast<WPARAM>(mb->textFont.value), TRUE);
@@ -151,14 +151,14 @@ int ShowMessageBox(HWND owner, const WCHAR* title, const WCHAR* text, const WCHA
                    int defaultFirst, int seconds) {
   SetHotkeysActive(0);
   MsgBox mb = {};
-  mb.title = title ? title : u"";
+  mb.title = title ? title : TEXT("");
   mb.first = first;
   mb.second = second;
   mb.defaultFirst = defaultFirst;
   mb.seconds = seconds;
   mb.focus = defaultFirst ? MSGBOX_FIRST : MSGBOX_SECOND;
   mb.running = TRUE;
-  OpenMessageBox(&mb, owner, text ? text : u"");
+  OpenMessageBox(&mb, owner, text ? text : TEXT(""));
   int result = RunMessageBox(&mb);
   CloseMessageBox(&mb);
   if (result != MSGBOX_NONE && owner && IsWindow(owner)) SetForegroundWindow(owner);

@@ -130,12 +130,12 @@ static void DrawFocusedKey(MsgBox* mb, HDC bar, const RECT* half) {
 }
 
 void PaintMessageBoxKeys(MsgBox* mb) {
-  const WCHAR* texts[2] = {mb->first ? mb->first : u"", mb->second ? mb->second : u""};
+  const WCHAR* texts[2] = {mb->first ? mb->first : TEXT(""), mb->second ? mb->second : TEXT("")};
   WCHAR labels[2][96];
   for (int i = 0; i < 2; ++i) StringCchCopyW(labels[i], 96, texts[i]);
   int def = mb->defaultFirst ? 0 : 1;
   if (mb->seconds > 0 && (def == 0 ? mb->first : mb->second))
-    StringCchPrintfW(labels[def], 96, u"%s (%i)", texts[def], mb->remaining);
+    StringCchPrintfW(labels[def], 96, TEXT("%s (%i)"), texts[def], mb->remaining);
 
   HDC bar = GetBarImage();
   BitBlt(mb->stripDC, 0, 0, mb->w, mb->h, bar, 0, 0, SRCCOPY);

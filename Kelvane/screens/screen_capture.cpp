@@ -28,7 +28,7 @@ static bool FileExists(const WCHAR* path) {
 DWORD WINAPI ScreenCaptureThread(LPVOID) {
   Sleep(CAPTURE_SETTLE_MS);
   Sleep(GetAppState()->captureDelay);
-  HDC display = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
+  HDC display = CreateDCW(TEXT("DISPLAY"), nullptr, nullptr, nullptr);
   int width = GetDeviceCaps(display, HORZRES), height = GetDeviceCaps(display, VERTRES);
   HDC memory = CreateCompatibleDC(display);
   BITMAPINFO info = {};
@@ -52,10 +52,10 @@ DWORD WINAPI ScreenCaptureThread(LPVOID) {
 
   WCHAR path[MAX_PATH + 32];
   for (int n = 1; n <= CAPTURE_MAX_NUMBER; ++n) {
-    wsprintfW(path, u"%s\\Captured-%i.bmp", GetAppState()->documentsFolder, n);
+    wsprintfW(path, TEXT("%s\\Captured-%i.bmp"), GetAppState()->documentsFolder, n);
     if (!FileExists(path)) break;
   }
-  FILE* out = _wfopen(path, u"wb");
+  FILE* out = _wfopen(path, TEXT("wb"));
   if (out) {
     fwrite(&file, sizeof(file), 1, out);
     fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, out);
@@ -68,7 +68,7 @@ DWORD WINAPI ScreenCaptureThread(LPVOID) {
   lstrcpynW(saved, GetLangText(54), LANG_TEXT_MAX + 1);
   lstrcpynW(ok, GetLangText(33), LANG_TEXT_MAX + 1);
   WCHAR text[LANG_TEXT_MAX + MAX_PATH + 40];
-  wsprintfW(text, u"%s:\n%s", saved, path);
+  wsprintfW(text, TEXT("%s:\n%s"), saved, path);
   ShowMessageBox(HWND(), title, text, ok, nullptr, 1, CAPTURE_BOX_SECONDS);
 
   SelectObject(memory, old);

@@ -22,7 +22,7 @@ static HDC CreateBuffer(HDC screen, int w, int h, HBITMAP* bitmap, HGDIOBJ* old)
 // The user's picture stretched over the area, its black left out; nothing when it cannot load.
 static void DrawPictureBackground(HDC dc, const RECT* area) {
   WCHAR path[MAX_PATH + 1] = {};
-  ReadSetting(u"screensaver_bg_image", REG_SZ, path, MAX_PATH - 1);
+  ReadSetting(TEXT("screensaver_bg_image"), REG_SZ, path, MAX_PATH - 1);
   if (!path[0]) return;
   HKELIMAGE picture = KelImageCreate();
   if (!picture) return;
@@ -81,7 +81,7 @@ static void Restore(const RECT* rect) {
 static void DrawSaverText(HDC dc, RECT* work) {
   const AppState* app = GetAppState();
   WCHAR text[128] = {};
-  ReadSetting(u"screensaver_text", REG_SZ, text, 127);
+  ReadSetting(TEXT("screensaver_text"), REG_SZ, text, 127);
   if (!text[0]) return;
   HFONT font = CreateSizedFont(14, 800);
   HGDIOBJ old = SelectObject(dc, font);

@@ -34,7 +34,7 @@ void DrawStatusStrip(HDC dc, RECT* work) {
   HGDIOBJ old = sprites ? SelectObject(sprites, bitmap) : HGDIOBJ();
 
   DWORD signal = 0;
-  ReadRegValue(HKEY_LOCAL_MACHINE, u"System\\State\\Phone", u"Signal Strength", REG_DWORD, &signal, 0);
+  ReadRegValue(HKEY_LOCAL_MACHINE, TEXT("System\\State\\Phone"), TEXT("Signal Strength"), REG_DWORD, &signal, 0);
   if (signal > 100) signal = 100;
   const int bars = static_cast<int>(signal * 11 / 100);
   if (sprites) {
@@ -58,8 +58,8 @@ void DrawStatusStrip(HDC dc, RECT* work) {
 
   DWORD missedCount = 0;
   WCHAR account[64] = {};
-  ReadRegValue(HKEY_CURRENT_USER, u"System\\State\\Phone", u"Missed Call Count", REG_DWORD, &missedCount, 0);
-  ReadRegValue(HKEY_CURRENT_USER, u"System\\State\\Messages", u"Last Received Account", REG_SZ, account, 63);
+  ReadRegValue(HKEY_CURRENT_USER, TEXT("System\\State\\Phone"), TEXT("Missed Call Count"), REG_DWORD, &missedCount, 0);
+  ReadRegValue(HKEY_CURRENT_USER, TEXT("System\\State\\Messages"), TEXT("Last Received Account"), REG_SZ, account, 63);
   const int missed = missedCount != 0, message = account[0] != 0;
   if (missed != app->saverMissed || message != app->saverMessage) {
     app->saverMissed = missed;

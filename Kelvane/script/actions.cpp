@@ -20,7 +20,7 @@
 #define ACTION_BOX_SECONDS 10
 // The platform's controls that take addresses in their own messages (soft-key bars, list views,
 // the HTML control): no plugin posts to them.
-static const WCHAR* const kAddressTakingClasses[] = {u"MS_SOFTKEY_CE_1.0", u"SysListView32", u"DISPLAYCLASS"};
+static const WCHAR* const kAddressTakingClasses[] = {TEXT("MS_SOFTKEY_CE_1.0"), TEXT("SysListView32"), TEXT("DISPLAYCLASS")};
 
 static void PostToViewer(const PluginPage* page, UINT msg) {
   if (page->viewerWnd) PostMessageW(page->viewerWnd, msg, 0, 0);
@@ -42,7 +42,7 @@ static void OpenPageOfFolder(PluginPage* page, const WCHAR* target) {
   WCHAR folder[MAX_PATH];
   WCHAR path[MAX_PATH];
   FolderOfPath(page->path, folder, MAX_PATH);
-  if (FAILED(StringCchPrintfW(path, MAX_PATH, u"%s\\%s", folder, target))) path[0] = 0;
+  if (FAILED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, target))) path[0] = 0;
   wcscpy(page->path, path);
   page->kind = PAGE_KIND_FILE;
   PostToViewer(page, WM_KEL_VIEWERRELOAD);
@@ -59,7 +59,7 @@ static BOOL RunGo(PluginPage* page, const ScriptTag* tag) {
   EvalTagArg(page, tag, 0, target);
   for (int k = 1; k < tag->argCount; ++k) {
     WCHAR name[4];
-    wsprintfW(name, u"%i", k);
+    wsprintfW(name, TEXT("%i"), k);
     EvalTagArg(page, tag, k, value);
     SetVar(&page->params, name, static_cast<int>(wcslen(name)), value->text, value->len);
   }
@@ -84,7 +84,7 @@ struct SystemCommand {
   WPARAM command;
 };
 static const SystemCommand kSystemCommands[] = {
-    {u"Reboot", CMD_REBOOT_QUESTION}, {u"Keylock", CMD_KEYLOCK}, {u"Shutdown", CMD_SHUTDOWN_QUESTION}};
+    {TEXT("Reboot"), CMD_REBOOT_QUESTION}, {TEXT("Keylock"), CMD_KEYLOCK}, {TEXT("Shutdown"), CMD_SHUTDOWN_QUESTION}};
 
 static BOOL RunSystemWord(PluginPage* page, const ScriptValue* word) {
   for (const SystemCommand& c : kSystemCommands) {
@@ -93,27 +93,27 @@ static BOOL RunSystemWord(PluginPage* page, const ScriptValue* word) {
     PostToMain(WM_KEL_COMMAND, c.command);
     return TRUE;
   }
-  BOOL reboot = Is(word, u"RebootNoMessage");
-  if (reboot || Is(word, u"ShutdownNoMessage")) {
+  BOOL reboot = Is(word, TEXT("RebootNoMessage"));
+  if (reboot || Is(word, TEXT("ShutdownNoMessage"))) {
     PostToViewer(page, WM_KEL_VIEWERCLOSE);
     PostToMain(WM_KEL_EXIT, 0);
     if (reboot) RebootPhone();
     else PowerOffPhone();
     return TRUE;
   }
-  if (Is(word, u"ShowDesktop")) SetForegroundWindow(GetDesktopWindow());
+  if (Is(word, TEXT("ShowDesktop"))) SetForegroundWindow(GetDesktopWindow());
   return FALSE;
 }
 
 static void RunSystemValue(const ScriptValue* word, const ScriptValue* value) {
-  if (Is(word, u"MessageBeep")) {
+  if (Is(word, TEXT("MessageBeep"))) {
     UINT sound = 0xFFFFFFFF;
-    if (Is(value, u"Asterisk")) sound = MB_ICONASTERISK;
-    else if (Is(value, u"Exclamation")) sound = MB_ICONEXCLAMATION;
-    else if (Is(value, u"Hand")) sound = MB_ICONHAND;
-    else if (Is(value, u"Question")) sound = MB_ICONQUESTION;
+    if (Is(value, TEXT("Asterisk"))) sound = MB_ICONASTERISK;
+    else if (Is(value, TEXT("Exclamation"))) sound = MB_ICONEXCLAMATION;
+    else if (Is(value, TEXT("Hand"))) sound = MB_ICONHAND;
+    else if (Is(value, TEXT("Question"))) sound = MB_ICONQUESTION;
     MessageBeep(sound);
-  } else if (Is(word, u"Sleep")) {
+  } else if (Is(word, TEXT("Sleep"))) {
     int ms = StrToInt(value->text, value->len);
     Sleep(ms < 0 ? 0 : ms > ACTION_SLEEP_MAX_MS ? ACTION_SLEEP_MAX_MS : static_cast<DWORD>(ms));
   }
@@ -121,7 +121,7 @@ static void RunSystemValue(const ScriptValue* word, const ScriptValue* value) {
 
 // The window commands find their window by class and title, both passed as they are.
 static void RunSystemWindow(PluginPage* page, const ScriptValue* word, const ScriptValue* a, const ScriptValue* b) {
-  if (Is(word, u"MessageBox")) {
+  if (Is(word, TEXT("MessageBox"))) {
     WCHAR ok[LANG_TEXT_MAX + 1];
     StringCchCopyW(ok, LANG_TEXT_MAX + 1, GetLangText(33));
     ShowMessageBox(page->viewerWnd, b->text, a->text, ok, nullptr, 1, ACTION_BOX_SECONDS);
@@ -129,10 +129,10 @@ static void RunSystemWindow(PluginPage* page, const ScriptValue* word, const Scr
   }
   HWND window = FindWindowW(a->text, b->text);
   if (!window) return;
-  if (Is(word, u"SetForegroundWindow")) SetForegroundWindow(window);
-  else if (Is(word, u"CloseWindow")) SendMessageW(window, WM_CLOSE, 0, 0);
-  else if (Is(word, u"HideWindow")) ShowWindow(window, SW_HIDE);
-  else if (Is(word, u"ShowWindow")) ShowWindow(window, SW_SHOW);
+  if (Is(word, TEXT("SetForegroundWindow"))) SetForegroundWindow(window);
+  else if (Is(word, TEXT("CloseWindow"))) SendMessageW(window, WM_CLOSE, 0, 0);
+  else if (Is(word, TEXT("HideWindow"))) ShowWindow(window, SW_HIDE);
+  else if (Is(word, TEXT("ShowWindow"))) ShowWindow(window, SW_SHOW);
 }
 
 // system: by its number of arguments, a word, a word and a value, or a word and two texts.
@@ -190,7 +190,7 @@ BOOL RunActionTag(PluginPage* page, const ScriptTag* tag) {
 
 void RunLinkTarget(PluginPage* page, const WCHAR* target) {
   if (!target || !target[0]) return;
-  if (target[0] != u'#') {
+  if (target[0] != TEXT('#')) {
     OpenPageOfFolder(page, target);
     EnableWindow(page->htmlWnd, FALSE);
     return;

@@ -20,7 +20,7 @@ int Peek(const ExprReader* r, int* width) {
     *width = 0;
     return -1;
   }
-  *width = (r->p[0] == u'%' && r->p + 1 < r->end && r->p[1] == u'%') ? 2 : 1;
+  *width = (r->p[0] == TEXT('%') && r->p + 1 < r->end && r->p[1] == TEXT('%')) ? 2 : 1;
   return r->p[0];
 }
 int PeekNext(const ExprReader* r, int width) {
@@ -46,18 +46,18 @@ bool TextEquals(const ScriptValue* a, const ScriptValue* b) {
 
 // left := left op right. An absent operand has been made the empty text by the caller.
 void Apply(int op, ScriptValue* left, const ScriptValue* right) {
-  if (op == u'.') {
+  if (op == TEXT('.')) {
     AppendValueText(left, right->text, right->len);
     return;
   }
-  if (op == u'=' || op == OP_NE) {
+  if (op == TEXT('=') || op == OP_NE) {
     bool same = TextEquals(left, right);
-    SetValueInt(left, (op == u'=') == same ? 1 : 0);
+    SetValueInt(left, (op == TEXT('=')) == same ? 1 : 0);
     return;
   }
-  if (op == u'&' || op == u'|' || op == u'^') {
+  if (op == TEXT('&') || op == TEXT('|') || op == TEXT('^')) {
     bool a = IsTrue(left->text, left->len), b = IsTrue(right->text, right->len);
-    bool r = op == u'&' ? (a && b) : op == u'|' ? (a || b) : (a != b);
+    bool r = op == TEXT('&') ? (a && b) : op == TEXT('|') ? (a || b) : (a != b);
     SetValueInt(left, r ? 1 : 0);
     return;
   }
@@ -65,14 +65,14 @@ void Apply(int op, ScriptValue* left, const ScriptValue* right) {
   DWORD ua = static_cast<DWORD>(a), ub = static_cast<DWORD>(b);
   int r = 0;
   switch (op) {
-    case u'+': r = static_cast<int>(ua + ub); break;
-    case u'-': r = static_cast<int>(ua - ub); break;
-    case u'*': r = static_cast<int>(ua * ub); break;
+    case TEXT('+'): r = static_cast<int>(ua + ub); break;
+    case TEXT('-'): r = static_cast<int>(ua - ub); break;
+    case TEXT('*'): r = static_cast<int>(ua * ub); break;
     // The one quotient that does not fit wraps, as the handset's division does.
-    case u'/': r = b == 0 ? 0 : b == -1 ? static_cast<int>(0u - ua) : a / b; break;
-    case u'%': r = (b == 0 || b == -1) ? 0 : a % b; break;
-    case u'<': r = a < b; break;
-    case u'>': r = a > b; break;
+    case TEXT('/'): r = b == 0 ? 0 : b == -1 ? static_cast<int>(0u - ua) : a / b; break;
+    case TEXT('%'): r = (b == 0 || b == -1) ? 0 : a % b; break;
+    case TEXT('<'): r = a < b; break;
+    case TEXT('>'): r = a > b; break;
     case OP_LE: r = a <= b; break;
     case OP_GE: r = a >= b; break;
   }
@@ -93,22 +93,22 @@ void CloseOperand(PluginPage* page, Level* lv, int nextOp) {
   ScriptValue* operand = &page->exprOperand;
   if (lv->operandPresent && lv->ref == REF_VAR) {
     ScriptValue* name = &page->exprName;
-    SetValueText(name, u"$", 1);
+    SetValueText(name, TEXT("$"), 1);
     AppendValueText(name, operand->text, operand->len);
     int n = 0;
     const WCHAR* value = GetVar(&page->vars, name->text, name->len, &n);
-    SetValueText(operand, value ? value : u"", n);
+    SetValueText(operand, value ? value : TEXT(""), n);
   } else if (lv->operandPresent && lv->ref == REF_SYSTEM) {
     page->workMicros += SCRIPT_SYSTEM_VALUE_COST_US;
     GetSystemValue(page, operand->text, operand->len, operand);
   }
   if (lv->operandPresent) {
-    if (operand->len == 4 && wcsncmp(operand->text, u"true", 4) == 0) SetValueText(operand, u"1", 1);
-    else if (operand->len == 5 && wcsncmp(operand->text, u"false", 5) == 0) SetValueText(operand, u"0", 1);
+    if (operand->len == 4 && wcsncmp(operand->text, TEXT("true"), 4) == 0) SetValueText(operand, TEXT("1"), 1);
+    else if (operand->len == 5 && wcsncmp(operand->text, TEXT("false"), 5) == 0) SetValueText(operand, TEXT("0"), 1);
   }
   if (lv->negate) {
     bool t = lv->operandPresent && IsTrue(operand->text, operand->len);
-    SetValueText(operand, t ? u"0" : u"1", 1);
+    SetValueText(operand, t ? TEXT("0") : TEXT("1"), 1);
     lv->operandPresent = true;
   }
   if (!lv->operandPresent) operand->len = 0, operand->text[0] = 0;
@@ -134,16 +134,16 @@ void ReadLiteral(ExprReader* r, ScriptValue* operand) {
   operand->text[0] = 0;
   int width;
   for (int c = Peek(r, &width); c >= 0; c = Peek(r, &width)) {
-    if (c == u'\\' && PeekNext(r, width) == u'"') {
+    if (c == TEXT('\\') && PeekNext(r, width) == TEXT('"')) {
       r->p += width;
       Peek(r, &width);
-      WCHAR q = u'"';
+      WCHAR q = TEXT('"');
       AppendValueText(operand, &q, 1);
       r->p += width;
       continue;
     }
     r->p += width;
-    if (c == u'"') return;
+    if (c == TEXT('"')) return;
     WCHAR ch = static_cast<WCHAR>(c);
     AppendValueText(operand, &ch, 1);
   }
@@ -157,13 +157,13 @@ void SkipGroup(ExprReader* r) {
   for (int c = Peek(r, &width); c >= 0; c = Peek(r, &width)) {
     r->p += width;
     if (inString) {
-      if (c == u'\\' && PeekNext(r, 0) == u'"') Peek(r, &width), r->p += width;
-      else if (c == u'"') inString = false;
-    } else if (c == u'"') {
+      if (c == TEXT('\\') && PeekNext(r, 0) == TEXT('"')) Peek(r, &width), r->p += width;
+      else if (c == TEXT('"')) inString = false;
+    } else if (c == TEXT('"')) {
       inString = true;
-    } else if (c == u'(') {
+    } else if (c == TEXT('(')) {
       ++depth;
-    } else if (c == u')' && --depth == 0) {
+    } else if (c == TEXT(')') && --depth == 0) {
       return;
     }
   }
@@ -183,21 +183,21 @@ void EvalLevel(PluginPage* page, ExprReader* r, ScriptValue* left, int depth) {
       r->p += width;
       continue;
     }
-    if (c == u'"') {
+    if (c == TEXT('"')) {
       r->p += width;
       ReadLiteral(r, operand);
       lv.operandPresent = true;
       continue;
     }
-    if (c == u'$' || c == u'@') {
+    if (c == TEXT('$') || c == TEXT('@')) {
       r->p += width;
       operand->len = 0;
       operand->text[0] = 0;
       lv.operandPresent = false;
-      lv.ref = c == u'$' ? REF_VAR : REF_SYSTEM;
+      lv.ref = c == TEXT('$') ? REF_VAR : REF_SYSTEM;
       continue;
     }
-    if (c == u'(') {
+    if (c == TEXT('(')) {
       r->p += width;
       if (depth >= EXPR_MAX_DEPTH) {
         SkipGroup(r);
@@ -211,12 +211,12 @@ void EvalLevel(PluginPage* page, ExprReader* r, ScriptValue* left, int depth) {
       lv.operandPresent = true;
       continue;
     }
-    if (c == u')') {
+    if (c == TEXT(')')) {
       r->p += width;
       break;
     }
     int next = PeekNext(r, width);
-    if (c == u'!' && next != u'=') {
+    if (c == TEXT('!') && next != TEXT('=')) {
       r->p += width;
       operand->len = 0;
       operand->text[0] = 0;
@@ -232,24 +232,24 @@ void EvalLevel(PluginPage* page, ExprReader* r, ScriptValue* left, int depth) {
       Peek(&after, &nextWidth);
     }
     switch (c) {
-      case u'+': case u'-': case u'*': case u'/': case u'%': case u'.': case u'^':
+      case TEXT('+'): case TEXT('-'): case TEXT('*'): case TEXT('/'): case TEXT('%'): case TEXT('.'): case TEXT('^'):
         op = c;
         break;
-      case u'=':
-        op = u'=';
-        if (next == u'=') take += nextWidth;
+      case TEXT('='):
+        op = TEXT('=');
+        if (next == TEXT('=')) take += nextWidth;
         break;
-      case u'!':  // "!=" (a lone "!" was handled above)
+      case TEXT('!'):  // "!=" (a lone "!" was handled above)
         op = OP_NE;
         take += nextWidth;
         break;
-      case u'<':
-      case u'>':
-        op = next == u'=' ? (c == u'<' ? OP_LE : OP_GE) : c;
-        if (next == u'=') take += nextWidth;
+      case TEXT('<'):
+      case TEXT('>'):
+        op = next == TEXT('=') ? (c == TEXT('<') ? OP_LE : OP_GE) : c;
+        if (next == TEXT('=')) take += nextWidth;
         break;
-      case u'&':
-      case u'|':
+      case TEXT('&'):
+      case TEXT('|'):
         op = c;
         if (next == c) take += nextWidth;
         break;

@@ -21,7 +21,7 @@ LRESULT SendToHtmlControl(PluginPage* page, UINT msg, WPARAM wParam, LPARAM lPar
 int FontPixels(int n) { return n * GetSystemMetrics(SM_CYSMICON) / 16; }
 
 void ColorText(COLORREF color, WCHAR (&text)[8]) {
-  wsprintfW(text, u"#%02X%02X%02X", color & 255, (color >> 8) & 255, (color >> 16) & 255);
+  wsprintfW(text, TEXT("#%02X%02X%02X"), color & 255, (color >> 8) & 255, (color >> 16) & 255);
 }
 
 void AddHtml(PluginPage* page, const WCHAR* text, BOOL plain) {
@@ -35,62 +35,62 @@ static void AddStyle(PluginPage* page, const WCHAR* style) {
 void BeginPage(PluginPage* page) {
   SendToHtmlControl(page, DTM_ENABLESCRIPTING, 0, 0);
   SendToHtmlControl(page, DTM_ENABLECLEARTYPE, 0, 1);
-  SendToHtmlControl(page, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
-  wcscpy(page->textColor, u"#000000");
-  wcscpy(page->bgColor, u"#ffffff");
+  SendToHtmlControl(page, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TEXT("")));
+  wcscpy(page->textColor, TEXT("#000000"));
+  wcscpy(page->bgColor, TEXT("#ffffff"));
   page->fontSize = 11;
   page->linkOpen = FALSE;
 
   WCHAR c1[8], c2[8], style[400];
-  wsprintfW(style, u"body{font-size:%ipx}", FontPixels(10));
+  wsprintfW(style, TEXT("body{font-size:%ipx}"), FontPixels(10));
   AddStyle(page, style);
-  wsprintfW(style, u"input{font-weight:bold;font-size:%ipx}", FontPixels(10));
+  wsprintfW(style, TEXT("input{font-weight:bold;font-size:%ipx}"), FontPixels(10));
   AddStyle(page, style);
-  wsprintfW(style, u"body{font-size:%ipx}", FontPixels(12));
+  wsprintfW(style, TEXT("body{font-size:%ipx}"), FontPixels(12));
   AddStyle(page, style);
-  AddStyle(page, u".vbar{border:1px solid #000000;width:100%;overflow:hidden;background:#EEE}"
-                 u".vbari{overflow:hidden;margin:1px}");
-  AddStyle(page, u"a,a:visited{text-decoration:none;}");
+  AddStyle(page, TEXT(".vbar{border:1px solid #000000;width:100%;overflow:hidden;background:#EEE}")
+                 TEXT(".vbari{overflow:hidden;margin:1px}"));
+  AddStyle(page, TEXT("a,a:visited{text-decoration:none;}"));
   ColorText(BlendColor(GetSkinColor(SKIN_HIGHLIGHT), kBlack, 70), c1);
-  wsprintfW(style, u"a:focus{color:%s}", c1);
+  wsprintfW(style, TEXT("a:focus{color:%s}"), c1);
   AddStyle(page, style);
   ColorText(GetSkinColor(SKIN_HIGHLIGHT_TEXT), c1);
   ColorText(GetSkinColor(SKIN_HIGHLIGHT), c2);
-  wsprintfW(style, u"a:focus input {color:%s;background:%s}", c1, c2);
+  wsprintfW(style, TEXT("a:focus input {color:%s;background:%s}"), c1, c2);
   AddStyle(page, style);
-  AddStyle(page, u".list,.list:visited{display:block;clear:both;padding:2px;border-bottom:1px solid #eeeeee;}");
-  wsprintfW(style, u".list:focus{color:%s;background:%s;}", c1, c2);
+  AddStyle(page, TEXT(".list,.list:visited{display:block;clear:both;padding:2px;border-bottom:1px solid #eeeeee;}"));
+  wsprintfW(style, TEXT(".list:focus{color:%s;background:%s;}"), c1, c2);
   AddStyle(page, style);
   ColorText(BlendColor(GetSkinColor(SKIN_BASE), kBlack, 100), c1);
   ColorText(GetSkinColor(SKIN_BOX_TEXT), c2);
   wsprintfW(style,
-            u".title,.title:visited{display:block;clear:both;padding:2px;border-bottom:1px solid #888888;"
-            u"border-top:1px solid #dddddd;background:%s;color:%s}",
+            TEXT(".title,.title:visited{display:block;clear:both;padding:2px;border-bottom:1px solid #888888;")
+            TEXT("border-top:1px solid #dddddd;background:%s;color:%s}"),
             c1, c2);
   AddStyle(page, style);
   ColorText(GetSkinColor(SKIN_BOX_TEXT), c1);
   ColorText(GetSkinColor(SKIN_BASE), c2);
-  wsprintfW(style, u".title:focus{color:%s;background:%s}", c1, c2);
+  wsprintfW(style, TEXT(".title:focus{color:%s;background:%s}"), c1, c2);
   AddStyle(page, style);
-  AddStyle(page, u".sections,.sections:visited{display:block;clear:both;padding:2px;border-left:5px solid #bbbbbb;"
-                 u"background:#eeeeee;color:#000000;border-bottom:1px solid #ffffff;}");
-  AddStyle(page, u".sections:focus{color:#000000;background:#cccccc;}");
-  AddHtml(page, u"<html><head></head><body><div><span>");
+  AddStyle(page, TEXT(".sections,.sections:visited{display:block;clear:both;padding:2px;border-left:5px solid #bbbbbb;")
+                 TEXT("background:#eeeeee;color:#000000;border-bottom:1px solid #ffffff;}"));
+  AddStyle(page, TEXT(".sections:focus{color:#000000;background:#cccccc;}"));
+  AddHtml(page, TEXT("<html><head></head><body><div><span>"));
 }
 
 void RestartSpan(PluginPage* page, BOOL closeFirst) {
-  if (closeFirst) AddHtml(page, u"</span>");
-  AddHtml(page, u"<span style=\"background:");
+  if (closeFirst) AddHtml(page, TEXT("</span>"));
+  AddHtml(page, TEXT("<span style=\"background:"));
   AddHtml(page, page->bgColor, TRUE);
-  AddHtml(page, u";color:");
+  AddHtml(page, TEXT(";color:"));
   AddHtml(page, page->textColor, TRUE);
   WCHAR size[40];
-  wsprintfW(size, u";font-size:%ipx\">", FontPixels(page->fontSize));
+  wsprintfW(size, TEXT(";font-size:%ipx\">"), FontPixels(page->fontSize));
   AddHtml(page, size);
 }
 
 void EndPage(PluginPage* page) {
-  AddHtml(page, u"</span></div></body></html>");
+  AddHtml(page, TEXT("</span></div></body></html>"));
   SendToHtmlControl(page, DTM_ENDOFSOURCE, 0, 0);
 }
 
@@ -102,16 +102,16 @@ static void SetError(PluginPage* page, BYTE code) { page->errorCode = code; }
 static void OpenStyled(PluginPage* page, const ScriptTag* tag, const WCHAR* element) {
   WCHAR open[16];
   if (tag->argCount == 0) {
-    wsprintfW(open, u"<%s>", element);
+    wsprintfW(open, TEXT("<%s>"), element);
     AddHtml(page, open);
     return;
   }
   ScriptValue* cls = &page->args[0];
   EvalTagArg(page, tag, 0, cls);
-  wsprintfW(open, u"<%s class=\"", element);
+  wsprintfW(open, TEXT("<%s class=\""), element);
   AddHtml(page, open);
   AddHtml(page, cls->text, TRUE);
-  AddHtml(page, u"\">");
+  AddHtml(page, TEXT("\">"));
 }
 
 static int ArgInt(PluginPage* page, const ScriptTag* tag, int k) {
@@ -136,10 +136,10 @@ static void ValueBar(PluginPage* page, const ScriptTag* tag) {
   // Adding 0 turns the -0 of a negative maximum into 0.
   float percent = (100.0f / static_cast<float>(maximum)) * static_cast<float>(value) + 0.0f;
   WCHAR piece[80];
-  AddHtml(page, u"</span><div class=\"vbar\"><div class=\"vbari\" style=\"width:");
-  wsprintfW(piece, u"%01.0f", percent);
+  AddHtml(page, TEXT("</span><div class=\"vbar\"><div class=\"vbari\" style=\"width:"));
+  wsprintfW(piece, TEXT("%01.0f"), percent);
   AddHtml(page, piece);
-  AddHtml(page, u"%\">");
+  AddHtml(page, TEXT("%\">"));
   int b = GetAppState()->rowH;
   int n = b / 2, step = 150 / (n + 1), t = b / 7;
   for (int k = 0; k < n; ++k) {
@@ -147,10 +147,10 @@ static void ValueBar(PluginPage* page, const ScriptTag* tag) {
     COLORREF line = k <= t ? BlendColor(kWhite, color, a + 80) : BlendColor(color, kWhite, a);
     WCHAR hex[8];
     ColorText(line, hex);
-    wsprintfW(piece, u"<div style=\"border-top:1px solid %s\"></div>", hex);
+    wsprintfW(piece, TEXT("<div style=\"border-top:1px solid %s\"></div>"), hex);
     AddHtml(page, piece);
   }
-  AddHtml(page, u"</div></div>");
+  AddHtml(page, TEXT("</div></div>"));
   RestartSpan(page, FALSE);
 }
 
@@ -158,25 +158,25 @@ static void Image(PluginPage* page, const ScriptTag* tag) {
   if (tag->argCount != 3 && tag->argCount != 4) return SetError(page, SCRIPT_ERR_ARG_COUNT);
   int width = ArgInt(page, tag, 1);
   int height = ArgInt(page, tag, 2);
-  const WCHAR* align = u"";
+  const WCHAR* align = TEXT("");
   if (tag->argCount == 4) {
     ScriptValue* v = &page->args[0];
     EvalTagArg(page, tag, 3, v);
-    if (wcscmp(v->text, u"left") == 0) align = u" align=\"left\" ";
-    else if (wcscmp(v->text, u"right") == 0) align = u" align=\"right\" ";
+    if (wcscmp(v->text, TEXT("left")) == 0) align = TEXT(" align=\"left\" ");
+    else if (wcscmp(v->text, TEXT("right")) == 0) align = TEXT(" align=\"right\" ");
   }
   ScriptValue* file = &page->args[1];
   EvalTagArg(page, tag, 0, file);
   WCHAR folder[MAX_PATH];
   FolderOfPath(page->path, folder, MAX_PATH);
   ScriptValue* src = &page->args[2];
-  wnsprintfW(src->text, SCRIPT_VALUE_CCH, u"file://%s/%s", folder, file->text);
-  AddHtml(page, u"<img src=\"");
+  wnsprintfW(src->text, SCRIPT_VALUE_CCH, TEXT("file://%s/%s"), folder, file->text);
+  AddHtml(page, TEXT("<img src=\""));
   AddHtml(page, src->text, TRUE);
-  AddHtml(page, u"\" alt=\"\" ");
+  AddHtml(page, TEXT("\" alt=\"\" "));
   AddHtml(page, align);
   WCHAR size[60];
-  wsprintfW(size, u" width=\"%i\" height=\"%i\" />", width, height);
+  wsprintfW(size, TEXT(" width=\"%i\" height=\"%i\" />"), width, height);
   AddHtml(page, size);
 }
 
@@ -185,11 +185,11 @@ static void Align(PluginPage* page, const ScriptTag* tag) {
   if (page->linkOpen) return SetError(page, SCRIPT_ERR_IN_LINK);
   ScriptValue* v = &page->args[0];
   EvalTagArg(page, tag, 0, v);
-  static const WCHAR* const kAligns[] = {u"left", u"right", u"center", u"justify"};
+  static const WCHAR* const kAligns[] = {TEXT("left"), TEXT("right"), TEXT("center"), TEXT("justify")};
   for (const WCHAR* align : kAligns) {
     if (_wcsicmp(v->text, align) == 0) {
       WCHAR piece[60];
-      wsprintfW(piece, u"</div><div style=\"text-align:%s\">", align);
+      wsprintfW(piece, TEXT("</div><div style=\"text-align:%s\">"), align);
       AddHtml(page, piece);
       return;
     }
@@ -224,11 +224,11 @@ void EmitTag(PluginPage* page, const ScriptTag* tag) {
       ScriptValue* label = &page->args[1];
       EvalTagArg(page, tag, 0, target);
       EvalTagArg(page, tag, 1, label);
-      AddHtml(page, u"<a href=\"");
+      AddHtml(page, TEXT("<a href=\""));
       AddHtml(page, target->text, TRUE);
-      AddHtml(page, u"\"><input type=\"button\" value=\"");
+      AddHtml(page, TEXT("\"><input type=\"button\" value=\""));
       AddHtml(page, label->text, TRUE);
-      AddHtml(page, u"\" /></a>");
+      AddHtml(page, TEXT("\" /></a>"));
       return;
     }
     case TAG_LINK: {
@@ -236,27 +236,27 @@ void EmitTag(PluginPage* page, const ScriptTag* tag) {
       if (page->linkOpen) return SetError(page, SCRIPT_ERR_MULTIPLE_LINK);
       ScriptValue* v = &page->args[0];
       EvalTagArg(page, tag, 0, v);
-      AddHtml(page, u"<a href=\"");
+      AddHtml(page, TEXT("<a href=\""));
       AddHtml(page, v->text, TRUE);
       if (n == 2) {
         EvalTagArg(page, tag, 1, v);
-        AddHtml(page, u"\" class=\"");
+        AddHtml(page, TEXT("\" class=\""));
         AddHtml(page, v->text, TRUE);
       }
-      AddHtml(page, u"\">");
+      AddHtml(page, TEXT("\">"));
       page->linkOpen = TRUE;
       return;
     }
     case TAG_END_LINK:
       if (!page->linkOpen) return SetError(page, SCRIPT_ERR_COMMAND_SECTION);
-      AddHtml(page, u"</a>");
+      AddHtml(page, TEXT("</a>"));
       page->linkOpen = FALSE;
       return;
     case TAG_B:
     case TAG_I:
     case TAG_U:
       if (n > 1) return SetError(page, SCRIPT_ERR_ARG_COUNT);
-      OpenStyled(page, tag, tag->code == TAG_B ? u"b" : tag->code == TAG_I ? u"em" : u"u");
+      OpenStyled(page, tag, tag->code == TAG_B ? TEXT("b") : tag->code == TAG_I ? TEXT("em") : TEXT("u"));
       return;
     case TAG_END_B:
     case TAG_END_I:
@@ -264,7 +264,7 @@ void EmitTag(PluginPage* page, const ScriptTag* tag) {
     case TAG_HR:
     case TAG_BR: {
       if (n != 0) return SetError(page, SCRIPT_ERR_ARG_COUNT);
-      static const WCHAR* const kPieces[] = {u"</b>", u"</em>", u"</u>", u"<hr />", u"<br />"};
+      static const WCHAR* const kPieces[] = {TEXT("</b>"), TEXT("</em>"), TEXT("</u>"), TEXT("<hr />"), TEXT("<br />")};
       int which = tag->code == TAG_END_B ? 0 : tag->code == TAG_END_I ? 1 : tag->code == TAG_END_U ? 2
                 : tag->code == TAG_HR ? 3 : 4;
       AddHtml(page, kPieces[which]);
@@ -285,7 +285,7 @@ void EmitTag(PluginPage* page, const ScriptTag* tag) {
       if (n < 1) return SetError(page, SCRIPT_ERR_ARG_COUNT);
       ScriptValue* kind = &page->args[0];
       EvalTagArg(page, tag, 0, kind);
-      if (_wcsicmp(kind->text, u"valuebar") == 0) ValueBar(page, tag);
+      if (_wcsicmp(kind->text, TEXT("valuebar")) == 0) ValueBar(page, tag);
       return;
     }
   }

@@ -7,12 +7,12 @@
 #include "script/script_tags.h"
 
 static const WCHAR* const kErrorMessages[] = {
-    u"Sintax error", u"Undefine tag name", u"Section error", u"Context error", u"Timeout error",
-    u"Context too big", u"Invalid number of arguments", u"Invalid command section", u"Unexpected end",
-    u"Multiple link error", u"Invalid parameter(s) type", u"Unable to place command inside the link",
-    u"Invalid value of parameter(s)", u"File not found or Stream error"};
+    TEXT("Sintax error"), TEXT("Undefine tag name"), TEXT("Section error"), TEXT("Context error"), TEXT("Timeout error"),
+    TEXT("Context too big"), TEXT("Invalid number of arguments"), TEXT("Invalid command section"), TEXT("Unexpected end"),
+    TEXT("Multiple link error"), TEXT("Invalid parameter(s) type"), TEXT("Unable to place command inside the link"),
+    TEXT("Invalid value of parameter(s)"), TEXT("File not found or Stream error")};
 
-const WCHAR* ScriptErrorMessage(int code) { return code >= 1 && code <= 14 ? kErrorMessages[code - 1] : u""; }
+const WCHAR* ScriptErrorMessage(int code) { return code >= 1 && code <= 14 ? kErrorMessages[code - 1] : TEXT(""); }
 
 void SplitScript(PluginPage* page) {
   DWORD line = 0;
@@ -39,7 +39,7 @@ static void SetError(PluginPage* page, BYTE code) { page->errorCode = code; }
 // The raw target variable name of argument k; null (with error 11) unless it begins with "$".
 static const WCHAR* TargetName(PluginPage* page, const ScriptTag* tag, int k, int* len) {
   const WCHAR* name = RawTagArg(page, tag, k, len);
-  if (*len == 0 || name[0] != u'$') {
+  if (*len == 0 || name[0] != TEXT('$')) {
     SetError(page, SCRIPT_ERR_PARAM_TYPE);
     return nullptr;
   }
@@ -77,16 +77,16 @@ static void RunString(PluginPage* page, const ScriptTag* tag) {
   EvalTagArg(page, tag, 2, source);
   const WCHAR* f = function->text;
   int len = source->len;
-  if (n == 3 && wcscmp(f, u"length") == 0) {
+  if (n == 3 && wcscmp(f, TEXT("length")) == 0) {
     SetValueInt(result, len);
-  } else if (n == 4 && wcscmp(f, u"left") == 0) {
+  } else if (n == 4 && wcscmp(f, TEXT("left")) == 0) {
     int count = CountArg(page, tag, 3);
     SetValueText(result, source->text + (count < len ? count : len), count < len ? len - count : 0);
-  } else if (n == 4 && wcscmp(f, u"right") == 0) {
+  } else if (n == 4 && wcscmp(f, TEXT("right")) == 0) {
     int count = CountArg(page, tag, 3);
     if (count > len) count = len;
     SetValueText(result, source->text + len - count, count);
-  } else if (n == 4 && wcscmp(f, u"pos") == 0) {
+  } else if (n == 4 && wcscmp(f, TEXT("pos")) == 0) {
     ScriptValue* find = &page->args[3];
     EvalTagArg(page, tag, 3, find);
     int at = -1;
@@ -96,7 +96,7 @@ static void RunString(PluginPage* page, const ScriptTag* tag) {
       if (j == find->len) at = i;
     }
     SetValueInt(result, at);
-  } else if (n == 5 && (wcscmp(f, u"mid") == 0 || wcscmp(f, u"substr") == 0)) {
+  } else if (n == 5 && (wcscmp(f, TEXT("mid")) == 0 || wcscmp(f, TEXT("substr")) == 0)) {
     int start = CountArg(page, tag, 3);
     int count = CountArg(page, tag, 4);
     if (start >= len) count = 0;
@@ -115,10 +115,10 @@ static void RunHeader(PluginPage* page, const ScriptTag* tag) {
   ScriptValue* key = &page->args[2];
   EvalTagArg(page, tag, 0, name);
   EvalTagArg(page, tag, 1, value);
-  SetValueText(key, u"~", 1);
+  SetValueText(key, TEXT("~"), 1);
   AppendValueText(key, name->text, name->len);
   SetVar(&page->vars, key->text, key->len, value->text, value->len);
-  if (_wcsicmp(name->text, u"title") == 0) StringCchCopyNW(page->title, 131, value->text, static_cast<size_t>(value->len));
+  if (_wcsicmp(name->text, TEXT("title")) == 0) StringCchCopyNW(page->title, 131, value->text, static_cast<size_t>(value->len));
 }
 
 static void RunGetParam(PluginPage* page, const ScriptTag* tag) {
@@ -129,7 +129,7 @@ static void RunGetParam(PluginPage* page, const ScriptTag* tag) {
   const WCHAR* param = RawTagArg(page, tag, 1, &paramLen);
   int valueLen = 0;
   const WCHAR* value = GetVar(&page->params, param, paramLen, &valueLen);
-  SetVar(&page->vars, name, nameLen, value ? value : u"", valueLen);
+  SetVar(&page->vars, name, nameLen, value ? value : TEXT(""), valueLen);
 }
 
 static void RunStringRes(PluginPage* page, const ScriptTag* tag) {
@@ -298,18 +298,18 @@ void ShowErrorPage(PluginPage* page) {
     page->errorLine = page->script ? LineOfPosition(page->script, at) : 1;
   }
   StringCchCopyW(page->title, 131, GetLangText(139));
-  SendToHtmlControl(page, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
-  AddHtml(page, u"<html><head></head><body><div style=\"border:1px dashed #999;padding:3pt\">");
-  AddHtml(page, u"Script error <b>");
+  SendToHtmlControl(page, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TEXT("")));
+  AddHtml(page, TEXT("<html><head></head><body><div style=\"border:1px dashed #999;padding:3pt\">"));
+  AddHtml(page, TEXT("Script error <b>"));
   AddHtml(page, page->path);
   WCHAR piece[80];
-  wsprintfW(piece, u"</b> on line <b>%i</b><br /><br />", page->errorLine);
+  wsprintfW(piece, TEXT("</b> on line <b>%i</b><br /><br />"), page->errorLine);
   AddHtml(page, piece);
-  AddHtml(page, u"Error ");
-  wsprintfW(piece, u"<b>%i</b>: ", page->errorCode);
+  AddHtml(page, TEXT("Error "));
+  wsprintfW(piece, TEXT("<b>%i</b>: "), page->errorCode);
   AddHtml(page, piece);
-  AddHtml(page, u"<em>");
+  AddHtml(page, TEXT("<em>"));
   AddHtml(page, ScriptErrorMessage(page->errorCode));
-  AddHtml(page, u"</em><span>");
+  AddHtml(page, TEXT("</em><span>"));
   EndPage(page);
 }

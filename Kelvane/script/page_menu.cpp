@@ -13,13 +13,13 @@ void SetViewerBarState(int state) {
 
 static BOOL IsPluginFolder(const WIN32_FIND_DATAW* found) {
   if (!(found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
-  return wcscmp(found->cFileName, u".") != 0 && wcscmp(found->cFileName, u"..") != 0;
+  return wcscmp(found->cFileName, TEXT(".")) != 0 && wcscmp(found->cFileName, TEXT("..")) != 0;
 }
 
 // "<program folder>\plugins\<folder>\index.plug"; FALSE when it does not fit a path.
 static BOOL PluginPagePath(const WCHAR* folder, WCHAR (&path)[MAX_PATH]) {
   return SUCCEEDED(
-      StringCchPrintfW(path, MAX_PATH, u"%s\\plugins\\%s\\index.plug", GetAppState()->programFolder, folder));
+      StringCchPrintfW(path, MAX_PATH, TEXT("%s\\plugins\\%s\\index.plug"), GetAppState()->programFolder, folder));
 }
 
 // Walks the plugin folders in the platform's order: with menu set, appends one entry each (the
@@ -27,7 +27,7 @@ static BOOL PluginPagePath(const WCHAR* folder, WCHAR (&path)[MAX_PATH]) {
 // Returns how many folders were walked.
 static int WalkPluginFolders(HMENU menu, const WCHAR* shown, int wanted, WCHAR (&path)[MAX_PATH]) {
   WCHAR pattern[MAX_PATH];
-  if (FAILED(StringCchPrintfW(pattern, MAX_PATH, u"%s\\plugins\\*", GetAppState()->programFolder))) return 0;
+  if (FAILED(StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\plugins\\*"), GetAppState()->programFolder))) return 0;
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW(pattern, &found);
   if (find == INVALID_HANDLE_VALUE) return 0;

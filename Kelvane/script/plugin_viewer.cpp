@@ -100,18 +100,18 @@ static BOOL CreateViewer(PluginPage* page) {
   wc.lpszClassName = VIEWER_CLASS;
   RegisterClassW(&wc);
   ComputeViewerGeometry(page);
-  page->viewerWnd = CreateWindowExW(0, VIEWER_CLASS, u"HTML", WS_POPUP, page->x, page->y,
+  page->viewerWnd = CreateWindowExW(0, VIEWER_CLASS, TEXT("HTML"), WS_POPUP, page->x, page->y,
                                     page->windowRect.right + page->shadow, page->windowRect.bottom, HWND(), HMENU(),
                                     app->instance, nullptr);
   if (!page->viewerWnd) return FALSE;
   BuildViewerFrame(page);
-  page->htmlModule = LoadLibraryW(u"htmlview.dll");
+  page->htmlModule = LoadLibraryW(TEXT("htmlview.dll"));
   if (!page->htmlModule) return FALSE;
-  auto init = reinterpret_cast<PFNINITHTMLCONTROL>(GetProcAddressW(page->htmlModule, u"InitHTMLControl"));
+  auto init = reinterpret_cast<PFNINITHTMLCONTROL>(GetProcAddressW(page->htmlModule, TEXT("InitHTMLControl")));
   if (!init || !init(app->instance)) return FALSE;
   RECT r = page->htmlRect;
   InflateRect(&r, -2, -2);
-  page->htmlWnd = CreateWindowExW(0, DISPLAYCLASS, u"", WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top,
+  page->htmlWnd = CreateWindowExW(0, DISPLAYCLASS, TEXT(""), WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top,
                                   r.right - r.left, r.bottom - r.top, page->viewerWnd, HMENU(), app->instance, nullptr);
   if (!page->htmlWnd) return FALSE;
   SetWindowLongW(page->viewerWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(ViewerWndProc));

@@ -3,9 +3,9 @@
 
 // A tag's code is the 1-based position of its name in this list.
 #define SCRIPT_TAG_LIST                                                                          \
-  u":kelplugin:/kelplugin:if:/if:else:while:/while:set:string:header:action:/action:main:/main:" \
-  u"getparam:reg_get:reg_set:echo:print:button:link:/link:b:/b:i:/i:u:/u:hr:br:fontsize:"        \
-  u"textcolor:bgcolor:align:img:draw:go:exec:system:sendmessage:close:stringres:"
+  TEXT(":kelplugin:/kelplugin:if:/if:else:while:/while:set:string:header:action:/action:main:/main:") \
+  TEXT("getparam:reg_get:reg_set:echo:print:button:link:/link:b:/b:i:/i:u:/u:hr:br:fontsize:")        \
+  TEXT("textcolor:bgcolor:align:img:draw:go:exec:system:sendmessage:close:stringres:")
 
 enum ScriptTagCode {
   TAG_KELPLUGIN = 1, TAG_END_KELPLUGIN, TAG_IF, TAG_END_IF, TAG_ELSE, TAG_WHILE, TAG_END_WHILE,

@@ -9,21 +9,21 @@
 
 namespace {
 
-const WCHAR kConstants[] = u":true:false:APP_VER:APP_BUILD:APP_COPY:APP_COMPANY:APP_NAME:APP_LANG:";
+const WCHAR kConstants[] = TEXT(":true:false:APP_VER:APP_BUILD:APP_COPY:APP_COMPANY:APP_NAME:APP_LANG:");
 const WCHAR kMemoryPower[] =
-    u":Mem_TotalPhys:Mem_AvailPhys:Mem_MemoryLoad:ACLineStatus:BatteryFlag:BatteryLifePercent:"
-    u"BatteryLifeTime:BatteryFullLifeTime:BackupBatteryFlag:BackupBatteryLifePercent:"
-    u"BackupBatteryLifeTime:BackupBatteryFullLifeTime:BatteryVoltage:BatteryCurrent:"
-    u"BatteryAverageCurrent:BatteryAverageInterval:BatterymAHourConsumed:BatteryTemperature:"
-    u"BackupBatteryVoltage:BatteryChemistry:";
+    TEXT(":Mem_TotalPhys:Mem_AvailPhys:Mem_MemoryLoad:ACLineStatus:BatteryFlag:BatteryLifePercent:")
+    TEXT("BatteryLifeTime:BatteryFullLifeTime:BackupBatteryFlag:BackupBatteryLifePercent:")
+    TEXT("BackupBatteryLifeTime:BackupBatteryFullLifeTime:BatteryVoltage:BatteryCurrent:")
+    TEXT("BatteryAverageCurrent:BatteryAverageInterval:BatterymAHourConsumed:BatteryTemperature:")
+    TEXT("BackupBatteryVoltage:BatteryChemistry:");
 const WCHAR kScreen[] =
-    u":Screen_Width:Screen_Height:Screen_ClientWidth:Screen_ClientHeight:Screen_BarHeight:"
-    u"Screen_SmallIconWidth:Screen_SmallIconHeight:Screen_BigIconWidth:Screen_BigIconHeight:"
-    u"Screen_PluginWidth:Screen_PluginHeight:Screen_ScrollbarHSize:Screen_ScrollbarVSize:";
+    TEXT(":Screen_Width:Screen_Height:Screen_ClientWidth:Screen_ClientHeight:Screen_BarHeight:")
+    TEXT("Screen_SmallIconWidth:Screen_SmallIconHeight:Screen_BigIconWidth:Screen_BigIconHeight:")
+    TEXT("Screen_PluginWidth:Screen_PluginHeight:Screen_ScrollbarHSize:Screen_ScrollbarVSize:");
 const WCHAR kTime[] =
-    u":SysYear:SysMonth:SysDayOfWeek:SysDay:SysHour:SysMinute:SysSecond:SysMilliseconds:"
-    u"LocalYear:LocalMonth:LocalDayOfWeek:LocalDay:LocalHour:LocalMinute:LocalSecond:"
-    u"LocalMilliseconds:";
+    TEXT(":SysYear:SysMonth:SysDayOfWeek:SysDay:SysHour:SysMinute:SysSecond:SysMilliseconds:")
+    TEXT("LocalYear:LocalMonth:LocalDayOfWeek:LocalDay:LocalHour:LocalMinute:LocalSecond:")
+    TEXT("LocalMilliseconds:");
 
 // The longest name of the lists is far below this; longer names match nothing.
 const int kNameMax = 64;
@@ -31,14 +31,14 @@ const int kNameMax = 64;
 // The 0-based index of ":name:" in list, or -1. A name holding ":" would span two entries and
 // names none.
 int IndexInList(const WCHAR* list, const WCHAR* name) {
-  if (wcschr(name, u':')) return -1;
+  if (wcschr(name, TEXT(':'))) return -1;
   WCHAR pattern[kNameMax + 3];
-  wsprintfW(pattern, u":%s:", name);
+  wsprintfW(pattern, TEXT(":%s:"), name);
   const WCHAR* at = wcsstr(list, pattern);
   if (!at) return -1;
   int index = 0;
   for (const WCHAR* p = list + 1; p <= at; ++p)
-    if (*p == u':') ++index;
+    if (*p == TEXT(':')) ++index;
   return index;
 }
 
@@ -47,14 +47,14 @@ void SetText(ScriptValue* out, const WCHAR* text) { SetValueText(out, text, stat
 void Constant(int index, ScriptValue* out) {
   const AppState* app = GetAppState();
   switch (index) {
-    case 0: SetText(out, u"1"); break;
-    case 1: SetText(out, u"0"); break;
+    case 0: SetText(out, TEXT("1")); break;
+    case 1: SetText(out, TEXT("0")); break;
     case 2: SetText(out, APP_VER_TEXT); break;
     case 3: SetText(out, APP_BUILD_TEXT); break;
     case 4: SetText(out, APP_COPY_TEXT); break;
     case 5: SetText(out, APP_COMPANY_TEXT); break;
     case 6: SetText(out, APP_NAME_TEXT); break;
-    default: SetText(out, app->langId[0] ? app->langId : u"default"); break;
+    default: SetText(out, app->langId[0] ? app->langId : TEXT("default")); break;
   }
 }
 
@@ -115,7 +115,7 @@ void Time(int index, ScriptValue* out) {
 void GetSystemValue(PluginPage* page, const WCHAR* name, int len, ScriptValue* out) {
   WCHAR key[kNameMax + 1];
   if (len <= 0 || len > kNameMax || wcsnlen(name, static_cast<size_t>(len)) != static_cast<size_t>(len)) {
-    SetValueText(out, u"", 0);
+    SetValueText(out, TEXT(""), 0);
     return;
   }
   memcpy(key, name, static_cast<size_t>(len) * sizeof(WCHAR));
@@ -125,5 +125,5 @@ void GetSystemValue(PluginPage* page, const WCHAR* name, int len, ScriptValue* o
   else if ((index = IndexInList(kMemoryPower, key)) >= 0) MemoryPower(index, out);
   else if ((index = IndexInList(kScreen, key)) >= 0) Screen(page, index, out);
   else if ((index = IndexInList(kTime, key)) >= 0) Time(index, out);
-  else SetValueText(out, u"", 0);
+  else SetValueText(out, TEXT(""), 0);
 }

@@ -8,8 +8,8 @@ static bool IsBlank(WCHAR c) { return c == 9 || c == 10 || c == 13 || c == 32; }
 // Characters that only a double-quoted string may hold.
 static bool IsForbidden(WCHAR c) {
   switch (c) {
-    case u'#': case u'\'': case u';': case u'?': case u'[': case u'\\':
-    case u']': case u'`': case u'{': case u'}': case u'~':
+    case TEXT('#'): case TEXT('\''): case TEXT(';'): case TEXT('?'): case TEXT('['): case TEXT('\\'):
+    case TEXT(']'): case TEXT('`'): case TEXT('{'): case TEXT('}'): case TEXT('~'):
       return true;
     default:
       return false;
@@ -19,10 +19,10 @@ static bool IsForbidden(WCHAR c) {
 int FindTagName(const WCHAR* tagList, const WCHAR* name, int nameLen) {
   // Each entry sits between two colons; the code is its position in the list.
   int code = 0;
-  for (const WCHAR* p = tagList; *p == u':' && p[1]; ) {
+  for (const WCHAR* p = tagList; *p == TEXT(':') && p[1]; ) {
     const WCHAR* start = p + 1;
     const WCHAR* end = start;
-    while (*end && *end != u':') ++end;
+    while (*end && *end != TEXT(':')) ++end;
     if (!*end) break;
     ++code;
     if (end - start == nameLen && memcmp(start, name, static_cast<size_t>(nameLen) * sizeof(WCHAR)) == 0)
@@ -68,14 +68,14 @@ static int FindTagEnd(const WCHAR* text, int len, int lt) {
   for (int i = lt + 1; i < len; ++i) {
     WCHAR c = text[i];
     if (inString) {
-      if (c == u'"' && text[i - 1] != u'\\') inString = false;
-    } else if (c == u'"') {
+      if (c == TEXT('"') && text[i - 1] != TEXT('\\')) inString = false;
+    } else if (c == TEXT('"')) {
       inString = true;
-    } else if (c == u'(') {
+    } else if (c == TEXT('(')) {
       ++depth;
-    } else if (c == u')') {
+    } else if (c == TEXT(')')) {
       --depth;
-    } else if (c == u'>' && depth <= 0) {
+    } else if (c == TEXT('>') && depth <= 0) {
       return depth == 0 ? i : -1;
     }
   }
@@ -91,14 +91,14 @@ static bool SplitArguments(const WCHAR* text, int from, int gt, ScriptTag* tag) 
     bool last = i == gt;
     WCHAR c = last ? 0 : text[i];
     if (!last && inString) {
-      if (c == u'"' && text[i - 1] != u'\\') inString = false;
+      if (c == TEXT('"') && text[i - 1] != TEXT('\\')) inString = false;
       continue;
     }
-    if (!last && c == u'"') {
+    if (!last && c == TEXT('"')) {
       inString = true;
       continue;
     }
-    if (!last && c != u',') {
+    if (!last && c != TEXT(',')) {
       if (IsForbidden(c)) return false;
       continue;
     }
@@ -125,20 +125,20 @@ int SplitTags(const WCHAR* text, int len, const WCHAR* tagList, TagArray* tags, 
   int error = TAG_OK;
   int at = 0;
   for (int i = 0; i < len; ++i) {
-    if (text[i] != u'<') continue;
+    if (text[i] != TEXT('<')) continue;
     at = i;
     int gt = FindTagEnd(text, len, i);
     if (gt < 0) {
       error = TAG_ERROR_SYNTAX;
       break;
     }
-    if (i + 1 < gt && text[i + 1] == u'!') {
+    if (i + 1 < gt && text[i + 1] == TEXT('!')) {
       i = gt;
       continue;
     }
     ScriptTag tag = {};
     int colon = i + 1;
-    while (colon < gt && text[colon] != u':') ++colon;
+    while (colon < gt && text[colon] != TEXT(':')) ++colon;
     tag.nameStart = static_cast<WORD>(i + 1);
     tag.nameEnd = static_cast<WORD>(colon);
     tag.code = static_cast<WORD>(FindTagName(tagList, text + i + 1, colon - i - 1));

@@ -11,19 +11,19 @@ int StrToInt(const WCHAR* text, int len) {
   int digits = 0;
   for (int i = len - 1; i >= 0 && digits < 13; --i) {
     WCHAR c = text[i];
-    if (c < u'0' || c > u'9') continue;
-    result += static_cast<DWORD>(c - u'0') * scale;
+    if (c < TEXT('0') || c > TEXT('9')) continue;
+    result += static_cast<DWORD>(c - TEXT('0')) * scale;
     scale *= 10;
     ++digits;
   }
-  if (len > 0 && text[0] == u'-') result = 0u - result;
+  if (len > 0 && text[0] == TEXT('-')) result = 0u - result;
   return static_cast<int>(result);
 }
 
 BOOL IsTrue(const WCHAR* text, int len) {
   if (len <= 0) return FALSE;
-  if (len == 1 && text[0] == u'0') return FALSE;
-  if (len == 5 && wcsncmp(text, u"false", 5) == 0) return FALSE;
+  if (len == 1 && text[0] == TEXT('0')) return FALSE;
+  if (len == 5 && wcsncmp(text, TEXT("false"), 5) == 0) return FALSE;
   return TRUE;
 }
 
@@ -51,11 +51,11 @@ void SetValueInt(ScriptValue* v, int n) {
   int count = 0;
   DWORD u = n < 0 ? 0u - static_cast<DWORD>(n) : static_cast<DWORD>(n);
   do {
-    digits[count++] = static_cast<WCHAR>(u'0' + u % 10);
+    digits[count++] = static_cast<WCHAR>(TEXT('0') + u % 10);
     u /= 10;
   } while (u);
   int len = 0;
-  if (n < 0) v->text[len++] = u'-';
+  if (n < 0) v->text[len++] = TEXT('-');
   while (count) v->text[len++] = digits[--count];
   v->len = len;
   v->text[len] = 0;

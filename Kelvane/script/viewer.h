@@ -6,7 +6,7 @@
 
 #include "script/plugin_page.h"
 
-#define VIEWER_CLASS u"KEL_HTMLVIEWER"
+#define VIEWER_CLASS TEXT("KEL_HTMLVIEWER")
 
 // Commands of the page menu: 1 and 2 are the built-in pages (their page kinds), the plugin
 // folders follow from 3 in the order the platform lists them.

@@ -48,7 +48,7 @@ void HibernateCommand() {
   lstrcpynW(afterText, GetLangText(38), LANG_TEXT_MAX + 1);
   lstrcpynW(ok, GetLangText(33), LANG_TEXT_MAX + 1);
   WCHAR text[2 * LANG_TEXT_MAX + 64];
-  wsprintfW(text, u"%s:\n  %i bytes\n\n%s:\n  %i bytes", beforeText, static_cast<int>(before.dwAvailPhys), afterText,
+  wsprintfW(text, TEXT("%s:\n  %i bytes\n\n%s:\n  %i bytes"), beforeText, static_cast<int>(before.dwAvailPhys), afterText,
             static_cast<int>(after.dwAvailPhys));
   ShowMessageBox(GetForegroundWindow(), title, text, ok, nullptr, 1, HIBERNATE_BOX_SECONDS);
 }

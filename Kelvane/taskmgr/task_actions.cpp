@@ -9,7 +9,7 @@
 #include "screens/message_box.h"
 #include "taskmgr/task_manager.h"
 
-#define SOFTKEY_BAR_CLASS u"MS_SOFTKEY_CE_1.0"
+#define SOFTKEY_BAR_CLASS TEXT("MS_SOFTKEY_CE_1.0")
 #define CLOSE_POLLS 149
 #define CLOSE_POLL_MS 10
 #define FORCE_BOX_SECONDS 7
@@ -73,8 +73,8 @@ static DWORD WINAPI EndProgramThread(LPVOID parameter) {
   CopyLang(endNow, LANG_TEXT_MAX + 1, 49);
   CopyLang(cancel, LANG_TEXT_MAX + 1, 34);
   WCHAR title[LANG_TEXT_MAX + MAX_PATH + 4], text[2 * LANG_TEXT_MAX + 4];
-  wsprintfW(title, u"%s - %s", caption, windowTitle);
-  wsprintfW(text, u"%s\n\n%s", cannot, force);
+  wsprintfW(title, TEXT("%s - %s"), caption, windowTitle);
+  wsprintfW(text, TEXT("%s\n\n%s"), cannot, force);
   int answer = ShowMessageBox(window, title, text, endNow, cancel, 1, FORCE_BOX_SECONDS);
   if (LOWORD(answer) == MSGBOX_FIRST && IsWindow(window)) DestroyWindow(window);
   return 0;
@@ -107,7 +107,7 @@ int EndProcess(const TaskEntry* entry) {
   CopyLang(question, LANG_TEXT_MAX + 1, 46);
   CopyLang(first, LANG_TEXT_MAX + 1, 35);
   CopyLang(second, LANG_TEXT_MAX + 1, 36);
-  wsprintfW(text, u"%s\n%s", warning, question);
+  wsprintfW(text, TEXT("%s\n%s"), warning, question);
   int answer = ShowMessageBox(tm->window, title, text, first, second, 0, INFO_BOX_SECONDS);
   if (LOWORD(answer) != MSGBOX_FIRST) {
     SettleAfterBox();
@@ -134,10 +134,10 @@ int ProcessInfo(const TaskEntry* entry) {
   CopyLang(ok, LANG_TEXT_MAX + 1, 33);
   WCHAR text[3 * LANG_TEXT_MAX + MAX_PATH + 64];
   if (bytes)
-    wsprintfW(text, u"%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\"", usage, static_cast<int>(bytes), id,
+    wsprintfW(text, TEXT("%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\""), usage, static_cast<int>(bytes), id,
               static_cast<unsigned>(entry->processId), path, entry->modulePath);
   else
-    wsprintfW(text, u"%s: 0x%X\n%s: \"%s\"", id, static_cast<unsigned>(entry->processId), path, entry->modulePath);
+    wsprintfW(text, TEXT("%s: 0x%X\n%s: \"%s\""), id, static_cast<unsigned>(entry->processId), path, entry->modulePath);
   ShowMessageBox(HWND(), title, text, ok, nullptr, 1, INFO_BOX_SECONDS);
   SettleAfterBox();
   return TASK_STAY;
@@ -149,13 +149,13 @@ typedef BOOL (*FirstFn)(HANDLE, LPHEAPENTRY32, DWORD, DWORD);
 typedef BOOL (*NextFn)(HANDLE, LPHEAPENTRY32);
 
 DWORD HeapUsage(DWORD processId) {
-  HMODULE toolhelp = LoadLibraryW(u"toolhelp.dll");
+  HMODULE toolhelp = LoadLibraryW(TEXT("toolhelp.dll"));
   if (!toolhelp) return 0;
-  auto snapshot = reinterpret_cast<SnapshotFn>(GetProcAddressW(toolhelp, u"CreateToolhelp32Snapshot"));
-  auto listFirst = reinterpret_cast<ListFn>(GetProcAddressW(toolhelp, u"Heap32ListFirst"));
-  auto heapFirst = reinterpret_cast<FirstFn>(GetProcAddressW(toolhelp, u"Heap32First"));
-  auto heapNext = reinterpret_cast<NextFn>(GetProcAddressW(toolhelp, u"Heap32Next"));
-  auto listNext = reinterpret_cast<ListFn>(GetProcAddressW(toolhelp, u"Heap32ListNext"));
+  auto snapshot = reinterpret_cast<SnapshotFn>(GetProcAddressW(toolhelp, TEXT("CreateToolhelp32Snapshot")));
+  auto listFirst = reinterpret_cast<ListFn>(GetProcAddressW(toolhelp, TEXT("Heap32ListFirst")));
+  auto heapFirst = reinterpret_cast<FirstFn>(GetProcAddressW(toolhelp, TEXT("Heap32First")));
+  auto heapNext = reinterpret_cast<NextFn>(GetProcAddressW(toolhelp, TEXT("Heap32Next")));
+  auto listNext = reinterpret_cast<ListFn>(GetProcAddressW(toolhelp, TEXT("Heap32ListNext")));
   DWORD total = 0;
   HANDLE shot = INVALID_HANDLE_VALUE;
   if (snapshot && listFirst && heapFirst && heapNext && listNext) shot = snapshot(TH32CS_SNAPHEAPLIST, processId);

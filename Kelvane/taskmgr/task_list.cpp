@@ -20,17 +20,17 @@ TaskEntry* SelectedTask() {
 void LoadExclusions() {
   TaskManager* tm = Tasks();
   tm->excluded[0] = 0;
-  ReadSetting(u"task_excluded", REG_SZ, tm->excluded, TASK_EXCLUDED_MAX);
+  ReadSetting(TEXT("task_excluded"), REG_SZ, tm->excluded, TASK_EXCLUDED_MAX);
   if (tm->excluded[0]) return;
   wcscpy(tm->excluded, TASK_EXCLUDED_DEFAULT);
-  WriteSetting(u"task_excluded", REG_SZ, tm->excluded);
+  WriteSetting(TEXT("task_excluded"), REG_SZ, tm->excluded);
 }
 
 bool IsExcluded(const WCHAR* name) {
   const TaskManager* tm = Tasks();
   if (!tm || !name) return false;
   WCHAR find[MAX_PATH + 4];
-  wsprintfW(find, u"|%s|", name);
+  wsprintfW(find, TEXT("|%s|"), name);
   WCHAR text[TASK_EXCLUDED_MAX + 1];
   wcscpy(text, tm->excluded);
   CharUpperW(find);
@@ -41,11 +41,11 @@ bool IsExcluded(const WCHAR* name) {
 void ToggleExclusion(const WCHAR* name) {
   TaskManager* tm = Tasks();
   if (!tm || !name || !name[0]) return;
-  WCHAR text[TASK_EXCLUDED_MAX + 1] = u"||";
+  WCHAR text[TASK_EXCLUDED_MAX + 1] = TEXT("||");
   WCHAR token[TASK_EXCLUDED_MAX + 1];
   int textLen = 2, tokenLen = 0, found = 0;
   for (const WCHAR* c = tm->excluded; *c; ++c) {
-    if (*c != u'|') {
+    if (*c != TEXT('|')) {
       if (tokenLen < TASK_EXCLUDED_MAX) token[tokenLen++] = *c;
       continue;
     }
@@ -55,7 +55,7 @@ void ToggleExclusion(const WCHAR* name) {
     } else if (tokenLen > 0 && textLen + tokenLen + 1 <= TASK_EXCLUDED_MAX) {
       memcpy(text + textLen, token, tokenLen * sizeof(WCHAR));
       textLen += tokenLen;
-      text[textLen++] = u'|';
+      text[textLen++] = TEXT('|');
     }
     tokenLen = 0;
   }
@@ -65,11 +65,11 @@ void ToggleExclusion(const WCHAR* name) {
   if (!found && nameLen + textLen + 2 < TASK_EXCLUDED_MAX) {
     memcpy(text + textLen, name, nameLen * sizeof(WCHAR));
     textLen += nameLen;
-    text[textLen++] = u'|';
+    text[textLen++] = TEXT('|');
     text[textLen] = 0;
   }
   wcscpy(tm->excluded, text);
-  WriteSetting(u"task_excluded", REG_SZ, tm->excluded);
+  WriteSetting(TEXT("task_excluded"), REG_SZ, tm->excluded);
 }
 
 void ProgramDisplayName(const WCHAR* path, WCHAR* name, int nameCch) {
@@ -117,8 +117,8 @@ static BOOL CALLBACK AddApplication(HWND hwnd, LPARAM) {
   WCHAR path[MAX_PATH], name[MAX_PATH];
   HICON icon;
   DescribeProcess(processId, path, name, &icon);
-  if ((name[0] && IsExcluded(name)) || processId == GetCurrentProcessId() || _wcsicmp(title, u"Tray") == 0 ||
-      _wcsicmp(title, u"Start") == 0) {
+  if ((name[0] && IsExcluded(name)) || processId == GetCurrentProcessId() || _wcsicmp(title, TEXT("Tray")) == 0 ||
+      _wcsicmp(title, TEXT("Start")) == 0) {
     if (icon) DestroyIcon(icon);
     return TRUE;
   }
@@ -154,7 +154,7 @@ static BOOL CALLBACK AddProcess(HWND hwnd, LPARAM) {
   entry->processId = processId;
   wcscpy(entry->modulePath, path);
   entry->icon = icon;
-  wsprintfW(entry->name, u"%s.exe", name);
+  wsprintfW(entry->name, TEXT("%s.exe"), name);
   entry->isProtected = (name[0] && IsExcluded(name)) || processId == GetCurrentProcessId();
   return TRUE;
 }

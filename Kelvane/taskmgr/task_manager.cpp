@@ -10,7 +10,7 @@
 
 // The task manager window carries a title of its own, so that a second instance and the setup
 // hooks, which look for the program's class with an empty title, reach the main window.
-#define TASK_WINDOW_TITLE u"Tasks"
+#define TASK_WINDOW_TITLE TEXT("Tasks")
 
 static LRESULT CALLBACK TaskManagerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const TaskManager* tm = GetAppState()->taskManager;

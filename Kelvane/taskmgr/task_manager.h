@@ -11,8 +11,8 @@
 
 // The stored exclusion list when the setting is absent or empty.
 #define TASK_EXCLUDED_DEFAULT                                                                        \
-  u"||home|NK|filesys|telshell|device|gwes|connmgr|srvtrust|services|appman|cdial|cprog|ConManClient2|" \
-  u"EmulatorStub|edm|repllog|rapiclnt|rapiclnt|"
+  TEXT("||home|NK|filesys|telshell|device|gwes|connmgr|srvtrust|services|appman|cdial|cprog|ConManClient2|") \
+  TEXT("EmulatorStub|edm|repllog|rapiclnt|rapiclnt|")
 
 // Results of the actions: the task manager stays open or ends.
 #define TASK_LEAVE 0
