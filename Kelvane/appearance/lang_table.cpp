@@ -96,19 +96,18 @@ void BuildLangTable() {
   }
 
   DWORD total = 0;
-  for (int i = 0; i < LANG_TEXT_COUNT; ++i) total += static_cast<DWORD>(wcslen(slots[i]));
-  table->mem = LocalAlloc(LMEM_FIXED, (total + 1) * sizeof(WCHAR));
+  for (int i = 0; i < LANG_TEXT_COUNT; ++i) total += static_cast<DWORD>(wcslen(slots[i])) + 1;
+  table->mem = LocalAlloc(LMEM_FIXED, total * sizeof(WCHAR));
   if (table->mem) {
     table->texts = static_cast<WCHAR*>(LocalLock(table->mem));
     DWORD at = 0;
     for (int i = 0; i < LANG_TEXT_COUNT; ++i) {
       table->offsets[i] = at;
-      size_t n = wcslen(slots[i]);
+      size_t n = wcslen(slots[i]) + 1;
       memcpy(table->texts + at, slots[i], n * sizeof(WCHAR));
       at += static_cast<DWORD>(n);
     }
     table->offsets[LANG_TEXT_COUNT] = at;
-    table->texts[at] = 0;
   }
   LocalFree(slotMem);
 
@@ -124,15 +123,9 @@ void FreeLangTable() {
 }
 
 const WCHAR* GetLangText(int id) {
-  LangTable* table = &GetAppState()->lang;
-  if (id < 0 || id >= LANG_TEXT_COUNT) {
-    table->result[0] = 0;
-  } else if (!table->texts) {
-    // Not built (or out of memory while building): the English text.
-    StringCchCopyW(table->result, 411, g_langDefaults[id]);
-  } else {
-    DWORD start = table->offsets[id];
-    StringCchCopyNW(table->result, 411, table->texts + start, table->offsets[id + 1] - start);
-  }
-  return table->result;
+  const LangTable* table = &GetAppState()->lang;
+  if (id < 0 || id >= LANG_TEXT_COUNT) return TEXT("");
+  // Not built (or out of memory while building): the English text.
+  if (!table->texts) return g_langDefaults[id];
+  return table->texts + table->offsets[id];
 }

@@ -11,9 +11,8 @@
 
 struct LangTable {
   HLOCAL mem;                            // owns texts
-  WCHAR* texts;                          // all texts back to back, then one zero
-  DWORD offsets[LANG_TEXT_COUNT + 1];    // text N spans offsets[N] .. offsets[N+1]
-  WCHAR result[411];                     // the fetched text, valid until the next fetch
+  WCHAR* texts;                          // all texts back to back, each ended by its zero
+  DWORD offsets[LANG_TEXT_COUNT + 1];    // text N starts at offsets[N]; the last is the total
 };
 
 // The character sets a language file may name on its first line and the "charset" setting may
@@ -29,6 +28,7 @@ extern const WCHAR* const g_langDefaults[LANG_TEXT_COUNT];
 // the character set of the program's fonts (the "charset" setting 1..16 wins over the file).
 void BuildLangTable();
 void FreeLangTable();
-// A copy of text id (0..193) in the shared result buffer, valid until the next call. An id out
-// of range gives the empty text; before the table is built the English text is given.
+// Text id (0..193) as the table holds it: any number of fetches may be used together, and each
+// stays valid until the table is rebuilt or freed. An id out of range gives the empty text;
+// before the table is built the English text is given.
 const WCHAR* GetLangText(int id);

@@ -39,8 +39,7 @@ static LRESULT MenuGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 static INT WINAPI LauncherSetInfo(KelGadgetInfo* info) {
   WCHAR title[MAX_PATH] = {};
   ReadKeyValue(info->key, TEXT("title"), REG_SZ, title, MAX_PATH - 1);
-  WCHAR description[64];
-  wcscpy(description, GetLangText(166));
+  const WCHAR* description = GetLangText(166);
   FillBuiltinInfo(info, title[0] ? title : description, description, IDI_GADGET_LAUNCHER);
   return 1;
 }
@@ -64,9 +63,8 @@ static INT WINAPI ProfilesSetInfo(KelGadgetInfo* info) {
     wsprintfW(path, TEXT("ControlPanel\\Profiles\\%s"), active);
     ReadRegValue(HKEY_CURRENT_USER, path, TEXT("LocName"), REG_SZ, name, MAX_PATH - 1);
   }
-  WCHAR label[64], shown[MAX_PATH + 64];
-  wcscpy(label, GetLangText(71));
-  wsprintfW(shown, TEXT("%s: %s"), label, name);
+  WCHAR shown[LANG_TEXT_MAX + MAX_PATH + 4];
+  wsprintfW(shown, TEXT("%s: %s"), GetLangText(71), name);
   FillBuiltinInfo(info, shown, BUILTIN_GADGET_MAKER, IDI_GADGET_PROFILES);
   return 1;
 }
@@ -99,9 +97,8 @@ static INT WINAPI KeylockInit(KelGadgetSize*) {
 
 static INT WINAPI ShortcutSetInfo(KelGadgetInfo* info) {
   WCHAR path[MAX_PATH] = {}, title[MAX_PATH];
-  WCHAR description[64];
-  wcscpy(description, GetLangText(182));
-  wcscpy(title, description);
+  const WCHAR* description = GetLangText(182);
+  lstrcpynW(title, description, MAX_PATH);
   ReadKeyValue(info->key, TEXT("path"), REG_SZ, path, MAX_PATH - 1);
   ReadKeyValue(info->key, TEXT("title"), REG_SZ, title, MAX_PATH - 1);
   FillBuiltinInfo(info, title, description, 0);

@@ -135,9 +135,7 @@ static void FillOptionMenu(HWND bar) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    WCHAR text[LANG_TEXT_MAX + 1];
-    wcscpy(text, GetLangText(e.text));
-    AppendMenuW(menu, MF_STRING, e.id, text);
+    AppendMenuW(menu, MF_STRING, e.id, GetLangText(e.text));
   }
 }
 

@@ -44,7 +44,7 @@ static void InitShortcutDialog(HWND dialog) {
   SendDlgItemMessageW(dialog, IDC_TITLE, EM_LIMITTEXT, SHORTCUT_TITLE_MAX, 0);
 
   WCHAR path[MAX_PATH] = {}, param[MAX_PATH] = {}, title[MAX_PATH];
-  wcscpy(title, GetLangText(182));
+  lstrcpynW(title, GetLangText(182), MAX_PATH);
   ReadKeyValue(app->gadgetKey, TEXT("path"), REG_SZ, path, MAX_PATH - 1);
   ReadKeyValue(app->gadgetKey, TEXT("param"), REG_SZ, param, MAX_PATH - 1);
   ReadKeyValue(app->gadgetKey, TEXT("title"), REG_SZ, title, MAX_PATH - 1);

@@ -74,8 +74,8 @@ static HWND TakeOverPlayer(HWND player) {
   info.nToolBarId = IDM_MSGBOX_BAR;
   info.hInstRes = app->instance;
   if (!SHCreateMenuBar(&info)) return HWND();
-  WCHAR ok[64];
-  lstrcpynW(ok, GetLangText(33), 64);
+  WCHAR ok[LANG_TEXT_MAX + 1];
+  lstrcpynW(ok, GetLangText(33), LANG_TEXT_MAX + 1);  // the button's text field is not const
   TBBUTTONINFOW button = {};
   button.cbSize = sizeof(button);
   button.dwMask = TBIF_TEXT;

@@ -22,19 +22,10 @@
 // Confirmations answer "No" by themselves after this many seconds.
 #define QUESTION_SECONDS 10
 
-// A text of the language table, copied: the table hands out one shared buffer.
-static void CopyLangText(WCHAR* out, int outCch, int id) {
-  lstrcpynW(out, GetLangText(id), outCch);
-}
-
 // "Are you sure?" under the given title, with "Yes" and "No"; 1 when the answer is "Yes".
 static int AskSure(int titleId) {
-  WCHAR title[64], text[128], yes[32], no[32];
-  CopyLangText(title, 64, titleId);
-  CopyLangText(text, 128, 78);
-  CopyLangText(yes, 32, 35);
-  CopyLangText(no, 32, 36);
-  return LOWORD(ShowMessageBox(HWND(), title, text, yes, no, 0, QUESTION_SECONDS)) == MSGBOX_FIRST;
+  return LOWORD(ShowMessageBox(HWND(), GetLangText(titleId), GetLangText(78), GetLangText(35), GetLangText(36), 0,
+                               QUESTION_SECONDS)) == MSGBOX_FIRST;
 }
 
 void ShellRun(LPCWSTR file, LPCWSTR parameters) {
@@ -57,11 +48,7 @@ static void RunFileExplorer() {
     ShellRun(program, GetAppState()->selectedItem);
     return;
   }
-  WCHAR title[64], text[160], ok[32];
-  CopyLangText(title, 64, 158);
-  CopyLangText(text, 160, 159);
-  CopyLangText(ok, 32, 33);
-  ShowMessageBox(HWND(), title, text, ok, nullptr, 1, QUESTION_SECONDS);
+  ShowMessageBox(HWND(), GetLangText(158), GetLangText(159), GetLangText(33), nullptr, 1, QUESTION_SECONDS);
 }
 
 void RunCommand(const MSG* msg) {

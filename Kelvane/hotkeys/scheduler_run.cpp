@@ -82,12 +82,9 @@ static int DueEntry() {
 static void RunAlarm(const ScheduleRecord* rec, const WCHAR* file, const WCHAR* text) {
   WCHAR time[32] = {};
   GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, time, 32);
-  WCHAR heading[64], title[64];
-  lstrcpynW(heading, GetLangText(56), 64);
-  lstrcpynW(title, GetLangText(75), 64);
-  WCHAR message[SCHEDULE_PARAM_MAX + 128];
-  wsprintfW(message, TEXT("%s - %s\n%s"), heading, time, text);
-  AlarmPopup(file, title, message, 5, rec->blink, rec->vibrate, 0);
+  WCHAR message[SCHEDULE_PARAM_MAX + LANG_TEXT_MAX + 40];
+  wsprintfW(message, TEXT("%s - %s\n%s"), GetLangText(56), time, text);
+  AlarmPopup(file, GetLangText(75), message, 5, rec->blink, rec->vibrate, 0);
 }
 
 DWORD WINAPI RunDueSchedule(LPVOID) {

@@ -24,15 +24,11 @@
 // A box over the popup with texts of the table; second 0 gives a box with one choice. The
 // answer is yes when the first choice was taken.
 static int Box(int titleId, int textId, int firstId, int secondId) {
-  WCHAR title[LANG_TEXT_MAX + 1], text[LANG_TEXT_MAX + 1], first[LANG_TEXT_MAX + 1], second[LANG_TEXT_MAX + 1];
-  wcscpy(title, GetLangText(titleId));
-  wcscpy(text, GetLangText(textId));
-  wcscpy(first, GetLangText(firstId));
-  wcscpy(second, GetLangText(secondId));
   DrawMenuList(0);
   const AppState* app = GetAppState();
   HWND owner = app->popup ? app->popup->window : app->mainWnd;
-  int answer = ShowMessageBox(owner, title, text, first, secondId ? second : nullptr, secondId ? 0 : 1, BOX_SECONDS);
+  int answer = ShowMessageBox(owner, GetLangText(titleId), GetLangText(textId), GetLangText(firstId),
+                              secondId ? GetLangText(secondId) : nullptr, secondId ? 0 : 1, BOX_SECONDS);
   return LOWORD(answer) == MSGBOX_FIRST;
 }
 

@@ -44,10 +44,9 @@ static void FillFolderMenu(HMENU menu, const MenuItem* selected) {
   AppendText(edit, 0, FILE_DELETE, 110);
   AppendSubmenu(menu, edit, 121);
   HMENU pin = CreatePopupMenu();
-  WCHAR launcher[LANG_TEXT_MAX + 1], entry[LANG_TEXT_MAX + 16];
-  wcscpy(launcher, GetLangText(27));
+  WCHAR entry[LANG_TEXT_MAX + 16];
   for (int slot = FOLDER_PIN_FIRST; slot <= FOLDER_PIN_LAST; ++slot) {
-    wsprintfW(entry, TEXT("%s %i"), launcher, slot);
+    wsprintfW(entry, TEXT("%s %i"), GetLangText(27), slot);
     AppendMenuW(pin, MF_STRING, static_cast<UINT_PTR>(slot), entry);
   }
   AppendSubmenu(menu, pin, 26);

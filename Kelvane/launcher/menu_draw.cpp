@@ -94,8 +94,7 @@ static void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right
   DrawRowText(dc, entry->text, &number, colour, TEXT_SHADOW, 2);
   if (narrow) DeleteObject(SelectObject(dc, narrow));
   RestoreFont(dc, old);
-  WCHAR kind[LANG_TEXT_MAX + 1];
-  wcscpy(kind, GetLangText(66 + entry->kind));
+  const WCHAR* kind = GetLangText(66 + entry->kind);
   WCHAR label[LANG_TEXT_MAX + 16];
   if (detail->entryCount >= 2)
     wsprintfW(label, TEXT("%i. %s:"), detail->current + 1, kind);

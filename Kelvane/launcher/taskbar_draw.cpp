@@ -85,13 +85,12 @@ static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t) {
 static void DrawClock(HDC dc, const TaskbarState* bar, int t) {
   const AppState* app = GetAppState();
   RECT middle = {t, 0, app->screenW - t, app->rowH};
-  WCHAR text[LANG_TEXT_MAX + 1] = {};
-  if (bar->pressed == BAR_PRESSED_ACTION)
-    wcscpy(text, GetLangText(2));
-  else if (app->generalSettings & GS_TASKBAR_CLOCK)
-    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, text, LANG_TEXT_MAX);
+  WCHAR clock[32] = {};
+  if (bar->pressed != BAR_PRESSED_ACTION && (app->generalSettings & GS_TASKBAR_CLOCK))
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, clock, 32);
   HFONT old = SelectKindFont(dc, 0);
-  DrawRowText(dc, text, &middle, GetSkinColor(SKIN_BAR_TEXT), TEXT_SHADOW, 1);
+  DrawRowText(dc, bar->pressed == BAR_PRESSED_ACTION ? GetLangText(2) : clock, &middle, GetSkinColor(SKIN_BAR_TEXT),
+              TEXT_SHADOW, 1);
   RestoreFont(dc, old);
 }
 

@@ -102,11 +102,9 @@ static void InitAppearanceDialog(HWND dialog) {
   if (!app->alphaBlend && app->animation == 2) app->animation = 1;
   FillPanelList(dialog, IDC_ANIMATION, animations, app->alphaBlend ? 3 : 2, app->animation);
 
-  WCHAR seconds[32];
-  lstrcpynW(seconds, GetLangText(17), 32);
   for (int s = AUTOHIDE_FIRST; s <= AUTOHIDE_LAST; ++s) {
-    WCHAR entry[48];
-    wsprintfW(entry, TEXT("%i %s"), s, seconds);
+    WCHAR entry[LANG_TEXT_MAX + 16];
+    wsprintfW(entry, TEXT("%i %s"), s, GetLangText(17));
     AddText(dialog, IDC_AUTOHIDE, entry);
   }
   Select(dialog, IDC_AUTOHIDE, static_cast<int>(app->autohide) - AUTOHIDE_FIRST);
@@ -162,10 +160,9 @@ int OpenAppearancePanel() {
   BuildAppearanceList(&lists.skins, TEXT("skins\\*"), 1, app->skinName);
   BuildAppearanceList(&lists.iconSets, TEXT("icons\\*"), 1, app->iconSetName);
   BuildAppearanceList(&lists.languages, TEXT("langs\\*.lang"), 0, app->langId);
-  WCHAR title[LANG_TEXT_MAX + 1];
-  lstrcpynW(title, GetLangText(63), LANG_TEXT_MAX + 1);
+  // The page's title is only read while the frame is made, before the look can be rebuilt.
   const PanelPage page = {
-      APPEARANCE_CLASS, title, IDD_APPEARANCE, AppearanceDialogProc, reinterpret_cast<LPARAM>(&lists), 0};
+      APPEARANCE_CLASS, GetLangText(63), IDD_APPEARANCE, AppearanceDialogProc, reinterpret_cast<LPARAM>(&lists), 0};
   RunPanelPage(&page);
   if (app->appearanceLists == &lists) app->appearanceLists = nullptr;
   if (lists.saved) RebuildLook(&lists);

@@ -26,23 +26,14 @@ static const int builtinTexts[] = {182, 166, 165, 71, 4};
 
 static HWND List(HWND dialog) { return GetDlgItem(dialog, IDC_LIST); }
 
-static void Copy(WCHAR* to, int textId) { lstrcpynW(to, GetLangText(textId), LANG_TEXT_MAX + 1); }
-
 void ShowNoConfiguration(HWND owner) {
-  WCHAR title[LANG_TEXT_MAX + 1], text[LANG_TEXT_MAX + 1], ok[LANG_TEXT_MAX + 1];
-  Copy(title, 185);
-  Copy(text, 186);
-  Copy(ok, 33);
-  ShowMessageBox(owner, title, text, ok, nullptr, 1, NOTICE_SECONDS);
+  ShowMessageBox(owner, GetLangText(185), GetLangText(186), GetLangText(33), nullptr, 1, NOTICE_SECONDS);
 }
 
 static void ShowInvalidLibrary(HWND owner, const WCHAR* name) {
-  WCHAR title[LANG_TEXT_MAX + 1], reason[LANG_TEXT_MAX + 1], ok[LANG_TEXT_MAX + 1], text[MAX_PATH + LANG_TEXT_MAX + 8];
-  Copy(title, 181);
-  Copy(reason, 187);
-  Copy(ok, 33);
-  wnsprintfW(text, MAX_PATH + LANG_TEXT_MAX + 8, TEXT("\"%s\" %s"), name, reason);
-  ShowMessageBox(owner, title, text, ok, nullptr, 1, NOTICE_SECONDS);
+  WCHAR text[MAX_PATH + LANG_TEXT_MAX + 8];
+  wnsprintfW(text, MAX_PATH + LANG_TEXT_MAX + 8, TEXT("\"%s\" %s"), name, GetLangText(187));
+  ShowMessageBox(owner, GetLangText(181), text, GetLangText(33), nullptr, 1, NOTICE_SECONDS);
 }
 
 static const WCHAR* GadgetLabel(const GadgetSlot* slot) {
@@ -151,12 +142,8 @@ static void InitGadgetPage(HWND dialog) {
 }
 
 static int AskDelete(HWND dialog) {
-  WCHAR title[LANG_TEXT_MAX + 1], text[LANG_TEXT_MAX + 1], yes[LANG_TEXT_MAX + 1], no[LANG_TEXT_MAX + 1];
-  Copy(title, 110);
-  Copy(text, 78);
-  Copy(yes, 35);
-  Copy(no, 36);
-  return (ShowMessageBox(dialog, title, text, yes, no, 0, NOTICE_SECONDS) & 0xFFFF) == MSGBOX_FIRST;
+  return (ShowMessageBox(dialog, GetLangText(110), GetLangText(78), GetLangText(35), GetLangText(36), 0, NOTICE_SECONDS) &
+          0xFFFF) == MSGBOX_FIRST;
 }
 
 static void RowCommand(HWND dialog) {
@@ -225,9 +212,7 @@ static INT_PTR CALLBACK GadgetPageProc(HWND dialog, UINT message, WPARAM wParam,
 }
 
 void OpenGadgetPanel() {
-  WCHAR title[LANG_TEXT_MAX + 1];
-  Copy(title, 181);
-  PanelPage page = {TEXT("KEL_GADGETCPANEL.CLASS"), title, IDD_GADGETS, GadgetPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_GADGETCPANEL.CLASS"), GetLangText(181), IDD_GADGETS, GadgetPageProc, 0, 0};
   RunPanelPage(&page);
   GetAppState()->gadgetLibraryMenu = HMENU();
 }

@@ -56,9 +56,7 @@ static void FillToolsMenu(HWND bar) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    WCHAR text[LANG_TEXT_MAX + 1];
-    wcscpy(text, GetLangText(e.text));
-    AppendMenuW(menu, MF_STRING, e.id, text);
+    AppendMenuW(menu, MF_STRING, e.id, GetLangText(e.text));
   }
 }
 
@@ -129,11 +127,9 @@ static void InitGeneralDialog(HWND dialog) {
   FillPanelList(dialog, IDC_DESKBAR_BACK, back, 3, static_cast<int>(app->deskbarBehavior >> 16));
   FillOptions(dialog);
 
-  WCHAR seconds[LANG_TEXT_MAX + 1];
-  wcscpy(seconds, GetLangText(17));
   for (int s = 0; s <= STARTUP_WAIT_MAX; ++s) {
     WCHAR entry[LANG_TEXT_MAX + 16];
-    wsprintfW(entry, TEXT("%i %s"), s, seconds);
+    wsprintfW(entry, TEXT("%i %s"), s, GetLangText(17));
     SendDlgItemMessageW(dialog, IDC_STARTUP_WAIT, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
   }
   DWORD wait = 0;
@@ -214,12 +210,8 @@ static int SaveGeneral(HWND dialog) {
 
 // The two resets ask first (default "No", 10 seconds).
 static int AskSure(HWND dialog, int title) {
-  WCHAR caption[LANG_TEXT_MAX + 1], text[LANG_TEXT_MAX + 1], yes[LANG_TEXT_MAX + 1], no[LANG_TEXT_MAX + 1];
-  wcscpy(caption, GetLangText(title));
-  wcscpy(text, GetLangText(78));
-  wcscpy(yes, GetLangText(35));
-  wcscpy(no, GetLangText(36));
-  return (ShowMessageBox(dialog, caption, text, yes, no, 0, 10) & 0xFFFF) == MSGBOX_FIRST;
+  return (ShowMessageBox(dialog, GetLangText(title), GetLangText(78), GetLangText(35), GetLangText(36), 0, 10) & 0xFFFF) ==
+         MSGBOX_FIRST;
 }
 
 static INT_PTR CALLBACK GeneralDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -74,14 +74,12 @@ int CaptureKey(int b, int main) {
   const int key = WaitForKeyUp(window);
   if (key) {
     const int refusal = CapturedKeyRefusal(b, main, static_cast<BYTE>(key));
-    WCHAR text[LANG_TEXT_MAX + 1];
-    if (refusal) {
-      lstrcpynW(text, GetLangText(refusal), LANG_TEXT_MAX + 1);
-    } else {
+    WCHAR text[16];
+    if (!refusal) {
       wsprintfW(text, TEXT("[ %i ]"), key);
       result = key;
     }
-    DrawCapture(window, text);
+    DrawCapture(window, refusal ? GetLangText(refusal) : text);
     Sleep(CAPTURE_SHOW_MS);
   }
   CloseGameInput();

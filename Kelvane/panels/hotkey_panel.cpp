@@ -220,10 +220,7 @@ static INT_PTR CALLBACK HotkeyPageProc(HWND dialog, UINT message, WPARAM wParam,
 void OpenHotkeyPanel() {
   AppState* app = GetAppState();
   SetHotkeysActive(0);
-  PanelPage page = {TEXT("KEL_WNDHOTKEY.CLASS"), TEXT(""), IDD_HOTKEYS, HotkeyPageProc, 0, 0};
-  WCHAR title[LANG_TEXT_MAX + 1];
-  lstrcpynW(title, GetLangText(90), LANG_TEXT_MAX + 1);
-  page.title = title;
+  PanelPage page = {TEXT("KEL_WNDHOTKEY.CLASS"), GetLangText(90), IDD_HOTKEYS, HotkeyPageProc, 0, 0};
   RunPanelPage(&page);
   // The submenu went with the soft-key bar's menu.
   app->hotkeyPluginsMenu = HMENU();

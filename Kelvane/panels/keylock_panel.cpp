@@ -66,12 +66,9 @@ static void FillDelayList(HWND dialog, int selected) {
   HWND list = GetDlgItem(dialog, IDC_DELAY);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(132)));
-  WCHAR after[LANG_TEXT_MAX + 1], seconds[LANG_TEXT_MAX + 1];
-  lstrcpynW(after, GetLangText(115), LANG_TEXT_MAX + 1);
-  lstrcpynW(seconds, GetLangText(17), LANG_TEXT_MAX + 1);
   for (int i = 1; i <= DELAY_STEPS; ++i) {
     WCHAR text[2 * LANG_TEXT_MAX + 16];
-    wsprintfW(text, TEXT("%s %i %s"), after, 10 * i, seconds);
+    wsprintfW(text, TEXT("%s %i %s"), GetLangText(115), 10 * i, GetLangText(17));
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -189,9 +186,7 @@ static INT_PTR CALLBACK KeylockPageProc(HWND dialog, UINT message, WPARAM wParam
 }
 
 void OpenAutoKeylockPanel() {
-  WCHAR title[LANG_TEXT_MAX + 1];
-  lstrcpynW(title, GetLangText(131), LANG_TEXT_MAX + 1);
-  PanelPage page = {TEXT("KEL_CPAKL.CLASS"), title, IDD_AUTOKEYLOCK, KeylockPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_CPAKL.CLASS"), GetLangText(131), IDD_AUTOKEYLOCK, KeylockPageProc, 0, 0};
   RunPanelPage(&page);
   // A new idle time applies at once, and an unchanged one starts over.
   StopActivityWatch();

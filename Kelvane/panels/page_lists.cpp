@@ -15,16 +15,10 @@ void AddListColumn(HWND list, int index, const WCHAR* text, int width) {
   SendMessageW(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
 }
 
-void AppendTextItem(HMENU menu, UINT flags, UINT id, int textId) {
-  WCHAR text[LANG_TEXT_MAX + 1];
-  lstrcpynW(text, GetLangText(textId), LANG_TEXT_MAX + 1);
-  AppendMenuW(menu, flags, id, text);
-}
+void AppendTextItem(HMENU menu, UINT flags, UINT id, int textId) { AppendMenuW(menu, flags, id, GetLangText(textId)); }
 
 void AppendTextSubmenu(HMENU menu, UINT flags, HMENU submenu, int textId) {
-  WCHAR text[LANG_TEXT_MAX + 1];
-  lstrcpynW(text, GetLangText(textId), LANG_TEXT_MAX + 1);
-  AppendMenuW(menu, flags, submenu, text);
+  AppendMenuW(menu, flags, submenu, GetLangText(textId));
 }
 
 int TrackRowMenu(HWND dialog, HWND list, int row, HMENU menu) {

@@ -169,9 +169,7 @@ int OpenSchedulerPanel(int entry) {
   if (isNew) NewScheduleRecord(&copy);
   else copy = app->schedules[entry];
   app->scheduleCopy = &copy;
-  WCHAR title[LANG_TEXT_MAX + 1];
-  lstrcpynW(title, GetLangText(56), LANG_TEXT_MAX + 1);
-  PanelPage page = {TEXT("KEL_SCHEDULER.CLASS"), title, IDD_SCHEDULER, SchedulerPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_SCHEDULER.CLASS"), GetLangText(56), IDD_SCHEDULER, SchedulerPageProc, 0, 0};
   const INT_PTR saved = RunPanelPage(&page);
   app->scheduleCopy = nullptr;
   if (saved != 1) return 0;

@@ -63,13 +63,9 @@ DWORD WINAPI ScreenCaptureThread(LPVOID) {
     fclose(out);
   }
 
-  WCHAR title[LANG_TEXT_MAX + 1], saved[LANG_TEXT_MAX + 1], ok[LANG_TEXT_MAX + 1];
-  lstrcpynW(title, GetLangText(53), LANG_TEXT_MAX + 1);
-  lstrcpynW(saved, GetLangText(54), LANG_TEXT_MAX + 1);
-  lstrcpynW(ok, GetLangText(33), LANG_TEXT_MAX + 1);
   WCHAR text[LANG_TEXT_MAX + MAX_PATH + 40];
-  wsprintfW(text, TEXT("%s:\n%s"), saved, path);
-  ShowMessageBox(HWND(), title, text, ok, nullptr, 1, CAPTURE_BOX_SECONDS);
+  wsprintfW(text, TEXT("%s:\n%s"), GetLangText(54), path);
+  ShowMessageBox(HWND(), GetLangText(53), text, GetLangText(33), nullptr, 1, CAPTURE_BOX_SECONDS);
 
   SelectObject(memory, old);
   DeleteObject(dib);

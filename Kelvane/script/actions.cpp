@@ -122,9 +122,7 @@ static void RunSystemValue(const ScriptValue* word, const ScriptValue* value) {
 // The window commands find their window by class and title, both passed as they are.
 static void RunSystemWindow(PluginPage* page, const ScriptValue* word, const ScriptValue* a, const ScriptValue* b) {
   if (Is(word, TEXT("MessageBox"))) {
-    WCHAR ok[LANG_TEXT_MAX + 1];
-    StringCchCopyW(ok, LANG_TEXT_MAX + 1, GetLangText(33));
-    ShowMessageBox(page->viewerWnd, b->text, a->text, ok, nullptr, 1, ACTION_BOX_SECONDS);
+    ShowMessageBox(page->viewerWnd, b->text, a->text, GetLangText(33), nullptr, 1, ACTION_BOX_SECONDS);
     return;
   }
   HWND window = FindWindowW(a->text, b->text);

@@ -42,13 +42,8 @@ void HibernateCommand() {
   HibernateSweep(&before);
   GlobalMemoryStatus(&after);
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
-  WCHAR title[LANG_TEXT_MAX + 1], beforeText[LANG_TEXT_MAX + 1], afterText[LANG_TEXT_MAX + 1], ok[LANG_TEXT_MAX + 1];
-  lstrcpynW(title, GetLangText(13), LANG_TEXT_MAX + 1);
-  lstrcpynW(beforeText, GetLangText(37), LANG_TEXT_MAX + 1);
-  lstrcpynW(afterText, GetLangText(38), LANG_TEXT_MAX + 1);
-  lstrcpynW(ok, GetLangText(33), LANG_TEXT_MAX + 1);
   WCHAR text[2 * LANG_TEXT_MAX + 64];
-  wsprintfW(text, TEXT("%s:\n  %i bytes\n\n%s:\n  %i bytes"), beforeText, static_cast<int>(before.dwAvailPhys), afterText,
-            static_cast<int>(after.dwAvailPhys));
-  ShowMessageBox(GetForegroundWindow(), title, text, ok, nullptr, 1, HIBERNATE_BOX_SECONDS);
+  wsprintfW(text, TEXT("%s:\n  %i bytes\n\n%s:\n  %i bytes"), GetLangText(37), static_cast<int>(before.dwAvailPhys),
+            GetLangText(38), static_cast<int>(after.dwAvailPhys));
+  ShowMessageBox(GetForegroundWindow(), GetLangText(13), text, GetLangText(33), nullptr, 1, HIBERNATE_BOX_SECONDS);
 }

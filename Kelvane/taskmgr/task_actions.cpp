@@ -15,9 +15,6 @@
 #define FORCE_BOX_SECONDS 7
 #define INFO_BOX_SECONDS 10
 
-// A text of the table, copied out of its shared buffer.
-static void CopyLang(WCHAR* to, int cch, int id) { lstrcpynW(to, GetLangText(id), cch); }
-
 void SettleAfterBox() {
   DrawTaskbar(1);
   const TaskManager* tm = GetAppState()->taskManager;
@@ -65,17 +62,10 @@ static DWORD WINAPI EndProgramThread(LPVOID parameter) {
   WCHAR windowTitle[MAX_PATH];
   windowTitle[0] = 0;
   GetWindowTextW(window, windowTitle, MAX_PATH);
-  WCHAR caption[LANG_TEXT_MAX + 1], cannot[LANG_TEXT_MAX + 1], force[LANG_TEXT_MAX + 1];
-  WCHAR endNow[LANG_TEXT_MAX + 1], cancel[LANG_TEXT_MAX + 1];
-  CopyLang(caption, LANG_TEXT_MAX + 1, 50);
-  CopyLang(cannot, LANG_TEXT_MAX + 1, 51);
-  CopyLang(force, LANG_TEXT_MAX + 1, 52);
-  CopyLang(endNow, LANG_TEXT_MAX + 1, 49);
-  CopyLang(cancel, LANG_TEXT_MAX + 1, 34);
   WCHAR title[LANG_TEXT_MAX + MAX_PATH + 4], text[2 * LANG_TEXT_MAX + 4];
-  wsprintfW(title, TEXT("%s - %s"), caption, windowTitle);
-  wsprintfW(text, TEXT("%s\n\n%s"), cannot, force);
-  int answer = ShowMessageBox(window, title, text, endNow, cancel, 1, FORCE_BOX_SECONDS);
+  wsprintfW(title, TEXT("%s - %s"), GetLangText(50), windowTitle);
+  wsprintfW(text, TEXT("%s\n\n%s"), GetLangText(51), GetLangText(52));
+  int answer = ShowMessageBox(window, title, text, GetLangText(49), GetLangText(34), 1, FORCE_BOX_SECONDS);
   if (LOWORD(answer) == MSGBOX_FIRST && IsWindow(window)) DestroyWindow(window);
   return 0;
 }
@@ -92,23 +82,14 @@ void EndProgram(HWND window) {
 int EndProcess(const TaskEntry* entry) {
   const TaskManager* tm = GetAppState()->taskManager;
   if (!entry) return TASK_STAY;
-  WCHAR title[LANG_TEXT_MAX + 1], first[LANG_TEXT_MAX + 1], second[LANG_TEXT_MAX + 1];
-  WCHAR warning[LANG_TEXT_MAX + 1], question[LANG_TEXT_MAX + 1], text[2 * LANG_TEXT_MAX + 4];
   if (entry->isProtected) {
-    CopyLang(title, LANG_TEXT_MAX + 1, 43);
-    CopyLang(text, LANG_TEXT_MAX + 1, 44);
-    CopyLang(first, LANG_TEXT_MAX + 1, 33);
-    ShowMessageBox(tm->window, title, text, first, nullptr, 1, INFO_BOX_SECONDS);
+    ShowMessageBox(tm->window, GetLangText(43), GetLangText(44), GetLangText(33), nullptr, 1, INFO_BOX_SECONDS);
     SettleAfterBox();
     return TASK_STAY;
   }
-  CopyLang(title, LANG_TEXT_MAX + 1, 47);
-  CopyLang(warning, LANG_TEXT_MAX + 1, 45);
-  CopyLang(question, LANG_TEXT_MAX + 1, 46);
-  CopyLang(first, LANG_TEXT_MAX + 1, 35);
-  CopyLang(second, LANG_TEXT_MAX + 1, 36);
-  wsprintfW(text, TEXT("%s\n%s"), warning, question);
-  int answer = ShowMessageBox(tm->window, title, text, first, second, 0, INFO_BOX_SECONDS);
+  WCHAR text[2 * LANG_TEXT_MAX + 4];
+  wsprintfW(text, TEXT("%s\n%s"), GetLangText(45), GetLangText(46));
+  int answer = ShowMessageBox(tm->window, GetLangText(47), text, GetLangText(35), GetLangText(36), 0, INFO_BOX_SECONDS);
   if (LOWORD(answer) != MSGBOX_FIRST) {
     SettleAfterBox();
     return TASK_STAY;
@@ -125,20 +106,15 @@ int EndProcess(const TaskEntry* entry) {
 int ProcessInfo(const TaskEntry* entry) {
   if (!entry) return TASK_STAY;
   DWORD bytes = HeapUsage(entry->processId);
-  WCHAR usage[LANG_TEXT_MAX + 1], id[LANG_TEXT_MAX + 1], path[LANG_TEXT_MAX + 1];
-  WCHAR title[LANG_TEXT_MAX + 1], ok[LANG_TEXT_MAX + 1];
-  CopyLang(usage, LANG_TEXT_MAX + 1, 40);
-  CopyLang(id, LANG_TEXT_MAX + 1, 41);
-  CopyLang(path, LANG_TEXT_MAX + 1, 42);
-  CopyLang(title, LANG_TEXT_MAX + 1, 39);
-  CopyLang(ok, LANG_TEXT_MAX + 1, 33);
+  const WCHAR* id = GetLangText(41);
+  const WCHAR* path = GetLangText(42);
   WCHAR text[3 * LANG_TEXT_MAX + MAX_PATH + 64];
   if (bytes)
-    wsprintfW(text, TEXT("%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\""), usage, static_cast<int>(bytes), id,
+    wsprintfW(text, TEXT("%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\""), GetLangText(40), static_cast<int>(bytes), id,
               static_cast<unsigned>(entry->processId), path, entry->modulePath);
   else
     wsprintfW(text, TEXT("%s: 0x%X\n%s: \"%s\""), id, static_cast<unsigned>(entry->processId), path, entry->modulePath);
-  ShowMessageBox(HWND(), title, text, ok, nullptr, 1, INFO_BOX_SECONDS);
+  ShowMessageBox(HWND(), GetLangText(39), text, GetLangText(33), nullptr, 1, INFO_BOX_SECONDS);
   SettleAfterBox();
   return TASK_STAY;
 }

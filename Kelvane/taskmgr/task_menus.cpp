@@ -57,10 +57,9 @@ int CaptureMenu() {
     if (after) DestroyMenu(after);
     return 0;
   }
-  WCHAR seconds[LANG_TEXT_MAX + 1], entry[LANG_TEXT_MAX + 16];
-  lstrcpynW(seconds, GetLangText(17), LANG_TEXT_MAX + 1);
+  WCHAR entry[LANG_TEXT_MAX + 16];
   for (int id = CAPTURE_CMD_AFTER_FIRST; id <= CAPTURE_CMD_AFTER_LAST; ++id) {
-    wsprintfW(entry, TEXT("%i %s"), (id - 2) * 5, seconds);
+    wsprintfW(entry, TEXT("%i %s"), (id - 2) * 5, GetLangText(17));
     AppendMenuW(after, MF_STRING, id, entry);
   }
   UINT window = tm->mode == TASK_MODE_APPLICATIONS && tm->count > 0 ? MF_ENABLED : MF_GRAYED;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int id = 0; id < LANG_TEXT_COUNT; ++id) {
       // A text from the file is cut at 149; the longest English text is shorter.
       size_t len = wcslen(GetLangText(id));
-      if (len == 0 || len > LANG_TEXT_MAX || app->lang.offsets[id + 1] - app->lang.offsets[id] != len) std::abort();
+      if (len == 0 || len > LANG_TEXT_MAX || app->lang.offsets[id + 1] - app->lang.offsets[id] != len + 1) std::abort();
     }
     FreeLangTable();
   });

@@ -9,6 +9,7 @@
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "device_test.h"
+#include "gadgethost/builtin_gadgets.h"
 
 namespace kel::test {
 namespace {
@@ -140,13 +141,54 @@ TEST_F(LangTableTest, SurplusLinesAreIgnoredAndAZeroEndsTheFile) {
   EXPECT_EQ(Text(2), "Plugins");
 }
 
-TEST_F(LangTableTest, FetchedTextLivesUntilTheNextFetch) {
-  OnPhone([] {
+// Several fetches meet in one call (a question's title, text and two keys): each keeps its own
+// text, from the file as from the defaults, and before the table is built.
+TEST_F(LangTableTest, FetchedTextsStayTheirOwnUntilTheRebuild) {
+  auto expectFour = [](const char* title, const char* text) {
+    const WCHAR* t = GetLangText(73);
+    const WCHAR* m = GetLangText(78);
+    const WCHAR* yes = GetLangText(35);
+    const WCHAR* no = GetLangText(36);
+    EXPECT_EQ(ToUtf8(t), title);
+    EXPECT_EQ(ToUtf8(m), text);
+    EXPECT_EQ(ToUtf8(yes), "Yes");
+    EXPECT_EQ(ToUtf8(no), "No");
+  };
+  OnPhone([&] {
+    expectFour("Delete Schedule", "Are you sure?");
     BuildLangTable();
-    const WCHAR* first = GetLangText(5);
-    EXPECT_EQ(ToUtf8(first), "Reboot");
-    GetLangText(6);
-    EXPECT_EQ(ToUtf8(first), "Shutdown");
+    expectFour("Delete Schedule", "Are you sure?");
+  });
+  std::u16string file = u"<CHARSET:DEFAULT>\n";
+  for (int id = 0; id < LANG_TEXT_COUNT; ++id) file += id == 73 ? u"Termin l\u00f6schen\n" : id == 78 ? u"Sicher?\n" : u"\n";
+  BuildFrom(file);
+  OnPhone([&] {
+    Rebuild();
+    const WCHAR* t = GetLangText(73);
+    const WCHAR* m = GetLangText(78);
+    const WCHAR* blank = GetLangText(35);
+    EXPECT_EQ(ToUtf8(t), "Termin l\u00f6schen");
+    EXPECT_EQ(ToUtf8(m), "Sicher?");
+    EXPECT_EQ(ToUtf8(blank), " ");
+  });
+}
+
+// A translation may use the whole 149 characters of every text: the built-in gadgets take their
+// names and descriptions from the table, cut only to the fields of their record.
+TEST_F(LangTableTest, LongTranslationsFitTheBuiltinGadgets) {
+  std::u16string file = u"<CHARSET:DEFAULT>\n";
+  for (int id = 0; id < LANG_TEXT_COUNT; ++id) file += std::u16string(LANG_TEXT_MAX, static_cast<char16_t>(u'a' + id % 26)) + u"\n";
+  BuildFrom(file);
+  OnPhone([&] {
+    Rebuild();
+    for (const char16_t* name : {u":VOLUME:", u":SHORTCUT:", u":SYSLAUNCH:", u":PROFILES:", u":KEYLOCK:"}) {
+      KelGadgetInfo info = {};
+      ASSERT_EQ(FindBuiltinGadget(name)->setInfo(&info), 1) << ToUtf8(name);
+      EXPECT_EQ(wcslen(info.name), 31u) << ToUtf8(name);
+      const bool ownDescription = name[1] == u'S';  // the shortcut's and the launcher's
+      EXPECT_EQ(wcslen(info.description), ownDescription ? 63u : wcslen(BUILTIN_GADGET_MAKER)) << ToUtf8(name);
+      if (info.icon) DestroyIcon(info.icon);
+    }
   });
 }
 
