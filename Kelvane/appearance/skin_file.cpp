@@ -3,7 +3,7 @@
 
 #include "appearance/skin.h"
 #include "core/app_state.h"
-#include "script/str_to_int.h"
+#include "core/str_to_int.h"
 #include "script/tag_splitter.h"
 
 // A skin file is read whole; the tag splitter takes at most TAG_TEXT_MAX code units, so a larger

@@ -7,8 +7,8 @@
 #include "appearance/icon_set.h"
 #include "appearance/lang_table.h"
 #include "appearance/skin.h"
-#include "core/app.h"
 #include "core/app_state.h"
+#include "core/deskbar_keys.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "hotkeys/hotkey_table.h"
@@ -220,8 +220,6 @@ static void RunLauncherFromDeskbar(HWND hwnd, WORD key) {
   ShowTaskbar();
   app->mainWnd = main;
   ShowWindow(main, SW_HIDE);
-  SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(MainWndProc));
-  SetWindowLongW(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(DeskbarWndProc));
   StartDeskbarTimer();
   // What the launcher left queued belongs to the main window, save the keys.
   MSG msg;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "core/messages.h"
+
 #define TAKEOVER_NONE 0
 #define TAKEOVER_DESKBAR 1
 #define TAKEOVER_STARTMENU 2
@@ -15,11 +17,6 @@
 #define START_KEY_VALUE TEXT("1")
 #define PHONE_START_COMMAND TEXT("appman.exe -s BootApps :MSStart tpcutil.dll AMStart")
 
-// The deskbar's own codes in WM_HOTKEY: the plugin list and the gadget bar.
-#define DESKBAR_KEY_PLUGINS 261
-#define DESKBAR_KEY_GADGETS 262
-// A clock refresh for the deskbar window.
-#define WM_KEL_DESKBARCLOCK 40002
 #define DESKBAR_TIMER_ID 2
 #define DESKBAR_CLASS TEXT("KEL_DESKBAR")
 
@@ -27,10 +24,6 @@ void StartTakeover();
 void StopTakeover(int wait);
 DWORD WINAPI DeskbarThread(LPVOID parameter);
 LRESULT CALLBACK DeskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void RegisterDeskbarKeys();
-// Returns whether the keys had been registered.
-int UnregisterDeskbarKeys();
-void PlaceHomeMenuBar(int restore);
 // The deskbar's picture: made for the screen now, drawn, copied to the window (deskbar.cpp).
 void DrawDeskbar(HWND hwnd);
 void FreeDeskbarBuffer();

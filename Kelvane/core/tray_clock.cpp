@@ -4,7 +4,6 @@
 
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
-#include "core/app.h"
 #include "core/app_state.h"
 #include "core/settings.h"
 #include "core/tray_skin.h"

@@ -6,12 +6,9 @@
 
 #include <windows.h>
 
-// Messages between the replaced procedures and the skin window.
-#define WM_KEL_SKINQUIT 5104     // wParam SKIN_QUIT_CODE: end the skin thread
-#define WM_KEL_SKINQUERY 5105    // wParam 0: the skin picture (a DC), 1: skin colour 0, 2: skin colour 3
-#define WM_KEL_SKINREFRESH 5106  // skin the foreground application's bar when it changed
-#define WM_KEL_SKINMETRIC 5107   // wParam SKIN_METRIC_*
-#define WM_KEL_SKINRELOAD 5108   // read the skin again and fit the skin window to the status bar
+#include "core/messages.h"
+
+// The parameters of the skin's messages.
 #define SKIN_QUIT_CODE 240
 #define SKIN_METRIC_ICON 225
 #define SKIN_METRIC_CLOCK 226

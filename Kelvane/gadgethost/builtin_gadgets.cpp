@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "gadgethost/builtin_gadgets.h"
-#include "hotkeys/commands.h"
+#include "hotkeys/phone_actions.h"
 
 void FillBuiltinInfo(KelGadgetInfo* info, const WCHAR* name, const WCHAR* description, int iconId) {
   info->wordA = 1;

@@ -6,8 +6,8 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "gadgethost/builtin_gadgets.h"
-#include "hotkeys/commands.h"
 #include "hotkeys/key_toolkit.h"
+#include "hotkeys/phone_actions.h"
 
 #define GADGET_MENU_FLAGS (TPM_RETURNCMD | TPM_BOTTOMALIGN)
 #define PROFILES_MAX 32

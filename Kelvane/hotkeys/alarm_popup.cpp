@@ -8,9 +8,9 @@
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/settings.h"
-#include "hotkeys/commands.h"
 #include "hotkeys/key_toolkit.h"
 #include "hotkeys/keylock.h"
+#include "hotkeys/phone_actions.h"
 #include "hotkeys/scheduler.h"
 #include "screens/message_box.h"
 

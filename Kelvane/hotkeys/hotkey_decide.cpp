@@ -5,10 +5,9 @@
 
 #include "core/app_state.h"
 #include "core/messages.h"
-#include "hotkeys/commands.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
-#include "hotkeys/keylock.h"
+#include "hotkeys/phone_actions.h"
 #include "script/viewer.h"
 
 #define HOME_KEY 0x5B
@@ -50,7 +49,6 @@ int DecideHotkey(const MSG* msg) {
         default: return DECIDE_NOTHING;
       }
     case WM_HOTKEY: return HandleHotkey(msg);
-    case WM_KEL_COMMAND: RunCommand(msg); return DECIDE_NOTHING;
     default: return DECIDE_NOTHING;
   }
 }
@@ -180,10 +178,7 @@ int HandleHotkey(const MSG* msg) {
     case 212: PostMenuKey(113, 0); return DECIDE_LAUNCHER;
     case 202: return DECIDE_EDITBAR;
   }
-  if (key == KEYLOCK_KEY) {
-    KeylockLoop();
-    return DECIDE_NOTHING;
-  }
+  if (key == KEYLOCK_KEY) return DECIDE_KEYLOCK;
 
   int index = -1;
   for (int i = 0; i < app->hotkeyCount && index < 0; ++i)

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-// DECIDE_* (core/messages.h) for the main loop: nothing, the launcher, the edit bar or the
-// taskbar with its queued first key.
+// DECIDE_* (core/messages.h) for the main loop: nothing, the launcher, the edit bar, the taskbar
+// with its queued first key, or the keypad lock. A command (WM_KEL_COMMAND) is the main loop's.
 int DecideHotkey(const MSG* msg);
 // A WM_HOTKEY: follows the physical key to tell the table's presses from the phone's.
 int HandleHotkey(const MSG* msg);

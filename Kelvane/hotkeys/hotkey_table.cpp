@@ -5,7 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/settings.h"
-#include "script/str_to_int.h"
+#include "core/str_to_int.h"
 
 // A field of a line keeps at most this many characters; further ones are dropped.
 #define HOTKEY_TOKEN_MAX 260

@@ -1,12 +1,11 @@
-// The keypad lock: the phone shell is given its lock key, the program's hotkeys, takeover and
-// idle watch step aside, and a cover window on the phone's lock screen shows the screen saver
+// The keypad lock: the phone shell is given its lock key, the program's hotkeys and idle watch
+// step aside (the main loop, which carries the lock out, stops the shell takeover around it), and a cover window on the phone's lock screen shows the screen saver
 // until the lock screen's soft-key bar is gone (the user unlocked by the phone's sequence).
 #include "hotkeys/keylock.h"
 
 #include <aygshell.h>
 
 #include "core/app_state.h"
-#include "core/takeover.h"
 #include "hotkeys/hotkey_table.h"
 #include "screens/screen_saver.h"
 
@@ -69,7 +68,6 @@ void KeylockLoop() {
   app->lockMenuBar = SHFindMenuBar(app->lockedWnd);
 
   StopActivityWatch();
-  StopTakeover(1);
   ReleaseAllHotkeys();
 
   HWND cover = CreateWindowExW(0, TEXT("Static"), nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, app->lockedWnd, HMENU(),
@@ -107,7 +105,6 @@ void KeylockLoop() {
   if (cover && IsWindow(cover)) DestroyWindow(cover);
 
   RegisterAllHotkeys();
-  StartTakeover();
   StartActivityWatch();
   app->lockedWnd = HWND();
   app->lockMenuBar = HWND();

@@ -2,7 +2,6 @@
 // place of the clock's minutes icon (id 111) while it runs, and gives it back at the end.
 #include "appearance/icon_set.h"
 #include "appearance/skin.h"
-#include "core/app.h"
 #include "core/app_state.h"
 #include "core/tray_clock.h"
 #include "core/tray_skin.h"

@@ -5,11 +5,11 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "hotkeys/commands.h"
+#include "core/str_to_int.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/keylock.h"
+#include "hotkeys/phone_actions.h"
 #include "hotkeys/scheduler.h"
-#include "script/str_to_int.h"
 
 #define DAY_100NS 864000000000ULL
 

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "hotkeys/commands.h"
+#include "core/messages.h"
 #include "launcher/menu_list.h"
 
-// The launcher's commands to the main window are the dispatcher's (hotkeys/commands.h); the
+// The launcher's commands to the main window are the dispatcher's (core/messages.h); the
 // System Power entries post 3000 + entry, and My Schedules adds or removes with these.
 #define CMD_POWER_BASE 3000         // + 1 lock, 2 reboot, 3 shut down, 4 exit
 #define SCHEDULE_ADD 0x10000

@@ -7,7 +7,6 @@
 #define LETTER_EDIT 100
 #define LETTER_TIMER 1
 #define LETTER_WAIT_MS 3000
-#define WM_LETTER_CHECKFRONT (WM_USER + 1)
 
 struct LetterDialog {
   int pendingKey;
@@ -65,9 +64,9 @@ static INT_PTR CALLBACK LetterProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_ACTIVATE:
       // Whether another window took the front is seen once the activation has settled: the
       // dialog passes through inactive while it is made visible and given the keys.
-      if (letter && LOWORD(wParam) == WA_INACTIVE) PostMessageW(dialog, WM_LETTER_CHECKFRONT, 0, 0);
+      if (letter && LOWORD(wParam) == WA_INACTIVE) PostMessageW(dialog, WM_KEL_LETTERFRONT, 0, 0);
       return FALSE;
-    case WM_LETTER_CHECKFRONT:
+    case WM_KEL_LETTERFRONT:
       if (letter && GetForegroundWindow() != dialog) EndLetter(dialog, letter, -1);
       return TRUE;
   }

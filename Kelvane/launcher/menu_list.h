@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-// Posted to the popup with wParam 0: ends the running list, or the Start menu when none runs.
-#define WM_KEL_MENUCLOSE 265
+#include "core/messages.h"
 
 // What the taskbar shows of the running list (AppState titleMode).
 #define TITLE_NORMAL 0

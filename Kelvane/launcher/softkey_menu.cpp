@@ -4,7 +4,7 @@
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
-#include "core/takeover.h"
+#include "core/deskbar_keys.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/menu_list.h"
 

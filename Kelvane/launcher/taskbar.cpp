@@ -2,10 +2,9 @@
 // bar, slid or faded in, then its loop of keys and idle ticks until it closes.
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
-#include "core/app.h"
 #include "core/app_state.h"
+#include "core/deskbar_keys.h"
 #include "core/messages.h"
-#include "core/takeover.h"
 #include "gadgethost/gadgets.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
@@ -93,7 +92,7 @@ int TaskbarKey(UINT message, WPARAM key) {
   if (message == WM_KEYUP) {
     if (key != VK_RETURN) return 0;
     Press(BAR_PRESSED_PLUGINS);
-    return AfterMenu(OpenPluginViewer());
+    return AfterMenu(OpenPluginViewer(DrawTaskbar));
   }
   if (message == WM_TIMER && key == TASKBAR_TIMER) {
     if (DeskbarBehind()) return 0;
@@ -173,7 +172,7 @@ static void RunTaskbarLoop(TaskbarState* bar) {
     }
   }
   KillTimer(main, TASKBAR_TIMER);
-  SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(MainWndProc));
+  SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(bar->ownProc));
   CloseGameInput();
   SetHotkeysActive(1);
 }
@@ -190,6 +189,7 @@ void ShowTaskbar() {
   bar.backBitmap = CreateCompatibleBitmap(screen, app->screenW, app->rowH);
   ReleaseDC(HWND(), screen);
   bar.backOld = SelectObject(bar.backDC, bar.backBitmap);
+  bar.ownProc = reinterpret_cast<WNDPROC>(GetWindowLongW(main, GWL_WNDPROC));
   app->taskbar = &bar;
 
   int y = app->screenH - app->rowH;
@@ -212,7 +212,7 @@ void ShowTaskbar() {
     SetHotkeysActive(0);
     TaskbarKey(msg.wParam == VK_RETURN ? WM_KEYUP : WM_KEYDOWN, msg.wParam);
     SetHotkeysActive(1);
-    SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(MainWndProc));
+    SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(bar.ownProc));
   } else {
     DrawTaskbar(0);
     AnimateTaskbar(&bar);

@@ -22,6 +22,7 @@ struct TaskbarState {
   BYTE pressed;          // BAR_PRESSED_*
   int closeAfterUse;     // opened only to run one action
   DWORD lastActivity;    // tick count of the last key handled
+  WNDPROC ownProc;       // the procedure of the window the bar stands on, given back at the end
 };
 
 // Shows the taskbar, runs its loop and hides it again; takes a WM_KEL_MENUOPEN and a

@@ -7,10 +7,10 @@
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/paths.h"
+#include "core/str_to_int.h"
 #include "panels/page_lists.h"
 #include "panels/panel_frame.h"
 #include "panels/settings_pages.h"
-#include "script/str_to_int.h"
 
 #define IDD_HOTKEYS 128
 #define IDM_HOTKEY_BAR 30023

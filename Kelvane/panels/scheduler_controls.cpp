@@ -5,10 +5,10 @@
 #include "core/app_state.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/str_to_int.h"
 #include "panels/panel_frame.h"
 #include "panels/scheduler_controls.h"
 #include "panels/settings_pages.h"
-#include "script/str_to_int.h"
 
 #define PROFILES_KEY TEXT("ControlPanel\\Profiles")
 #define PROFILE_NAME_MAX 50

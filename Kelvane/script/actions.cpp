@@ -8,7 +8,7 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/paths.h"
-#include "hotkeys/commands.h"
+#include "hotkeys/phone_actions.h"
 #include "screens/message_box.h"
 #include "script/expr.h"
 #include "script/script_tags.h"

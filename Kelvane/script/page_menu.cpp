@@ -3,13 +3,7 @@
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "launcher/menu_list.h"
-#include "launcher/taskbar.h"
 #include "script/viewer.h"
-
-void SetViewerBarState(int state) {
-  GetAppState()->titleMode = state;
-  DrawTaskbar(1);
-}
 
 static BOOL IsPluginFolder(const WIN32_FIND_DATAW* found) {
   if (!(found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
@@ -55,7 +49,7 @@ static void AppendEntry(HMENU menu, int command, int textId, BOOL checked) {
 }
 
 int ShowPageMenu(PluginPage* page) {
-  SetViewerBarState(TITLE_OPTIONS);
+  SetViewerBarState(page, TITLE_OPTIONS);
   SoftKeyMenu options;
   HMENU menu = options.Create(page->viewerWnd, -1, -1);
   int command = 0;
@@ -81,6 +75,6 @@ int ShowPageMenu(PluginPage* page) {
   } else if (command != PAGE_MENU_INFO && command != PAGE_MENU_ABOUT) {
     command = 0;
   }
-  SetViewerBarState(TITLE_NORMAL);
+  SetViewerBarState(page, TITLE_NORMAL);
   return command;
 }

@@ -58,6 +58,8 @@ struct ScriptLoop {
 
 // Where the pieces of a page go. Null: the HTML control window (htmlWnd).
 typedef LRESULT (*HtmlSinkProc)(void* context, UINT msg, WPARAM wParam, LPARAM lParam);
+// Redraws the soft-key bar under the viewer; update also puts it on the screen.
+typedef void (*ViewerBarProc)(int update);
 
 struct PluginPage {
   // --- which page ---
@@ -100,6 +102,8 @@ struct PluginPage {
   void* sinkContext;
 
   // --- the viewer window (while the viewer shows the page) ---
+  ViewerBarProc drawBar;         // redraws the soft-key bar under the viewer, which the viewer's
+                                 // opener owns (the taskbar); null for none
   HMODULE htmlModule;            // htmlview.dll
   int x, y;                      // where the window stands on the screen
   RECT windowRect;               // (0, 0, width, height); the window is width + shadow wide

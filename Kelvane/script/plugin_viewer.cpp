@@ -172,10 +172,10 @@ static int RunPageMessages(PluginPage* page) {
         return VIEWER_CLOSE;
       case WM_KEYDOWN:
         if (msg.wParam == VK_TSOFT1) {
-          SetViewerBarState(TITLE_VIEWER_BACK);
+          SetViewerBarState(page, TITLE_VIEWER_BACK);
           ReleaseKey(page, VK_TSOFT1);
           ShowWindow(page->htmlWnd, SW_HIDE);
-          SetViewerBarState(TITLE_NORMAL);
+          SetViewerBarState(page, TITLE_NORMAL);
           return VIEWER_CLOSE;
         }
         if (msg.wParam == VK_TSOFT2) {
@@ -214,13 +214,14 @@ static void RunViewerLoop(PluginPage* page) {
   ClearVarTable(&page->params);
 }
 
-int OpenPluginViewer() {
+int OpenPluginViewer(ViewerBarProc drawBar) {
   AppState* app = GetAppState();
   if (app->viewerPage) return 1;  // one viewer at a time
   HLOCAL mem = LocalAlloc(LPTR, sizeof(PluginPage));
   PluginPage* page = mem ? static_cast<PluginPage*>(LocalLock(mem)) : nullptr;
   if (!page) return 1;
   page->result = 1;
+  page->drawBar = drawBar;
   SetTitle(page, 89);
   app->viewerPage = page;
   GetBarImage();  // the screen layout the geometry is computed from

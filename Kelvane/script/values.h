@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "script/str_to_int.h"
+#include "core/str_to_int.h"
 
 // A value is a text of at most SCRIPT_VALUE_CCH - 1 code units; longer results are cut. Values
 // live in fixed buffers so that evaluating a tag allocates nothing.

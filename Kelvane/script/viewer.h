@@ -21,7 +21,8 @@
 
 // Runs the viewer until it closes: 0 when it closed itself (an action's close, losing the
 // foreground), 1 otherwise (the left soft key, Back, Home, End, or no viewer could be made).
-int OpenPluginViewer();
+// drawBar redraws the soft-key bar under the viewer after each change of its state.
+int OpenPluginViewer(ViewerBarProc drawBar);
 // The hotkey's page request: the next opening shows the plugin file at path.
 void RequestPluginPage(LPCWSTR path);
 LRESULT CALLBACK ViewerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -38,6 +39,8 @@ void FreeViewerFrame(PluginPage* page);
 // After a full-screen toggle: the window, its frame and the control take the new geometry; the
 // page in the control is laid out again, not rebuilt.
 void RelayoutViewer(PluginPage* page);
+// Sets the soft-key bar state the taskbar draws (TITLE_*) and has the bar redrawn.
+void SetViewerBarState(const PluginPage* page, int state);
 
 // --- page_menu.cpp ---
 
@@ -45,5 +48,3 @@ void RelayoutViewer(PluginPage* page);
 // plugin folder, whose "index.plug" becomes the page path), or 0 for none. Fullscreen toggles
 // and re-lays the window out and counts as no choice.
 int ShowPageMenu(PluginPage* page);
-// Sets the soft-key bar state the taskbar draws (TITLE_*) and redraws the bar.
-void SetViewerBarState(int state);

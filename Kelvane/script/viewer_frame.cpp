@@ -117,12 +117,17 @@ static void PlaceHtmlControl(const PluginPage* page) {
   SetWindowPos(page->htmlWnd, HWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void SetViewerBarState(const PluginPage* page, int state) {
+  GetAppState()->titleMode = state;
+  if (page->drawBar) page->drawBar(1);
+}
+
 void RelayoutViewer(PluginPage* page) {
   const AppState* app = GetAppState();
   ComputeViewerGeometry(page);
   // Out of the way first, so that the new frame is built over what lies behind the window.
   SetWindowPos(page->viewerWnd, HWND_TOPMOST, 0, app->rowH, 0, 0, 0);
-  SetViewerBarState(TITLE_NORMAL);
+  SetViewerBarState(page, TITLE_NORMAL);
   Sleep(800);
   BuildViewerFrame(page);
   SetWindowPos(page->viewerWnd, HWND_TOPMOST, page->x, page->y, page->windowRect.right + page->shadow,

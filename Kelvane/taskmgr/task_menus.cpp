@@ -3,7 +3,6 @@
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/messages.h"
-#include "hotkeys/commands.h"
 #include "screens/screen_capture.h"
 #include "taskmgr/task_manager.h"
 

@@ -9,9 +9,9 @@
 
 #include <kel/sim/handset.h>
 
-#include "core/app.h"
 #include "core/app_state.h"
 #include "device_test.h"
+#include "program/program.h"
 #include <windows.h>
 
 namespace {

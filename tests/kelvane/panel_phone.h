@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "hotkeys/commands.h"
+#include "core/messages.h"
 #include "kelvane_phone.h"
 
 namespace kel::test {

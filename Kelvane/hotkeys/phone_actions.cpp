@@ -1,16 +1,28 @@
-// The phone operations other parts call directly: restarting and switching off by the way the
-// platform version offers, selecting a sound profile through the phone's own list, and the
-// screen's power.
+// Starting programs, and the phone operations other parts call directly: restarting and
+// switching off by the way the platform version offers, selecting a sound profile through the
+// phone's own list, and the screen's power.
 #include <aygshell.h>
 
 #include "core/app_state.h"
-#include "hotkeys/commands.h"
 #include "hotkeys/key_toolkit.h"
+#include "hotkeys/phone_actions.h"
 
 typedef DWORD (*PFNSETSYSTEMPOWERSTATE)(LPCWSTR, DWORD, DWORD);
 typedef BOOL (*PFNEXITWINDOWSEX)(UINT, DWORD);
 
 #define VK_POWER_OFF 0xDF
+
+void ShellRun(LPCWSTR file, LPCWSTR parameters) {
+  SHELLEXECUTEINFO info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.hwnd = GetAppState()->mainWnd;
+  info.lpFile = file;
+  info.lpParameters = parameters;
+  info.nShow = SW_SHOW;
+  // The process is not waited for; its handle only goes back.
+  if (ShellExecuteEx(&info) && info.hProcess) CloseHandle(info.hProcess);
+}
 
 // ExitWindowsEx of the shell library, looked up at run time; nothing when it is missing.
 static void ShellExitWindows(UINT flags) {

@@ -1,4 +1,5 @@
-// The integer reader of the plugin language, also used by the hotkey table and its panel.
+// The integer reader of the plugin language, also used by the hotkey table, the scheduler, the
+// skin files and the settings pages.
 #pragma once
 
 #include <windows.h>

@@ -2,13 +2,13 @@
 #include "appearance/icon_set.h"
 #include "appearance/lang_table.h"
 #include "appearance/skin.h"
-#include "core/app.h"
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
+#include "program/program.h"
 
 #define PROGRAM_ICON 105
 

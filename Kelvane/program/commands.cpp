@@ -1,7 +1,7 @@
 // The commands of WM_KEL_COMMAND. The cheap and system-wide ones run on the main thread; those
 // that open windows or talk to other programs run on a short-lived thread each, so the main
 // loop keeps serving the hotkeys meanwhile.
-#include "hotkeys/commands.h"
+#include "program/commands.h"
 
 #include <phone.h>
 #include <stdlib.h>
@@ -10,7 +10,9 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/takeover.h"
 #include "hotkeys/keylock.h"
+#include "hotkeys/phone_actions.h"
 #include "hotkeys/scheduler.h"
 #include "launcher/launcher.h"
 #include "panels/appearance_panel.h"
@@ -28,18 +30,6 @@ static int AskSure(int titleId) {
                                QUESTION_SECONDS)) == MSGBOX_FIRST;
 }
 
-void ShellRun(LPCWSTR file, LPCWSTR parameters) {
-  SHELLEXECUTEINFO info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  info.hwnd = GetAppState()->mainWnd;
-  info.lpFile = file;
-  info.lpParameters = parameters;
-  info.nShow = SW_SHOW;
-  // The process is not waited for; its handle only goes back.
-  if (ShellExecuteEx(&info) && info.hProcess) CloseHandle(info.hProcess);
-}
-
 // The user's file explorer program opened on the selected item, or the notice that none is set.
 static void RunFileExplorer() {
   WCHAR program[MAX_PATH + 1] = {};
@@ -51,13 +41,19 @@ static void RunFileExplorer() {
   ShowMessageBox(HWND(), GetLangText(158), GetLangText(159), GetLangText(33), nullptr, 1, QUESTION_SECONDS);
 }
 
+void LockKeypad() {
+  StopTakeover(1);
+  KeylockLoop();
+  StartTakeover();
+}
+
 void RunCommand(const MSG* msg) {
   AppState* app = GetAppState();
   const UINT id = static_cast<UINT>(msg->wParam);
   switch (id) {
     case CMD_SHELL_RUN: ShellRun(app->selectedItem); return;
     case CMD_FILE_EXPLORER: RunFileExplorer(); return;
-    case CMD_KEYLOCK: KeylockLoop(); return;
+    case CMD_KEYLOCK: LockKeypad(); return;
     case CMD_REBOOT_QUESTION:
       if (AskSure(5)) {
         PostMessageW(app->mainWnd, WM_KEL_EXIT, 0, 0);

@@ -1,8 +1,9 @@
 // The hidden main window's procedure. Its messages mostly go through the main loop; what is
 // dispatched here is a scheduled run and what the platform sends.
-#include "core/app.h"
 #include "core/messages.h"
+#include "core/tray_clock.h"
 #include "hotkeys/scheduler.h"
+#include "program/program.h"
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -2,15 +2,16 @@
 // first one waits for the phone shell, starts up and runs the main loop.
 #include <string.h>
 
-#include "core/app.h"
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/takeover.h"
+#include "core/tray_clock.h"
 #include "core/tray_skin.h"
 #include "hotkeys/keylock.h"
 #include "hotkeys/scheduler.h"
 #include "launcher/launcher.h"
+#include "program/program.h"
 
 // The start words that post a code, in code order.
 static const WCHAR* const kStartWords[] = {TEXT("Taskbar"), TEXT("Clipboard"), TEXT("StartMenu"), TEXT("TaskMenu"), TEXT("Plugins")};

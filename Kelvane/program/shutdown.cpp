@@ -2,16 +2,17 @@
 #include "appearance/icon_set.h"
 #include "appearance/lang_table.h"
 #include "appearance/skin.h"
-#include "core/app.h"
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/takeover.h"
+#include "core/tray_clock.h"
 #include "core/tray_skin.h"
-#include "hotkeys/commands.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/keylock.h"
+#include "hotkeys/phone_actions.h"
 #include "hotkeys/scheduler.h"
+#include "program/program.h"
 
 void ShutdownApp() {
   AppState* app = GetAppState();

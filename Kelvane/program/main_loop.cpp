@@ -1,25 +1,22 @@
 // The main loop: every message of the main window. Key presses and start words go to the
-// hotkey decision, whose result opens the launcher or the edit bar; whatever key presses were
-// queued meanwhile are dropped.
-#include "core/app.h"
+// hotkey decision, whose result the loop carries out (the launcher, the edit bar, the keypad
+// lock), commands to the dispatcher; whatever key presses were queued meanwhile are dropped.
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "hotkeys/hotkey_decide.h"
 #include "hotkeys/hotkey_table.h"
 #include "launcher/edit_bar.h"
 #include "launcher/taskbar.h"
-
-// The deskbar's own codes for its plugin and gadget pages.
-#define DESKBAR_PLUGINS 0x01050000
-#define DESKBAR_GADGETS 0x01060000
+#include "program/commands.h"
+#include "program/program.h"
 
 static void OpenLauncher(int result) {
   AppState* app = GetAppState();
   if (result == DECIDE_LAUNCHER && app->deskbarThreadId && GetForegroundWindow() == GetDesktopWindow()) {
     // The home screen is in front and the deskbar runs: it shows its page instead.
     WORD behavior = LOWORD(app->deskbarBehavior);
-    if (behavior == 1) PostMessageW(app->deskbarWnd, WM_HOTKEY, 0, DESKBAR_PLUGINS);
-    if (behavior == 2) PostMessageW(app->deskbarWnd, WM_HOTKEY, 0, DESKBAR_GADGETS);
+    if (behavior == 1) PostMessageW(app->deskbarWnd, WM_HOTKEY, 0, MAKELPARAM(0, DESKBAR_KEY_PLUGINS));
+    if (behavior == 2) PostMessageW(app->deskbarWnd, WM_HOTKEY, 0, MAKELPARAM(0, DESKBAR_KEY_GADGETS));
     return;
   }
   SetHotkeysActive(0);
@@ -39,13 +36,19 @@ void RunMainLoop() {
       break;
     }
     if (msg.message >= WM_HOTKEY && msg.message <= WM_KEL_STARTPARAM) {
-      int result = DecideHotkey(&msg);
+      int result = DECIDE_NOTHING;
+      if (msg.message == WM_KEL_COMMAND)
+        RunCommand(&msg);
+      else
+        result = DecideHotkey(&msg);
       if (result == DECIDE_LAUNCHER || result == DECIDE_TASKBAR) {
         OpenLauncher(result);
       } else if (result == DECIDE_EDITBAR) {
         SetHotkeysActive(0);
         RunEditBar();
         SetHotkeysActive(1);
+      } else if (result == DECIDE_KEYLOCK) {
+        LockKeypad();
       }
       MSG queued;
       while (PeekMessageW(&queued, app->mainWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {

@@ -1,12 +1,7 @@
-// The program's skeleton: start-up, the main window, the main loop, the tray clock, shutdown.
+// The program's skeleton: start-up, the main window, the main loop, shutdown.
 #pragma once
 
 #include <windows.h>
-
-// The clock timer's id on the main window, and the value by which a direct call of the clock
-// procedure forces the minute to be drawn again.
-#define CLOCK_TIMER_ID 2
-#define CLOCK_FORCE 40000
 
 // Start-up up to the main window and the hotkeys; 0 when the window class or the window fails.
 int InitApp(HINSTANCE instance);
@@ -16,8 +11,6 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 // Runs until WM_KEL_EXIT or WM_KEL_RESTART (which sets AppState's restart flag).
 void RunMainLoop();
 void ShutdownApp();
-// The tray clock's timer procedure; message CLOCK_FORCE redraws at once.
-void CALLBACK UpdateTrayClock(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
 
 // The program entry, exported for the phone's loader.
 KEL_EXPORT int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
