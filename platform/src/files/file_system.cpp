@@ -41,18 +41,6 @@ std::vector<std::u16string_view> PartsOf(std::u16string_view canonical) {
   return parts;
 }
 
-// Whether a host name names the folded phone name, decided without conversions for the ASCII
-// names most folders hold: 1 yes, 0 no, -1 not ASCII (convert and compare).
-int AsciiMatch(const char* hostName, const std::u16string& folded) {
-  size_t i = 0;
-  for (; hostName[i]; ++i) {
-    auto c = static_cast<unsigned char>(hostName[i]);
-    if (c >= 0x80) return -1;
-    if (i >= folded.size() || KelToUpper(c) != folded[i]) return 0;
-  }
-  return i == folded.size() ? 1 : 0;
-}
-
 }  // namespace
 
 FileSystem::FileSystem(Device& device, std::filesystem::path root, std::filesystem::path attributeFile)
@@ -75,30 +63,6 @@ void FileSystem::LayOutStandardFolders() {
   SetExtraAttributes(u"\\Storage Card", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY);
 }
 
-bool FileSystem::PhoneNameOf(const char* hostName, std::u16string* name) {
-  std::string_view bytes(hostName);
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    name->assign(bytes.begin(), bytes.end());
-    return ValidName(*name);
-  }
-  *name = ToUtf16(bytes);
-  return ToUtf8(*name) == bytes && ValidName(*name);  // a name that is not UTF-8 has no phone spelling
-}
-
-bool FileSystem::FindInFolder(const std::filesystem::path& folder, const std::u16string& folded, std::string* hostName) {
-  UniqueDir dir(::opendir(folder.c_str()));
-  if (!dir) return false;
-  bool found = false;
-  std::u16string name;
-  while (const dirent* d = ::readdir(dir.get())) {
-    int ascii = AsciiMatch(d->d_name, folded);
-    if (ascii == 0 || (ascii < 0 && (!PhoneNameOf(d->d_name, &name) || FoldCase(name) != folded))) continue;
-    if (!found || std::strcmp(d->d_name, hostName->c_str()) < 0) *hostName = d->d_name;
-    found = true;
-  }
-  return found;
-}
-
 bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD* error) const {
   HostEntry e;
   if (!Normalize(phonePath, &e.phone)) {
@@ -119,7 +83,7 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
       return false;
     }
     std::string hostName;
-    if (!FindInFolder(e.host, FoldCase(part), &hostName)) {
+    if (!names_.Find(e.host, FoldCase(part), &hostName)) {
       hostName = ToUtf8(part);
       if (hostName.size() > kHostNameMax) {
         *error = ERROR_INVALID_NAME;

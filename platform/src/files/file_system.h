@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/attribute_store.h"
+#include "files/folder_index.h"
 #include <plat/types.h>
 
 namespace kel {
@@ -82,14 +83,10 @@ class FileSystem {
  private:
   // Creates every missing folder of a canonical phone path.
   bool MakeFolders(const std::u16string& canonical);
-  // The host name of the entry of a host folder that a phone name (folded) names. Of host names
-  // that differ only in case, which the phone cannot tell apart, the lowest in byte order wins.
-  static bool FindInFolder(const std::filesystem::path& folder, const std::u16string& folded, std::string* hostName);
-  // The phone's name for a host name; false when the phone cannot spell it.
-  static bool PhoneNameOf(const char* hostName, std::u16string* name);
 
   std::filesystem::path root_;
   AttributeStore attributes_;
+  mutable FolderIndex names_;
   bool firstBoot_ = false;
 };
 

@@ -45,11 +45,16 @@ COLORREF CanvasColor(litehtml::document& doc, litehtml::document_container* cont
 
 }  // namespace
 
-HtmlControl::HtmlControl(HWND hwnd) : hwnd_(hwnd) { context_.load_master_stylesheet(kMasterCss); }
+HtmlControl::HtmlControl(HWND hwnd) : hwnd_(hwnd), page_(std::make_unique<BuiltPage>()) {}
 
-HtmlControl::~HtmlControl() {
+HtmlControl::~HtmlControl() { focus_.Clear(); }
+
+std::unique_ptr<BuiltPage> HtmlControl::GiveUpPage() {
+  if (page_->doc) focus_.SetFocused(-1, *page_->doc);  // kept as a fresh parse leaves it
   focus_.Clear();
-  doc_.reset();
+  std::unique_ptr<BuiltPage> page = std::move(page_);
+  page_ = std::make_unique<BuiltPage>();
+  return page;
 }
 
 RECT HtmlControl::View() const {
@@ -62,15 +67,13 @@ RECT HtmlControl::View() const {
 }
 
 void HtmlControl::Clear() {
-  focus_.Clear();
-  doc_.reset();
-  container_.NewPage();
+  if (page_->doc) ControlsOf(Core()).Keep(GiveUpPage());
   source_.clear();
   styles_.clear();
   styleBytes_ = 0;
   stats_ = {};
   scroll_ = 0;
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  Redraw();
 }
 
 void HtmlControl::AddText(LPCWSTR text, bool plain) {
@@ -86,41 +89,69 @@ void HtmlControl::AddText(LPCWSTR text, bool plain) {
   if (!AppendBounded(&source_, utf8, kMaxSourceBytes) || text[length]) stats_.sourceCut = true;
 }
 
-void HtmlControl::Build() {
-  focus_.Clear();
-  doc_.reset();
-  container_.NewPage();
-  scroll_ = 0;
+std::string HtmlControl::SourceKey() const {
+  std::string key;
+  for (const std::string& sheet : styles_) key.append(sheet).push_back('\0');
+  key.push_back('\0');
+  return key.append(source_);
+}
+
+void HtmlControl::Parse() {
   NestingScan scan = CapNesting(source_, kMaxScanDepth);
   CleanPage page = CleanMarkup(scan.html, styles_);
+  const bool cut = stats_.sourceCut;
+  stats_ = {};
   stats_.sourceBytes = source_.size();
+  stats_.sourceCut = cut;
   stats_.droppedTags = scan.dropped;
   stats_.scanDepth = scan.deepest;
   stats_.treeDepth = page.depth;
   stats_.elements = page.elements;
   RECT view = View();
-  container_.SetViewport(view.right - view.left, view.bottom - view.top);
-  doc_ = litehtml::document::createFromUTF8(page.html.c_str(), &container_, &context_);
-  if (doc_) ClearBackgroundsAroundBlocks(doc_->root());
-  if (doc_) focus_.Collect(doc_->root());
+  page_->container.SetViewport(view.right - view.left, view.bottom - view.top);
+  page_->doc = litehtml::document::createFromUTF8(page.html.c_str(), &page_->container, &ControlsOf(Core()).Context());
+  if (page_->doc) ClearBackgroundsAroundBlocks(page_->doc->root());
+}
+
+void HtmlControl::Build() {
+  HtmlControls& controls = ControlsOf(Core());
+  if (page_->doc) controls.Keep(GiveUpPage());
+  focus_.Clear();
+  scroll_ = 0;
+  // A page sent again as it was is laid out again, not parsed again.
+  std::string key = SourceKey();
+  if (std::unique_ptr<BuiltPage> kept = controls.Take(key)) {
+    const bool cut = stats_.sourceCut;
+    page_ = std::move(kept);
+    stats_ = page_->stats;
+    stats_.sourceCut = cut;
+  } else {
+    page_->key = std::move(key);
+    page_->process = GetCurrentProcessId();
+    Parse();
+    page_->stats = stats_;
+  }
+  page_->container.SetClearType(clearType_);
+  if (page_->doc) focus_.Collect(page_->doc->root());
   Layout();
+  RECT view = View();
   int first = focus_.NextInView(-1, 1, 0, view.bottom - view.top);
   if (first >= 0) Focus(first);
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  Redraw();
 }
 
 void HtmlControl::Layout() {
-  if (!doc_) return;
+  if (!page_->doc) return;
   RECT view = View();
-  container_.SetViewport(view.right - view.left, view.bottom - view.top);
-  doc_->render(std::max<int>(view.right - view.left, 1));
+  page_->container.SetViewport(view.right - view.left, view.bottom - view.top);
+  page_->doc->render(std::max<int>(view.right - view.left, 1));
   focus_.MeasureBoxes();
   ClampScroll();
 }
 
 void HtmlControl::ClampScroll() {
   RECT view = View();
-  int most = doc_ ? std::max(0, doc_->height() - static_cast<int>(view.bottom - view.top)) : 0;
+  int most = page_->doc ? std::max(0, page_->doc->height() - static_cast<int>(view.bottom - view.top)) : 0;
   scroll_ = std::clamp(scroll_, 0, most);
 }
 
@@ -135,11 +166,11 @@ void HtmlControl::ScrollIntoView(int target) {
 }
 
 void HtmlControl::Focus(int target) {
-  if (doc_ && focus_.SetFocused(target, *doc_)) Layout();  // a :focus style may change sizes
+  if (page_->doc && focus_.SetFocused(target, *page_->doc)) Layout();  // a :focus style may change sizes
 }
 
 void HtmlControl::Key(UINT vk) {
-  if (!doc_) return;
+  if (!page_->doc) return;
   RECT view = View();
   const int height = view.bottom - view.top;
   const int top = scroll_, bottom = scroll_ + height;
@@ -158,6 +189,11 @@ void HtmlControl::Key(UINT vk) {
     ClampScroll();
     if (focus_.Focused() >= 0 && !focus_.InView(focus_.Focused(), scroll_, scroll_ + height)) Focus(-1);
   }
+  Redraw();
+}
+
+void HtmlControl::Redraw() {
+  if (picture_) picture_->stale = true;
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -169,33 +205,46 @@ void HtmlControl::Paint() {
   GetClientRect(hwnd_, &client);
   const int w = client.right, h = client.bottom;
   if (w > 0 && h > 0) {
-    Owned<HDC> back(CreateCompatibleDC(dc));
-    Owned<HBITMAP> bitmap(CreateCompatibleBitmap(dc, w, h));
-    if (back && bitmap) {
-      Selected selected(back.Get(), bitmap.Get());
-      RECT view = View();
-      FillSolid(back.Get(), client, doc_ ? CanvasColor(*doc_, &container_) : GetSysColor(COLOR_WINDOW));
-      if (doc_) {
-        litehtml::position clip(view.left, view.top, view.right - view.left, view.bottom - view.top);
-        doc_->draw(back.Get().value, view.left, view.top - scroll_, &clip);
-        const int pageHeight = doc_->height(), viewHeight = view.bottom - view.top;
-        if (pageHeight > viewHeight && viewHeight > 0) {  // where the view is on the page
-          int thumb = std::max(8, static_cast<int>(static_cast<long long>(viewHeight) * viewHeight / pageHeight));
-          int y = view.top + static_cast<int>(static_cast<long long>(scroll_) * (viewHeight - thumb) /
-                                              std::max(1, pageHeight - viewHeight));
-          FillSolid(back.Get(), {view.right - 3, y, view.right - 1, y + thumb}, kThumb);
-        }
-      }
-      if (view.left > 0) {
-        FillSolid(back.Get(), {0, 0, w, 1}, kBorder);
-        FillSolid(back.Get(), {0, h - 1, w, h}, kBorder);
-        FillSolid(back.Get(), {0, 0, 1, h}, kBorder);
-        FillSolid(back.Get(), {w - 1, 0, w, h}, kBorder);
-      }
-      BitBlt(dc, 0, 0, w, h, back.Get(), 0, 0, SRCCOPY);
+    if (!picture_ || picture_->width != w || picture_->height != h) {
+      picture_.reset();
+      auto made = std::make_unique<Picture>();
+      made->dc = Owned<HDC>(CreateCompatibleDC(dc));
+      made->bitmap = Owned<HBITMAP>(CreateCompatibleBitmap(dc, w, h));
+      if (made->dc && made->bitmap) made->old = SelectObject(made->dc.Get(), made->bitmap.Get());
+      made->width = w;
+      made->height = h;
+      if (made->old) picture_ = std::move(made);
+    }
+    if (picture_) {
+      if (picture_->stale) Draw(picture_->dc.Get(), client);
+      picture_->stale = false;
+      BitBlt(dc, 0, 0, w, h, picture_->dc.Get(), 0, 0, SRCCOPY);
     }
   }
   EndPaint(hwnd_, &ps);
+}
+
+void HtmlControl::Draw(HDC back, const RECT& client) {
+  const int w = client.right, h = client.bottom;
+  RECT view = View();
+  FillSolid(back, client, page_->doc ? CanvasColor(*page_->doc, &page_->container) : GetSysColor(COLOR_WINDOW));
+  if (page_->doc) {
+    litehtml::position clip(view.left, view.top, view.right - view.left, view.bottom - view.top);
+    page_->doc->draw(back.value, view.left, view.top - scroll_, &clip);
+    const int pageHeight = page_->doc->height(), viewHeight = view.bottom - view.top;
+    if (pageHeight > viewHeight && viewHeight > 0) {  // where the view is on the page
+      int thumb = std::max(8, static_cast<int>(static_cast<long long>(viewHeight) * viewHeight / pageHeight));
+      int y = view.top + static_cast<int>(static_cast<long long>(scroll_) * (viewHeight - thumb) /
+                                          std::max(1, pageHeight - viewHeight));
+      FillSolid(back, {view.right - 3, y, view.right - 1, y + thumb}, kThumb);
+    }
+  }
+  if (view.left > 0) {
+    FillSolid(back, {0, 0, w, 1}, kBorder);
+    FillSolid(back, {0, h - 1, w, h}, kBorder);
+    FillSolid(back, {0, 0, 1, h}, kBorder);
+    FillSolid(back, {w - 1, 0, w, h}, kBorder);
+  }
 }
 
 void HtmlControl::Notify(UINT code, const std::u16string& target) {
@@ -238,16 +287,18 @@ LRESULT HtmlControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case DTM_ENABLECLEARTYPE:
-      container_.SetClearType(lParam != 0);
+      clearType_ = lParam != 0;
+      page_->container.SetClearType(clearType_);
+      Redraw();
       return TRUE;
     case DTM_ENABLESCRIPTING:  // there are no scripts to run
       return TRUE;
     case WM_SIZE:
-      if (doc_) {
+      if (page_->doc) {
         Layout();
         if (focus_.Focused() >= 0) ScrollIntoView(focus_.Focused());
       }
-      InvalidateRect(hwnd_, nullptr, FALSE);
+      Redraw();
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -283,8 +334,29 @@ LRESULT HtmlControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // --- the table and the class -------------------------------------------------------------------
 
-HtmlControls::HtmlControls() = default;
+// Pages kept for the controls to come: the viewer shows one at a time.
+constexpr size_t kKeptPages = 2;
+
+HtmlControls::HtmlControls() { context_.load_master_stylesheet(kMasterCss); }
 HtmlControls::~HtmlControls() = default;
+
+void HtmlControls::Keep(std::unique_ptr<BuiltPage> page) {
+  if (!page || !page->doc) return;
+  kept_.push_front(std::move(page));
+  if (kept_.size() > kKeptPages) kept_.pop_back();
+}
+
+std::unique_ptr<BuiltPage> HtmlControls::Take(const std::string& key) {
+  const DWORD process = GetCurrentProcessId();
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if ((*it)->process != process || (*it)->key != key) continue;
+    std::unique_ptr<BuiltPage> page = std::move(*it);
+    kept_.erase(it);
+    // A picture changed on the storage: the page is made again.
+    return page->container.Images().Unchanged() ? std::move(page) : nullptr;
+  }
+  return nullptr;
+}
 
 HtmlControl* HtmlControls::Find(HWND hwnd) const {
   auto it = controls_.find(hwnd.value);
@@ -299,7 +371,13 @@ HtmlControl& HtmlControls::Add(HWND hwnd) {
   return *slot;
 }
 
-void HtmlControls::Remove(HWND hwnd) { controls_.erase(hwnd.value); }
+void HtmlControls::Remove(HWND hwnd) {
+  auto it = controls_.find(hwnd.value);
+  if (it == controls_.end()) return;
+  std::unique_ptr<HtmlControl> control = std::move(it->second);
+  controls_.erase(it);
+  Keep(control->GiveUpPage());
+}
 
 HtmlControls& ControlsOf(DeviceCore& core) {
   if (!core.html) core.html = std::make_unique<HtmlControls>();

@@ -23,6 +23,15 @@ struct PageStats {
   size_t elements = 0;     // elements the layout got
 };
 
+// A parsed page with the container its fonts and pictures live in, and what it was made from.
+struct BuiltPage {
+  Container container;
+  litehtml::document::ptr doc;  // after the container it uses
+  std::string key;              // the style sheets and the source, as the control was given them
+  DWORD process = 0;            // whose fonts the page holds
+  PageStats stats;
+};
+
 class HtmlControl {
  public:
   explicit HtmlControl(HWND hwnd);
@@ -30,14 +39,17 @@ class HtmlControl {
   HtmlControl(const HtmlControl&) = delete;
   HtmlControl& operator=(const HtmlControl&) = delete;
 
+  // The page shown, for the next control to take up again; the control is left empty.
+  std::unique_ptr<BuiltPage> GiveUpPage();
+
   // Every message but WM_CREATE and WM_DESTROY. Sending a notification is the last thing a
   // message does: the parent may destroy the control meanwhile.
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
 
   // --- for the probe ---
-  litehtml::document* Document() const { return doc_.get(); }
+  litehtml::document* Document() const { return page_->doc.get(); }
   const FocusList& Focus() const { return focus_; }
-  const Container& Page() const { return container_; }
+  const Container& Page() const { return page_->container; }
   const PageStats& Stats() const { return stats_; }
   int Scroll() const { return scroll_; }
   // Where the page is drawn in the window (inside the border of WS_BORDER).
@@ -54,19 +66,40 @@ class HtmlControl {
   void ScrollIntoView(int target);
   void Focus(int target);
   void Key(UINT vk);
+  // The view must be drawn again.
+  void Redraw();
   void Paint();
+  // Draws the view into a picture of the client's size.
+  void Draw(HDC back, const RECT& client);
   // Sends WM_NOTIFY to the parent.
   void Notify(UINT code, const std::u16string& target);
 
+  // The key of what was sent.
+  std::string SourceKey() const;
+  // Parses what was sent into page_.
+  void Parse();
+
   HWND hwnd_;
-  litehtml::context context_;
-  Container container_;
-  litehtml::document::ptr doc_;  // after the context and container it uses
-  FocusList focus_;              // holds elements of doc_
+  std::unique_ptr<BuiltPage> page_;  // never null
+  FocusList focus_;                  // holds elements of page_
   std::string source_;
   std::vector<std::string> styles_;  // the style sheets, each as sent
   size_t styleBytes_ = 0;
   PageStats stats_;
+  // The view as last drawn, kept until the page, its layout, its focus or its scroll change.
+  struct Picture {
+    Owned<HDC> dc;
+    Owned<HBITMAP> bitmap;  // selected into dc while the picture lives
+    HGDIOBJ old{};
+    int width = 0;
+    int height = 0;
+    bool stale = true;
+    ~Picture() {
+      if (old && dc && CorePtr()) SelectObject(dc.Get(), old);
+    }
+  };
+  std::unique_ptr<Picture> picture_;
+  bool clearType_ = true;
   int scroll_ = 0;
 };
 

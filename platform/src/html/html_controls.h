@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
+
+#include <litehtml.h>
 
 #include <plat/types.h>
 
@@ -16,6 +20,7 @@ struct DeviceCore;
 namespace html {
 
 class HtmlControl;
+struct BuiltPage;
 
 class HtmlControls {
  public:
@@ -29,8 +34,18 @@ class HtmlControls {
   HtmlControl& Add(HWND hwnd);
   void Remove(HWND hwnd);
 
+  // The phone's default look, read once for every control.
+  litehtml::context& Context() { return context_; }
+  // A page that a control gave up, kept for the next one given the same source by the same
+  // program (its fonts are that program's).
+  void Keep(std::unique_ptr<BuiltPage> page);
+  // The kept page made from key, whose pictures are unchanged; null when there is none.
+  std::unique_ptr<BuiltPage> Take(const std::string& key);
+
  private:
+  litehtml::context context_;
   std::unordered_map<uint32_t, std::unique_ptr<HtmlControl>> controls_;
+  std::deque<std::unique_ptr<BuiltPage>> kept_;
 };
 
 // The phone's table, made when first needed.

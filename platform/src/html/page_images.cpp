@@ -1,6 +1,7 @@
 // Reading a page's pictures from the phone's storage, within the page's budget.
 #include "html/page_images.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "files/file_system.h"
@@ -95,7 +96,9 @@ const PageImage* PageImages::Load(std::string_view src) {
   std::vector<uint8_t> data;
   DecodedImage decoded;
   std::string error;
-  if (ImagePhonePath(src, &path) && ReadPhoneFile(path, &data) &&
+  const bool phonePath = ImagePhonePath(src, &path);
+  if (phonePath) stamps_.push_back(StampOf(path));
+  if (phonePath && ReadPhoneFile(path, &data) &&
       DecodeImage(data.data(), data.size(), &decoded, &error)) {
     size_t pixels = static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height);
     if (pixels <= kMaxPagePixels - pixels_) {
@@ -118,7 +121,23 @@ const PageImage* PageImages::Find(std::string_view src) const {
 
 void PageImages::Clear() {
   images_.clear();
+  stamps_.clear();
   pixels_ = 0;
+}
+
+PageImages::Stamp PageImages::StampOf(const std::u16string& path) {
+  Stamp stamp;
+  stamp.path = path;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, HANDLE());
+  if (file == INVALID_HANDLE_VALUE || !file) return stamp;
+  stamp.present = GetFileTime(file, nullptr, nullptr, &stamp.written) != FALSE;
+  stamp.size = GetFileSize(file, nullptr);
+  CloseHandle(file);
+  return stamp;
+}
+
+bool PageImages::Unchanged() const {
+  return std::all_of(stamps_.begin(), stamps_.end(), [](const Stamp& s) { return StampOf(s.path) == s; });
 }
 
 size_t PageImages::Loaded() const {

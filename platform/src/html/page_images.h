@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "html/gdi_owned.h"
+#include <plat/files.h>
 
 namespace kel::html {
 
@@ -36,9 +38,24 @@ class PageImages {
   const PageImage* Find(std::string_view src) const;
   void Clear();
   size_t Loaded() const;
+  // Whether every file the pictures were read from (or looked for) is as it was then.
+  bool Unchanged() const;
 
  private:
+  struct Stamp {
+    std::u16string path;
+    bool present = false;
+    FILETIME written{};
+    DWORD size = 0;
+    bool operator==(const Stamp& o) const {
+      return path == o.path && present == o.present && written.dwLowDateTime == o.written.dwLowDateTime &&
+             written.dwHighDateTime == o.written.dwHighDateTime && size == o.size;
+    }
+  };
+  static Stamp StampOf(const std::u16string& path);
+
   std::map<std::string, std::unique_ptr<PageImage>, std::less<>> images_;  // null: refused
+  std::vector<Stamp> stamps_;
   size_t pixels_ = 0;
 };
 

@@ -1,0 +1,37 @@
+// The folded names of the host folders that paths were resolved in, so that resolving a path in
+// a folder of thousands of entries does not read the whole folder again for every part. An index
+// follows its folder through the folder's change time; a name it does not hold is looked for
+// again on the host while that time is too recent to tell a later change from the one it saw.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace kel {
+
+// The phone's name for a host name; false when the phone cannot spell it.
+bool PhoneNameOf(const char* hostName, std::u16string* name);
+
+class FolderIndex {
+ public:
+  // The host name of the entry of a host folder that a folded phone name names. Of host names
+  // that differ only in case, which the phone cannot tell apart, the lowest in byte order wins.
+  bool Find(const std::filesystem::path& folder, const std::u16string& folded, std::string* hostName);
+
+ private:
+  struct Names {
+    struct stat folder {};       // the folder as it was read
+    struct timespec readAt {};   // when it was read
+    std::unordered_map<std::u16string, std::string> byFolded;
+  };
+  static bool Read(const std::filesystem::path& folder, Names* names);
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, Names> folders_;
+};
+
+}  // namespace kel
