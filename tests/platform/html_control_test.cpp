@@ -110,6 +110,32 @@ TEST_F(HtmlControlTest, DownMovesTheFocusAndActionReportsTheLinkOnly) {
   });
 }
 
+TEST_F(HtmlControlTest, APageSentAgainStartsAsNewWithItsFocusOnTheFirstLink) {
+  const std::string css = "a:focus{background:#ff0000}";
+  const std::string html = "<a href=\"one\">first</a><br><a href=\"two\">second</a>";
+  OnPhone([&] {
+    for (int opening = 0; opening < 2; ++opening) {
+      HtmlPage page;
+      page.Style(css);
+      page.Load(html);
+      HtmlControlProbe p = page.Probe();
+      EXPECT_EQ(p.focused, 0) << opening;
+      EXPECT_EQ(p.text, "first second") << opening;
+      const RECT first = p.focusBox;
+      page.Key(VK_DOWN);
+      p = page.Probe();
+      EXPECT_EQ(p.focused, 1) << opening;
+      EXPECT_EQ(page.Count(first, RGB(255, 0, 0)), 0) << opening << ": the first link lost its focus look";
+      EXPECT_GT(page.Count(p.focusBox, RGB(255, 0, 0)), 0) << opening;
+    }
+    // The same source with another style sheet is another page.
+    HtmlPage page;
+    page.Style("a:focus{background:#00ff00}");
+    page.Load(html);
+    EXPECT_GT(page.Count(page.Probe().focusBox, RGB(0, 255, 0)), 0);
+  });
+}
+
 TEST_F(HtmlControlTest, ButtonsTakeTheFocusLikeLinks) {
   OnPhone([&] {
     HtmlPage page;

@@ -17,9 +17,9 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 
 class HtmlImagesTest : public DeviceTest {
  protected:
-  // A red PNG of 20 x 10 pixels at a host path.
-  static void WriteRedPng(const std::filesystem::path& path) {
-    std::vector<uint32_t> pixels(20 * 10, 0xFFFF0000u);
+  // A red PNG of 20 x 10 pixels at a host path (or another colour, as 0xAARRGGBB).
+  static void WriteRedPng(const std::filesystem::path& path, uint32_t argb = 0xFFFF0000u) {
+    std::vector<uint32_t> pixels(20 * 10, argb);
     std::vector<uint8_t> png;
     ASSERT_TRUE(EncodePng(20, 10, pixels.data(), &png));
     std::filesystem::create_directories(path.parent_path());
@@ -66,6 +66,32 @@ TEST_F(HtmlImagesTest, ABackgroundPictureRepeatsWithinItsBox) {
     HtmlPage page;
     page.Load("<div style=\"background:url(file://\\pics/tile.png) repeat-x;height:30px;width:100px\"></div>");
     EXPECT_EQ(page.Count({0, 0, 240, 60}, kRed), 100 * 10) << "one row of tiles across the box, cut at its edge";
+  });
+}
+
+TEST_F(HtmlImagesTest, APageSentAgainShowsItsPictureAsItIsNow) {
+  const std::filesystem::path file = Phone().RootDir() / "My Documents" / "pic.png";
+  const std::string html = "<img src=\"file://\\My Documents/pic.png\" width=\"20\" height=\"10\" />";
+  WriteRedPng(file);
+  OnPhone([&] {
+    HtmlPage page;
+    page.Load(html);
+    EXPECT_EQ(page.Count({0, 0, 60, 30}, kRed), 20 * 10);
+  });
+  // The same page again, once the picture has changed on the storage (and once it is gone).
+  WriteRedPng(file, 0xFF0000FFu);
+  OnPhone([&] {
+    HtmlPage page;
+    page.Load(html);
+    EXPECT_EQ(page.Count({0, 0, 60, 30}, kRed), 0);
+    EXPECT_EQ(page.Count({0, 0, 60, 30}, RGB(0, 0, 255)), 20 * 10);
+  });
+  std::filesystem::remove(file);
+  OnPhone([&] {
+    HtmlPage page;
+    page.Load(html);
+    EXPECT_EQ(page.Probe().images, 0u);
+    EXPECT_EQ(page.Count({0, 0, 60, 30}, RGB(0, 0, 255)), 0);
   });
 }
 
