@@ -1,5 +1,6 @@
 // Listing one folder for the file explorer: every entry but the hidden and built-in ones, with
-// the shell's name and icon, folders first, then files, each group by display text.
+// the shell's name, folders first, then files, each group by display text; the shell's icon of a
+// row is asked for when the row first shows.
 #include <cstring>
 
 #include "core/app_state.h"
@@ -16,47 +17,44 @@ static int Before(const MenuItem* a, const MenuItem* b) {
 }
 
 // Puts the items in their order. An index is placed after every item it does not belong before,
-// so equal texts keep the order in which they were listed.
+// so equal texts keep the order in which they were listed; the items then move along the cycles
+// of that order, one held aside at a time, so a long folder is never held twice.
 static void SortItems(MenuList* list) {
   int n = list->count;
   if (n < 2) return;
   HLOCAL orderMem = LocalAlloc(LPTR, sizeof(int) * n);
-  HLOCAL itemMem = LocalAlloc(LPTR, sizeof(MenuItem) * n);
   int* order = static_cast<int*>(LocalLock(orderMem));
-  MenuItem* sorted = static_cast<MenuItem*>(LocalLock(itemMem));
-  if (order && sorted) {
-    for (int i = 0; i < n; ++i) {
-      const MenuItem* arriving = &list->items[i];
-      int low = 0, high = i;
-      while (low < high) {
-        int mid = (low + high) / 2;
-        if (Before(arriving, &list->items[order[mid]]))
-          high = mid;
-        else
-          low = mid + 1;
-      }
-      memmove(order + low + 1, order + low, sizeof(int) * (i - low));
-      order[low] = i;
+  if (!order) return;
+  for (int i = 0; i < n; ++i) {
+    const MenuItem* arriving = &list->items[i];
+    int low = 0, high = i;
+    while (low < high) {
+      int mid = (low + high) / 2;
+      if (Before(arriving, &list->items[order[mid]]))
+        high = mid;
+      else
+        low = mid + 1;
     }
-    for (int i = 0; i < n; ++i) sorted[i] = list->items[order[i]];
-    LocalFree(list->itemMem);
-    list->itemMem = itemMem;
-    list->items = sorted;
-    list->capacity = n;
-    itemMem = HLOCAL();
+    memmove(order + low + 1, order + low, sizeof(int) * (i - low));
+    order[low] = i;
   }
-  if (itemMem) LocalFree(itemMem);
-  if (orderMem) LocalFree(orderMem);
-}
-
-// Folders and documents look as their attributes and extension say, which the listing has
-// already read: the shell need not look the file up again. Programs and shortcuts (and files
-// without an extension, which may be programs) show their own icon, read from the file.
-static UINT LookupFlag(const WIN32_FIND_DATAW* found) {
-  if (found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return SHGFI_USEFILEATTRIBUTES;
-  const WCHAR* dot = wcsrchr(found->cFileName, TEXT('.'));
-  if (!dot || _wcsicmp(dot, TEXT(".exe")) == 0 || _wcsicmp(dot, TEXT(".lnk")) == 0 || _wcsicmp(dot, TEXT(".dll")) == 0) return 0;
-  return SHGFI_USEFILEATTRIBUTES;
+  MenuItem held;
+  for (int start = 0; start < n; ++start) {
+    if (order[start] < 0) continue;
+    held = list->items[start];
+    int k = start;
+    for (;;) {
+      int from = order[k];
+      order[k] = -1;
+      if (from == start) {
+        list->items[k] = held;
+        break;
+      }
+      list->items[k] = list->items[from];
+      k = from;
+    }
+  }
+  LocalFree(orderMem);
 }
 
 void ListFolder(MenuList* list, const WCHAR* folder) {
@@ -73,16 +71,28 @@ void ListFolder(MenuList* list, const WCHAR* folder) {
       wcscpy(item->value, found.cFileName);
       wcscpy(item->text, found.cFileName);
       item->hasArrow = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      // The name is the shell's from what the listing read; the icon waits until the row shows.
       JoinPath(path, MAX_PATH, folder, found.cFileName);
       SHFILEINFO info = {};
-      if (SHGetFileInfo(path, found.dwFileAttributes, &info, sizeof info,
-                        SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_SMALLICON | LookupFlag(&found))) {
-        if (info.szDisplayName[0]) wcscpy(item->text, info.szDisplayName);
-        item->icon = info.hIcon;
-      }
+      if (SHGetFileInfo(path, found.dwFileAttributes, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_USEFILEATTRIBUTES) &&
+          info.szDisplayName[0])
+        wcscpy(item->text, info.szDisplayName);
     } while (FindNextFileW(find, &found));
     FindClose(find);
   }
   SortItems(list);
+  list->iconFolder = folder;
   SetCursor(old);
+}
+
+void FetchRowIcons(MenuList* list, int first, int rows) {
+  if (!list->iconFolder) return;
+  WCHAR path[MAX_PATH];
+  for (int i = first; i < first + rows && i < list->count; ++i) {
+    MenuItem* item = &list->items[i];
+    if (item->icon) continue;
+    JoinPath(path, MAX_PATH, list->iconFolder, item->value);
+    SHFILEINFO info = {};
+    if (SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON)) item->icon = info.hIcon;
+  }
 }

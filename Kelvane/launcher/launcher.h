@@ -74,6 +74,8 @@ int BrowseFolder(const WCHAR* start, int* keepOpen);
 int ShowFolder(const WCHAR* folder, WCHAR* path);
 // Lists folder into list: folders first, then files, each by display text.
 void ListFolder(MenuList* list, const WCHAR* folder);
+// The shell's icons of the rows first to first + rows - 1 of a folder's list that have none yet.
+void FetchRowIcons(MenuList* list, int first, int rows);
 // Carries out an option-menu command on the selected item (selected -1: none); *result gets a
 // folder result when the view is to end, *keepLoop 0 then.
 void FileCommand(int command, const WCHAR* folder, WCHAR* path, int selected, int* result, int* keepLoop);

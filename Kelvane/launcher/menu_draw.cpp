@@ -7,6 +7,7 @@
 #include "appearance/lang_table.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
+#include "launcher/launcher.h"
 #include "launcher/launcher_draw.h"
 #include "launcher/menu_list.h"
 
@@ -142,10 +143,11 @@ static void DrawRow(HDC dc, const MenuList* list, int row, int y, const RECT* ar
 void DrawMenuList(int first) {
   const AppState* app = GetAppState();
   const MenuPopup* popup = app->popup;
-  const MenuList* list = app->runningList;
+  MenuList* list = app->runningList;
   if (!popup || !list) return;
   HDC dc = popup->backDC;
   int b = app->rowH, s = b / 5, page = ListPage();
+  FetchRowIcons(list, list->top, page);
   RECT area = {4 + (list->count > page ? s - 1 : 0), 5, popup->rect.right - (SkinHasBoxes() ? 8 : s + 5),
                popup->rect.bottom - 4};
   BitBlt(dc, 0, 0, popup->rect.right, popup->rect.bottom, popup->frameDC, 0, 0, SRCCOPY);

@@ -75,6 +75,7 @@ struct MenuList {
   int pendingKey;           // a key waiting for its character (search by letter)
   HLOCAL itemMem;           // owns items
   int capacity;             // items the array has room for
+  const WCHAR* iconFolder;  // a folder's list: the icons of the rows shown are asked of the shell
 };
 
 // --- the list model (menu_list.cpp) ---
