@@ -136,6 +136,28 @@ TEST_F(HtmlControlTest, APageSentAgainStartsAsNewWithItsFocusOnTheFirstLink) {
   });
 }
 
+// Each break ends a line, so two in a row leave an empty one; a span keeps its background
+// around the breaks it holds.
+TEST_F(HtmlControlTest, EveryBreakIsALineAndASpanKeepsItsBackgroundAcrossThem) {
+  OnPhone([&] {
+    int heights[4] = {};
+    const char* const pages[] = {"a", "a<br>b", "a<br><br>b", "a<br /><br /><br />b"};
+    for (int k = 0; k < 4; ++k) {
+      HtmlPage page;
+      page.Load(std::string("<div>") + pages[k] + "</div>");
+      heights[k] = page.Probe().pageHeight;
+      EXPECT_EQ(page.Probe().text, k ? "a b" : "a") << pages[k];
+    }
+    const int line = heights[1] - heights[0];
+    EXPECT_GT(line, 0);
+    EXPECT_EQ(heights[2] - heights[1], line) << "the second break is a line of its own";
+    EXPECT_EQ(heights[3] - heights[2], line);
+    HtmlPage page;
+    page.Load("<div><span style=\"background:#ff0000\">first line<br>second line</span></div>");
+    EXPECT_GT(page.Count({0, 0, 240, heights[1]}, RGB(255, 0, 0)), 40) << "the span's background shows";
+  });
+}
+
 TEST_F(HtmlControlTest, ButtonsTakeTheFocusLikeLinks) {
   OnPhone([&] {
     HtmlPage page;

@@ -127,6 +127,10 @@ class Writer {
       bool keep = !name.empty() && depth < kMaxTreeDepth && page_->elements < kMaxElements && !tooManyTables;
       if (!name.empty() && !keep) page_->cut = true;
       if (keep) {
+        // A break that follows a break ends an empty line, which the layout would not give a
+        // height: a zero-width space stands on it.
+        if (e.tag == GUMBO_TAG_BR && afterBreak_) page_->html += "\u200B";
+        afterBreak_ = e.tag == GUMBO_TAG_BR;
         OpenTag(name, e);
         ++depth;
         ++page_->elements;
@@ -163,6 +167,7 @@ class Writer {
       }
       if (f.counted) {
         page_->html += "</" + f.name + ">";
+        afterBreak_ = false;
         --depth;
       }
       tables -= f.table;
@@ -190,6 +195,7 @@ class Writer {
   void Text(const GumboNode* node) {
     if (!node->v.text.text) return;
     std::string_view text = node->v.text.text;
+    if (node->type != GUMBO_NODE_WHITESPACE) afterBreak_ = false;
     if (text.size() > kMaxTextBytes - std::min(textBytes_, kMaxTextBytes)) {
       page_->cut = true;
       std::string kept;
@@ -224,6 +230,7 @@ class Writer {
   const std::vector<std::string>& sheets_;
   CssBudget css_;
   size_t textBytes_ = 0;
+  bool afterBreak_ = false;  // the last thing written was a break
 };
 
 }  // namespace

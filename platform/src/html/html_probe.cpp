@@ -32,6 +32,7 @@ void CollectText(const litehtml::element::ptr& root, std::string* text) {
     if (n == 0) {
       std::string piece;
       el->get_text(piece);
+      if (piece == "\u200B") continue;  // what holds up an empty line shows nothing
       for (char c : piece) add(c);
       continue;
     }

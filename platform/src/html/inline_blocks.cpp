@@ -17,7 +17,8 @@ bool IsBlockLevel(litehtml::style_display d) {
 bool HoldsBlock(const litehtml::element::ptr& el) {
   for (size_t i = 0; i < el->get_children_count(); ++i) {
     litehtml::element::ptr child = el->get_child(static_cast<int>(i));
-    if (child && IsBlockLevel(child->get_display())) return true;
+    // A break is laid out as a block but is only the end of a line of the inline element.
+    if (child && !child->is_break() && IsBlockLevel(child->get_display())) return true;
   }
   return false;
 }
