@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libgif-dev libjpeg62-turbo-dev
   liblitehtml-dev
   libsdl2-dev

@@ -158,6 +158,30 @@ TEST_F(HtmlControlTest, EveryBreakIsALineAndASpanKeepsItsBackgroundAcrossThem) {
   });
 }
 
+// Italic is drawn italic, and a face the phone has is used: the first of a list that it has,
+// its default face where it has none of them.
+TEST_F(HtmlControlTest, ItalicAndTheFacesOfThePhoneAreDrawn) {
+  OnPhone([&] {
+    auto drawn = [](const std::string& style) {
+      HtmlPage page;
+      page.Load("<div style=\"font-size:20px;" + style + "\">Hamburgefonstiv</div>");
+      std::vector<COLORREF> pixels;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 200; ++x) pixels.push_back(page.Pixel(x, y));
+      return pixels;
+    };
+    const auto sans = drawn("");
+    EXPECT_NE(drawn("font-style:italic"), sans);
+    EXPECT_EQ(drawn("font-family:sans-serif"), sans);
+    EXPECT_EQ(drawn("font-family:NoSuchFace"), sans);
+    const auto serif = drawn("font-family:serif");
+    EXPECT_NE(serif, sans);
+    EXPECT_EQ(drawn("font-family:'NoSuchFace', 'DejaVu Serif', monospace"), serif);
+    EXPECT_NE(drawn("font-family:monospace"), sans);
+    EXPECT_NE(drawn("font-family:serif;font-style:italic"), serif);
+  });
+}
+
 TEST_F(HtmlControlTest, ButtonsTakeTheFocusLikeLinks) {
   OnPhone([&] {
     HtmlPage page;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <string>
 
+#include <plat/text.h>
+
 namespace kel {
 
 // One font file, open for as long as any face drawn from it lives.
@@ -25,7 +27,28 @@ struct FtFile {
 
 namespace {
 
-constexpr const char* kFaceFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+// By family, then regular, bold, italic, bold italic.
+constexpr const char* kFaceFiles[] = {
+    "DejaVuSans.ttf",      "DejaVuSans-Bold.ttf",      "DejaVuSans-Oblique.ttf",     "DejaVuSans-BoldOblique.ttf",
+    "DejaVuSerif.ttf",     "DejaVuSerif-Bold.ttf",     "DejaVuSerif-Italic.ttf",     "DejaVuSerif-BoldItalic.ttf",
+    "DejaVuSansMono.ttf",  "DejaVuSansMono-Bold.ttf",  "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf",
+};
+// The lean of a face drawn leaning: x moves by this much of y, in 16.16 fixed point.
+constexpr FT_Fixed kSlant = 0x3800;
+
+struct FaceName {
+  const char* name;
+  FontFamily family;
+};
+// The phone's faces by name, with the generic families and the names pages commonly ask for.
+constexpr FaceName kFaceNames[] = {
+    {"dejavu sans", FontFamily::Sans},   {"sans-serif", FontFamily::Sans},        {"arial", FontFamily::Sans},
+    {"helvetica", FontFamily::Sans},     {"tahoma", FontFamily::Sans},            {"verdana", FontFamily::Sans},
+    {"segoe ui", FontFamily::Sans},      {"dejavu serif", FontFamily::Serif},     {"serif", FontFamily::Serif},
+    {"times", FontFamily::Serif},        {"times new roman", FontFamily::Serif},  {"georgia", FontFamily::Serif},
+    {"dejavu sans mono", FontFamily::Mono}, {"monospace", FontFamily::Mono},     {"courier", FontFamily::Mono},
+    {"courier new", FontFamily::Mono},   {"lucida console", FontFamily::Mono},
+};
 constexpr size_t kGlyphBudget = 2u << 20;  // coverage bytes one face may cache
 constexpr size_t kUnusedFaces = 32;        // faces kept while no font refers to them
 constexpr int kDefaultHeight = 12;
@@ -36,6 +59,32 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 }  // namespace
 
+std::u16string_view TrimFaceName(std::u16string_view name) {
+  auto edge = [](char16_t c) { return c == u' ' || c == u'"' || c == u'\''; };
+  while (!name.empty() && edge(name.front())) name.remove_prefix(1);
+  while (!name.empty() && edge(name.back())) name.remove_suffix(1);
+  return name;
+}
+
+bool FamilyOfFace(std::u16string_view name, FontFamily* family) {
+  name = TrimFaceName(name);
+  for (const FaceName& f : kFaceNames) {
+    std::string_view known = f.name;
+    if (known.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < known.size() && same; ++i) {
+      char16_t c = name[i];
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+      same = c == static_cast<unsigned char>(known[i]);
+    }
+    if (same) {
+      *family = f.family;
+      return true;
+    }
+  }
+  return false;
+}
+
 LONG BoundedFontHeight(LONG h) {
   if (h == 0) return -kDefaultHeight;
   if (h < -kMaxFontPixels) return -kMaxFontPixels;
@@ -43,7 +92,8 @@ LONG BoundedFontHeight(LONG h) {
   return h;
 }
 
-FontFace::FontFace(std::shared_ptr<FtFile> file, LONG lfHeight, bool mono) : file_(std::move(file)), mono_(mono) {
+FontFace::FontFace(std::shared_ptr<FtFile> file, LONG lfHeight, bool mono, bool slant)
+    : file_(std::move(file)), mono_(mono), slant_(slant) {
   const LONG h = BoundedFontHeight(lfHeight);
   double upem = 2048, winAscent = 1901, winDescent = 483;  // the proportions of DejaVu Sans
   FT_Face face = file_ ? file_->face : nullptr;
@@ -116,6 +166,8 @@ Glyph FontFace::Render(char32_t c) {
   FT_Face face = file_->face;
   FT_Activate_Size(static_cast<FT_Size>(size_));
   const FT_UInt index = FT_Get_Char_Index(face, c);
+  FT_Matrix lean = {0x10000, slant_ ? kSlant : 0, 0, 0x10000};
+  FT_Set_Transform(face, &lean, nullptr);  // the file is shared: every glyph sets its own
   if (FT_Load_Glyph(face, index, mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL) != 0) return g;
   FT_GlyphSlot slot = face->glyph;
   g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -147,8 +199,8 @@ FontCache::FontCache() {
 
 FontCache::~FontCache() = default;
 
-std::shared_ptr<FtFile> FontCache::File(bool bold) {
-  const int i = bold ? 1 : 0;
+std::shared_ptr<FtFile> FontCache::File(size_t i) {
+  if (i >= kFiles) return nullptr;
   if (!tried_[i] && library_) {
     tried_[i] = true;
     auto file = std::make_shared<FtFile>();
@@ -162,14 +214,22 @@ std::shared_ptr<FtFile> FontCache::File(bool bold) {
 
 std::shared_ptr<FontFace> FontCache::Get(const LOGFONTW& font) {
   // DejaVu has no medium weight: up to 599 is the regular face.
-  const Key key{font.lfWeight >= FW_SEMIBOLD, BoundedFontHeight(font.lfHeight),
+  FontFamily family = FontFamily::Sans;
+  FamilyOfFace(std::u16string_view(font.lfFaceName, wcsnlen(font.lfFaceName, LF_FACESIZE)), &family);
+  const Key key{family, font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0, BoundedFontHeight(font.lfHeight),
                 font.lfQuality == NONANTIALIASED_QUALITY};
   for (auto& [k, face] : faces_)
     if (k == key) return face;
   if (faces_.size() >= kUnusedFaces) {
     std::erase_if(faces_, [](const auto& entry) { return entry.second.use_count() == 1; });
   }
-  auto face = std::make_shared<FontFace>(File(key.bold), key.height, key.mono);
+  // A family without its own file falls back to sans; an italic without one leans the upright.
+  const size_t upright = static_cast<size_t>(family) * 4 + (key.bold ? 1 : 0);
+  std::shared_ptr<FtFile> file = File(upright + (key.italic ? 2 : 0));
+  const bool slant = key.italic && !file;
+  if (!file) file = File(upright);
+  if (!file) file = File(key.bold ? 1 : 0);
+  auto face = std::make_shared<FontFace>(file, key.height, key.mono, slant);
   faces_.emplace_back(key, face);
   return face;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -39,9 +40,18 @@ struct FontMetrics {
 // The largest character height a font may ask for.
 inline constexpr int kMaxFontPixels = 256;
 
+// The families of the phone's font set.
+enum class FontFamily { Sans, Serif, Mono };
+// A face name of a list without the blanks and quotes around it.
+std::u16string_view TrimFaceName(std::u16string_view name);
+// The family a face name names ("DejaVu Serif", "serif", "Courier New", ...); false for a name
+// the phone has no face for.
+bool FamilyOfFace(std::u16string_view name, FontFamily* family);
+
 class FontFace {
  public:
-  FontFace(std::shared_ptr<FtFile> file, LONG lfHeight, bool mono);
+  // slant: an upright file drawn leaning, where the set has no italic of it.
+  FontFace(std::shared_ptr<FtFile> file, LONG lfHeight, bool mono, bool slant = false);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
@@ -58,6 +68,7 @@ class FontFace {
   std::shared_ptr<FtFile> file_;
   void* size_ = nullptr;  // the FreeType size object of this face
   bool mono_;
+  bool slant_;
   FontMetrics metrics_;
   std::array<std::unique_ptr<Glyph>, 256> latin_;
   std::unordered_map<char32_t, Glyph> others_;
@@ -71,17 +82,21 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
-  // The face for a LOGFONT: weight from 600 bold, quality NONANTIALIASED_QUALITY in two colours.
+  // The face for a LOGFONT: the family of its face name (sans-serif when the phone has none of
+  // that name), weight from 600 bold, italic, quality NONANTIALIASED_QUALITY in two colours.
   std::shared_ptr<FontFace> Get(const LOGFONTW& font);
 
  private:
-  std::shared_ptr<FtFile> File(bool bold);
+  static constexpr size_t kFiles = 12;  // three families, each regular, bold, italic, bold italic
+  std::shared_ptr<FtFile> File(size_t index);
 
   std::shared_ptr<void> library_;
-  std::array<std::shared_ptr<FtFile>, 2> files_;
-  std::array<bool, 2> tried_{};
+  std::array<std::shared_ptr<FtFile>, kFiles> files_;
+  std::array<bool, kFiles> tried_{};
   struct Key {
+    FontFamily family;
     bool bold;
+    bool italic;
     LONG height;
     bool mono;
     bool operator==(const Key&) const = default;

@@ -2,6 +2,8 @@
 // engine speaks UTF-8; the drawing layer UTF-16.
 #include "html/container.h"
 
+#include "gdi/font_cache.h"
+
 #include <el_text.h>
 
 #include <algorithm>
@@ -82,9 +84,23 @@ void Container::SetViewport(int width, int height) {
 
 // --- fonts and text ----------------------------------------------------------------------------
 
-litehtml::uint_ptr Container::create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style italic,
-                                          unsigned int decoration, litehtml::font_metrics* fm) {
+litehtml::uint_ptr Container::create_font(const litehtml::tchar_t* faceName, int size, int weight,
+                                          litehtml::font_style italic, unsigned int decoration,
+                                          litehtml::font_metrics* fm) {
   LOGFONTW lf = {};
+  // The first face of the list that the phone has; none of them: its default face.
+  const std::u16string faces = ToUtf16(faceName ? faceName : "");
+  for (size_t start = 0; start < faces.size();) {
+    size_t end = std::min(faces.find(u',', start), faces.size());
+    std::u16string_view face = TrimFaceName(std::u16string_view(faces).substr(start, end - start));
+    FontFamily family;
+    if (FamilyOfFace(face, &family)) {
+      const size_t n = std::min<size_t>(face.size(), LF_FACESIZE - 1);
+      std::copy_n(face.data(), n, lf.lfFaceName);
+      break;
+    }
+    start = end + 1;
+  }
   lf.lfHeight = -std::clamp(size, 1, 200);  // the em height in pixels
   lf.lfWeight = std::clamp(weight, 100, 900);
   lf.lfItalic = italic == litehtml::fontStyleItalic;
