@@ -18,6 +18,7 @@ constexpr uint64_t kNotHeld = ~uint64_t{0};
 void SetUpHandset(Device& device, const HandsetOptions& options) {
   // The programs whose windows have the phone's soft-key bars carry the handset's resources.
   device.RegisterProgram(kShellProgram, ShellMain, KelHandsetResources());
+  device.RegisterProgram(kHomeProgram, HomeMain, KelHandsetResources());
   device.RegisterProgram(kStartMenuProgram, StartMenuMain);
   device.RegisterProgram(kSoundPlayerProgram, SoundPlayerMain, KelHandsetResources());
   device.RegisterProgram(kProfilesProgram, ProfilesMain, KelHandsetResources());

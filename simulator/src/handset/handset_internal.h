@@ -18,6 +18,7 @@ namespace kel::sim {
 // --- programs (each the main thread of its own process) ---
 
 int ShellMain(HINSTANCE instance, LPWSTR commandLine);      // shell32.exe
+int HomeMain(HINSTANCE instance, LPWSTR commandLine);       // home.exe
 int StartMenuMain(HINSTANCE instance, LPWSTR commandLine);  // appman.exe
 int SoundPlayerMain(HINSTANCE instance, LPWSTR commandLine);  // sndmgr.exe
 int ProfilesMain(HINSTANCE instance, LPWSTR commandLine);     // profiles.exe
@@ -110,7 +111,7 @@ enum : UINT {
 };
 HWND CreatePhoneBar(HWND owner, HINSTANCE instance, UINT barId);
 
-// --- the shell's windows (shell32.exe, one thread) ---
+// --- the shell's windows (shell32.exe, one thread; the home screen is home.exe's) ---
 
 inline constexpr char16_t kHomeScreenClass[] = u"HomeScreen";
 inline constexpr char16_t kTrayClass[] = u"Tray";
@@ -132,11 +133,6 @@ struct HeldKey {
 };
 KeyArrival Arrival(HeldKey* key, LPARAM lParam);
 
-// The home screen's soft-key bar is the phone's own (kHomeBar), which programs find with
-// SHFindMenuBar and may move out of sight.
-struct HomeState {
-  HWND bar;
-};
 // The keypad lock screen, which the lock key opens over whatever is in front.
 struct LockState {
   HWND previous;          // in front before the lock, brought back after it
@@ -153,7 +149,6 @@ struct CallState {
   HeldKey end;
 };
 
-HWND CreateHomeScreen(HINSTANCE instance, HomeState* state);
 HWND CreateTray(HINSTANCE instance, TrayState* state);
 HWND CreateCallProgress(HINSTANCE instance, CallState* state);
 // Opens the lock screen on the calling (the shell's) thread; once, while it stands.

@@ -25,7 +25,8 @@
 namespace kel::sim {
 
 // Programs of the handset, by their phone paths.
-inline constexpr char16_t kShellProgram[] = u"\\Windows\\shell32.exe";      // home screen, "Tray", "MSCProg"
+inline constexpr char16_t kShellProgram[] = u"\\Windows\\shell32.exe";      // "Tray", "MSCProg"
+inline constexpr char16_t kHomeProgram[] = u"\\Windows\\home.exe";  // the home screen, the desktop window
 inline constexpr char16_t kStartMenuProgram[] = u"\\Windows\\appman.exe";  // "MSStart"
 inline constexpr char16_t kDialerProgram[] = u"\\Windows\\cprog.exe";      // "MSCDial"
 inline constexpr char16_t kContactsProgram[] = u"\\Windows\\poutlook.exe";  // "MSContactsUI"
