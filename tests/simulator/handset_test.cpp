@@ -65,9 +65,12 @@ class HandsetTest : public PhoneTest {
     });
     Phone().RunUntilIdle();
   }
-  uint64_t TrayHash() {
+  // The status bar's left part (title, icons, input mode) and its right end, two small icons
+  // and five pixels wide (signal and battery).
+  uint64_t TrayHash(bool rightEnd) {
     const Surface& s = Framebuffer(Phone());
-    return PixelHash(s, RECT{0, 0, s.width, GetSystemMetrics(SM_CYCAPTION)});
+    const int end = s.width - 2 * GetSystemMetrics(SM_CXSMICON) - 5;
+    return PixelHash(s, RECT{rightEnd ? end : 0, 0, rightEnd ? s.width : end, GetSystemMetrics(SM_CYCAPTION)});
   }
 
  private:
@@ -87,9 +90,14 @@ TEST_F(HandsetTest, AFirstBootLaysOutTheShellAndItsSettings) {
   const WindowInfo* call = Window(u"MSCProg");
   ASSERT_TRUE(call);
   EXPECT_FALSE(call->visible);
+  const DWORD shellProcess = tray->processId;
   const WindowInfo* home = Window(u"HomeScreen");
   ASSERT_TRUE(home);
   EXPECT_EQ(home->hwnd, GetDesktopWindow());
+  // The home screen is a program of its own, as on the phone, whose name the task manager's
+  // exclusion list knows.
+  EXPECT_TRUE(Phone().JournalContains("start \\Windows\\home.exe"));
+  EXPECT_NE(home->processId, shellProcess);
 
   struct Value {
     HKEY root;
@@ -287,31 +295,70 @@ TEST_F(HandsetTest, TheStatusBarShowsNotificationIconsWhileTheirProcessLives) {
   EXPECT_EQ(redInTray(), 0);  // gone with its process
 }
 
-TEST_F(HandsetTest, TheStatusBarFollowsTheSignalAndTheBattery) {
-  const uint64_t full = TrayHash();
-  Phone().MutableOptions().condition.signalPercent = 0;
-  sim::ConditionChanged(Phone());
-  Phone().RunUntilIdle();
+// Signal and battery, the charger's look too, keep to the right end; the rest does not change.
+TEST_F(HandsetTest, TheStatusBarFollowsTheSignalAndTheBatteryAtItsRightEnd) {
+  const uint64_t left = TrayHash(false);
+  std::vector<uint64_t> seen = {TrayHash(true)};
+  for (const auto& change : std::vector<std::function<void(DeviceCondition&)>>{
+           [](DeviceCondition& c) { c.signalPercent = 0; }, [](DeviceCondition& c) { c.batteryPercent = 15; },
+           [](DeviceCondition& c) { c.charger = true; }}) {
+    change(Phone().MutableOptions().condition);
+    sim::ConditionChanged(Phone());
+    Phone().RunUntilIdle();
+    const uint64_t now = TrayHash(true);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), now), seen.end()) << "change " << seen.size();
+    seen.push_back(now);
+    EXPECT_EQ(TrayHash(false), left);
+  }
   EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, u"\\System\\State\\Phone", u"Signal Strength"), u"0");
-  const uint64_t noSignal = TrayHash();
-  EXPECT_NE(noSignal, full);
-  Phone().MutableOptions().condition.charger = true;
-  sim::ConditionChanged(Phone());
-  Phone().RunUntilIdle();
-  EXPECT_NE(TrayHash(), noSignal);
 }
 
-TEST_F(HandsetTest, TheHomeScreenAndStatusBarClocksTurnWithTheMinute) {
+// The home screen shows the time; the status bar has no clock of its own.
+TEST_F(HandsetTest, TheHomeScreensClockTurnsWithTheMinuteAndTheStatusBarHasNone) {
   Phone().SetClock(SYSTEMTIME{2026, 12, 5, 18, 9, 41, 59, 0});
   sim::ConditionChanged(Phone());
   Phone().RunUntilIdle();
   const Surface& s = Framebuffer(Phone());
   const RECT all{0, 0, s.width, s.height};
-  const uint64_t before = PixelHash(s, all);
+  const uint64_t before = PixelHash(s, all), tray = TrayHash(false) ^ TrayHash(true);
   Phone().RunFor(900);
   EXPECT_EQ(PixelHash(s, all), before);
   Phone().RunFor(200);
   EXPECT_NE(PixelHash(s, all), before);
+  EXPECT_EQ(TrayHash(false) ^ TrayHash(true), tray);
+}
+
+// The title of the window in front, and the text input mode of its edit control, which star and
+// hash change; a program that moves the status bar away finds it back in its place.
+TEST_F(HandsetTest, TheStatusBarShowsTheTitleAndInputModeInFrontAndStaysInPlace) {
+  const uint64_t home = TrayHash(false);
+  EXPECT_EQ(FocusInputMode(Phone()), InputMode::None);
+  Phone().StartProcess(u"\\Windows\\pimg.exe", u"");
+  Phone().RunUntilIdle();
+  const uint64_t pictures = TrayHash(false);
+  EXPECT_NE(pictures, home);
+  Phone().StartProcess(u"\\Windows\\notes.exe", u"");
+  Phone().RunUntilIdle();
+  EXPECT_EQ(FocusInputMode(Phone()), InputMode::Small);
+  std::vector<uint64_t> seen = {pictures, TrayHash(false)};
+  const std::vector<std::pair<BYTE, InputMode>> keys = {
+      {VK_TSTAR, InputMode::NextCapital}, {VK_TSTAR, InputMode::Capitals}, {VK_TPOUND, InputMode::Digits}};
+  for (const auto& [key, mode] : keys) {
+    Press(key);
+    EXPECT_EQ(FocusInputMode(Phone()), mode);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), TrayHash(false)), seen.end());
+    seen.push_back(TrayHash(false));
+  }
+  OnPhone([] {
+    HWND tray = FindWindowW(u"Tray", u"Tray");
+    SetWindowPos(tray, HWND(), 0, -GetSystemMetrics(SM_CYCAPTION), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  Phone().RunUntilIdle();
+  EXPECT_EQ(Window(u"Tray")->rect.top, 0);
+  EXPECT_EQ(TrayHash(false), seen.back());
+  Press(VK_TEND);
+  EXPECT_EQ(FocusInputMode(Phone()), InputMode::None);
+  EXPECT_EQ(TrayHash(false), home);
 }
 
 }  // namespace

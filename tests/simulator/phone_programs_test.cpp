@@ -48,7 +48,10 @@ class PhoneProgramsTest : public PhoneTest {
 TEST_F(PhoneProgramsTest, TheLockScreenWantsUnlockAndThenStarWithinFiveSeconds) {
   Press(VK_TKEYLOCK);
   ASSERT_EQ(ForegroundClass(), u"KeypadLock");
-  OnPhone([] { EXPECT_TRUE(SHFindMenuBar(GetForegroundWindow())); });  // its own soft-key bar
+  HWND bar;
+  OnPhone([&] { bar = SHFindMenuBar(GetForegroundWindow()); });  // its own soft-key bar, in sight
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(FrontWindow(Phone()), bar);
   Press(VK_TSTAR);  // without "Unlock" first
   EXPECT_EQ(ForegroundClass(), u"KeypadLock");
   Press(VK_TSOFT1);
