@@ -190,6 +190,13 @@ TEST_F(HandsetTest, TheShellsKeysActAsThePhonesDo) {
     Press(c.vk);
     EXPECT_EQ(JournalCount(c.journal), before + 1) << c.journal;
   }
+  // The volume keys showed the volume popup, which takes nothing from the window in front and
+  // goes two seconds after the last of them.
+  const WindowInfo* volume = Window(u"VolumePopup");
+  ASSERT_TRUE(volume);
+  EXPECT_TRUE(volume->visible);
+  Phone().RunFor(2000);
+  EXPECT_FALSE(Window(u"VolumePopup"));
   // The lock key opened the lock screen: while it stands the other keys do nothing; its
   // "Unlock" and then * end it.
   EXPECT_EQ(ForegroundClass(), u"KeypadLock");

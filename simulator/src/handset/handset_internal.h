@@ -155,6 +155,9 @@ HWND CreateCallProgress(HINSTANCE instance, CallState* state);
 HWND OpenKeypadLock(HINSTANCE instance, LockState* state);
 // The lock screen stands: keys other than its own do nothing.
 bool KeypadLocked();
+// The volume popup at a level of 0 to 10 tenths, shown (again) for two seconds; on the calling
+// (the shell's) thread.
+void ShowVolumePopup(HINSTANCE instance, int level);
 // The Tray's hotkeys: the shell's keys of the hand-back table, ids 0 to 7.
 void RegisterTrayKeys(HWND tray);
 void TrayHotkey(TrayState& state, WPARAM id, LPARAM lParam);
