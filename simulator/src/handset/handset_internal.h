@@ -108,6 +108,8 @@ enum : UINT {
   kHomeBar = 31006,
   kHomeStartCommand = 31061,
   kHomeContactsCommand = 31062,
+  kCallBar = 31007,
+  kCallEndCommand = 31071,
 };
 HWND CreatePhoneBar(HWND owner, HINSTANCE instance, UINT barId);
 
@@ -145,8 +147,13 @@ struct TrayState {
   HeldKey keys[8];        // by hotkey id
   bool backSent = false;  // the Back press went to a window, so its release does too
 };
+// The call window: the call the phone library placed, shown until End hangs it up.
 struct CallState {
+  HINSTANCE instance;
   HeldKey end;
+  std::u16string number;  // empty: no call
+  DWORD startedAt = 0;    // tick of the call's start
+  HWND bar;               // its soft-key bar while a call is shown
 };
 
 HWND CreateTray(HINSTANCE instance, TrayState* state);

@@ -89,7 +89,7 @@ std::string Utf8(const WCHAR* text) { return text ? ToUtf8(text) : std::string()
 int ShellMain(HINSTANCE instance, LPWSTR) {
   LockState lock;
   TrayState tray{instance, &lock};
-  CallState call;
+  CallState call{instance};
   if (!CreateTray(instance, &tray) || !CreateCallProgress(instance, &call)) return 1;
   StartHomeScreen();
   RunBootInstalls();

@@ -13,6 +13,7 @@
 //   sound FILE         the sound player was asked to play a file
 //   profile NAME       the profile list made NAME the active profile
 //   note-saved PATH    Notes saved the note (its file, or a new one in My Documents)
+//   hangup NUMBER      End hung up the call the call window showed
 // and the platform's own: call NUMBER, vibrate on|off, display on|off, reboot, power-off.
 //   install NAME FOLDER, install-refused PATH: WHY, uninstall NAME, uninstall-incomplete NAME
 //                      the package installer's work
