@@ -117,9 +117,17 @@ TEST_F(HandsetTest, AFirstBootLaysOutTheShellAndItsSettings) {
       {HKEY_CLASSES_ROOT, u".lnk", nullptr, u"lnkfile"},
   };
   for (const Value& v : values) EXPECT_EQ(ReadText(v.root, v.key, v.name), v.text) << ToUtf8(v.key);
-  WCHAR target[MAX_PATH];
-  ASSERT_TRUE(SHGetShortcutTarget(u"\\Windows\\Start Menu\\Internet Explorer.lnk", target, MAX_PATH));
-  EXPECT_EQ(std::u16string(target), u":MSPIE");
+  const std::pair<const char16_t*, const char16_t*> shortcuts[] = {
+      {u"\\Windows\\Start Menu\\Internet Explorer.lnk", u":MSPIE"},
+      {u"\\Windows\\Start Menu\\Programs\\Calculator.lnk", u"\"\\Windows\\calc.exe\""},
+      {u"\\Windows\\Start Menu\\Programs\\Calendar.lnk", u"\"\\Windows\\calendar.exe\""},
+      {u"\\Windows\\Start Menu\\Programs\\Marbles.lnk", u"\"\\Windows\\marbles.exe\""},
+  };
+  for (const auto& [link, want] : shortcuts) {
+    WCHAR target[MAX_PATH] = {};
+    EXPECT_TRUE(SHGetShortcutTarget(link, target, MAX_PATH)) << ToUtf8(link);
+    EXPECT_EQ(std::u16string(target), want) << ToUtf8(link);
+  }
 }
 
 TEST_F(HandsetTest, TheStartUpFolderRunsAtEveryBootInNameOrder) {
