@@ -130,6 +130,44 @@ TEST_F(HandsetTest, AFirstBootLaysOutTheShellAndItsSettings) {
   }
 }
 
+// Every program of the phone shows its own icon, none the shell's picture of a program.
+TEST_F(HandsetTest, EachProgramHasItsOwnIcon) {
+  const char16_t* programs[] = {
+      u"shell32", u"home",    u"appman", u"cprog",    u"poutlook", u"tmail", u"iexplore", u"profiles", u"pimg",
+      u"sndmgr",  u"notes",   u"settings", u"sync",   u"calendar", u"calc",  u"marbles",  u"wceload",
+      u"services",  // a service without an icon of its own: the shell's picture
+  };
+  std::vector<uint64_t> hashes;
+  OnPhone([&] {
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(HDC());
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+    ASSERT_TRUE(bitmap && bits);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(bitmap));
+    for (const char16_t* name : programs) {
+      const std::u16string path = u"\\Windows\\" + std::u16string(name) + u".exe";
+      SHFILEINFO file{};
+      ASSERT_TRUE(SHGetFileInfo(path.c_str(), 0, &file, sizeof(file), SHGFI_ICON | SHGFI_SMALLICON)) << ToUtf8(path);
+      std::fill_n(static_cast<uint32_t*>(bits), size * size, 0xFFFFFFFFu);
+      DrawIconEx(dc, 0, 0, file.hIcon, size, size, 0, HBRUSH(), DI_NORMAL);
+      DestroyIcon(file.hIcon);
+      uint64_t hash = 1469598103934665603ull;
+      for (int i = 0; i < size * size; ++i) hash = (hash ^ static_cast<uint32_t*>(bits)[i]) * 1099511628211ull;
+      hashes.push_back(hash);
+    }
+    SelectObject(dc, old);
+    DeleteObject(HGDIOBJ(bitmap));
+    DeleteDC(dc);
+  });
+  ASSERT_EQ(hashes.size(), std::size(programs));
+  for (size_t i = 0; i < hashes.size(); ++i)
+    for (size_t j = i + 1; j < hashes.size(); ++j)
+      EXPECT_NE(hashes[i], hashes[j]) << ToUtf8(programs[i]) << " and " << ToUtf8(programs[j]);
+}
+
 TEST_F(HandsetTest, TheStartUpFolderRunsAtEveryBootInNameOrder) {
   Shortcut(u"\\Windows\\StartUp\\b.lnk", u"\"\\Windows\\notes.exe\" two");
   Shortcut(u"\\Windows\\StartUp\\A.lnk", u"\"\\Windows\\pimg.exe\" one");

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-// The resource table the handset's programs are registered with (handset.krc): their bars.
-const KelResourceTable* KelHandsetResources();
 
 namespace kel {
 class Device;
@@ -16,6 +14,10 @@ class Device;
 namespace kel::sim {
 
 // --- programs (each the main thread of its own process) ---
+
+// The resource table a program of the handset is registered with (handset.krc): its icon and
+// the handset's soft-key bars; null for a program without one.
+const KelResourceTable* HandsetResources(std::u16string_view programPath);
 
 int ShellMain(HINSTANCE instance, LPWSTR commandLine);      // shell32.exe
 int HomeMain(HINSTANCE instance, LPWSTR commandLine);       // home.exe
