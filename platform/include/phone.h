@@ -1,5 +1,5 @@
-// The phone library: placing a call. The phone journals "call NUMBER" and its dialer's call
-// window takes it from there.
+// The phone library: placing a call. The phone journals "call NUMBER" and its call window shows
+// the call until it is hung up.
 #pragma once
 
 #include <plat/types.h>

@@ -92,7 +92,7 @@ TEST_F(TaskListTest, WithoutAStoredListTheDefaultIsStoredAndHidesItsPrograms) {
   Open(u"\\Windows\\repllog.exe", u"Sync Log");
   std::vector<std::u16string> names;
   Build(TASK_MODE_APPLICATIONS, [&](const TaskManager& tm) { names = NamesOf(tm); });
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"Messaging", u"Home"}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Messaging"}));  // the home screen is home.exe's
   EXPECT_EQ(StoredText(u"task_excluded"), TASK_EXCLUDED_DEFAULT);
 }
 
@@ -119,7 +119,7 @@ TEST_F(TaskListTest, ApplicationsAreTheTitledUnownedWindowsOfProgramsNotExcluded
     EXPECT_EQ(odd->processId, pid);
   });
   EXPECT_EQ(names, (std::vector<std::u16string>{kLongTitle.substr(0, MAX_PATH - 1), u"Odd One", u"Gwes Two",
-                                                 u"Messaging", u"Home"}));
+                                                 u"Messaging"}));
 }
 
 TEST_F(TaskListTest, ProcessesAreListedOnceInThePlaceOfTheirFrontWindowWithTheProtectedMarked) {

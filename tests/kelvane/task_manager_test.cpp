@@ -59,6 +59,7 @@ class TaskManagerSmallTest : public TaskManagerTest {
 TEST_F(TaskManagerSmallTest, ThreeTasksMakeAWindowOfThreeRowsAndTheButtons) {
   Start(u"\\Windows\\tmail.exe");
   Start(u"\\Windows\\calc.exe");
+  Start(u"\\Windows\\calendar.exe");
   RECT rect{};
   int rows = 0, button = -1;
   std::vector<std::u16string> names;
@@ -71,7 +72,7 @@ TEST_F(TaskManagerSmallTest, ThreeTasksMakeAWindowOfThreeRowsAndTheButtons) {
   });
   TapAt(400, VK_ESCAPE);
   EXPECT_EQ(Run(), 1);  // Back returns to the taskbar
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"Calculator", u"Messaging", u"Home"}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Calendar", u"Calculator", u"Messaging"}));
   EXPECT_EQ(rect.left, 176 - 162);
   EXPECT_EQ(rect.right, 176);
   EXPECT_EQ(rect.bottom - rect.top, 82);
@@ -84,7 +85,9 @@ TEST_F(TaskManagerSmallTest, ThreeTasksMakeAWindowOfThreeRowsAndTheButtons) {
 // After each key: the selected button, the selection row and the first row shown. Four tasks on
 // a page of four rows.
 TEST_F(TaskManagerTest, KeysMoveTheSelectionAndTheButtons) {
-  for (const char16_t* app : {u"\\Windows\\tmail.exe", u"\\Windows\\calc.exe", u"\\Windows\\calendar.exe"}) Start(app);
+  for (const char16_t* app :
+       {u"\\Windows\\tmail.exe", u"\\Windows\\calc.exe", u"\\Windows\\calendar.exe", u"\\Windows\\pimg.exe"})
+    Start(app);
   struct Step {
     BYTE key;
     int button, cursor;
@@ -114,7 +117,7 @@ TEST_F(TaskManagerTest, KeysMoveTheSelectionAndTheButtons) {
 
 // Nothing listed: only the two left buttons, Options selected, one pixel less than a row.
 TEST_F(TaskManagerTest, AnEmptyListHasTwoButtonsAndEndClosesTheTaskbarToo) {
-  StoreText(u"task_excluded", u"||shell32|");
+  StoreText(u"task_excluded", u"||home|");
   RECT rect{};
   std::vector<int> buttons;
   At(300, [&] {
@@ -196,7 +199,7 @@ TEST_F(TaskManagerTest, AProtectedProcessIsNotEndedAndAnotherOneIsAfterYes) {
 // "Close All Except Current" leaves the application in front, so with one listed it ends
 // nothing; "Close All" ends it.
 TEST_F(TaskManagerTest, CloseAllExceptCurrentWithOneApplicationEndsNothing) {
-  StoreText(u"task_excluded", u"||shell32|");
+  StoreText(u"task_excluded", u"||home|");
   for (const auto& [entry, gone] : std::vector<std::pair<BYTE, bool>>{{'3', false}, {'4', true}}) {
     Start(u"\\Windows\\tmail.exe");
     std::vector<std::u16string> names;
@@ -224,8 +227,8 @@ TEST_F(TaskManagerTest, ExcludingRebuildsTheListAndExcludingAgainRestoresIt) {
   TapKeys(3500, {VK_LEFT, VK_RETURN, '5'});
   TapAt(4500, VK_ESCAPE);
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(before, (std::vector<std::u16string>{u"Calculator", u"Messaging", u"Home"}));
-  EXPECT_EQ(afterExclude, (std::vector<std::u16string>{u"Calculator", u"Home"}));
+  EXPECT_EQ(before, (std::vector<std::u16string>{u"Calculator", u"Messaging"}));
+  EXPECT_EQ(afterExclude, (std::vector<std::u16string>{u"Calculator"}));
   EXPECT_NE(std::find(processes.begin(), processes.end(), u"tmail.exe"), processes.end());
   EXPECT_EQ(StoredText(u"task_excluded"), kDefaultList);
 }

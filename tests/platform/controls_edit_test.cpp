@@ -57,9 +57,29 @@ TEST(MultiTapTest, PressesWithinTheTimeStepLaterOnesStartAgain) {
       {"1 gives the punctuation", {{'1', 0}, {'1', 100}, {'1', 1200}}, u",."},
       {"hash types digits", {{VK_TPOUND, 0}, {'2', 100}, {'2', 200}}, u"22"},
       {"hash again goes back to letters", {{VK_TPOUND, 0}, {VK_TPOUND, 50}, {'2', 100}}, u"a"},
+      {"star goes back from digits", {{VK_TPOUND, 0}, {VK_TSTAR, 50}, {'2', 100}}, u"a"},
+      {"hash keeps the capitals", {{VK_TSTAR, 0}, {VK_TSTAR, 10}, {VK_TPOUND, 20}, {VK_TPOUND, 30}, {'2', 100}}, u"A"},
       {"9 holds wxyz9", {{'9', 0}, {'9', 1}, {'9', 2}, {'9', 3}, {'9', 4}}, u"9"},
   };
   for (const Case& c : cases) EXPECT_EQ(Typed(c.presses), c.typed) << c.what;
+}
+
+// The mode the status bar shows after each of star and hash.
+TEST(MultiTapTest, StarAndHashCycleTheModes) {
+  using Mode = MultiTap::Mode;
+  MultiTap tap;
+  MultiTap::Step step;
+  EXPECT_EQ(tap.CurrentMode(), Mode::Small);
+  const std::vector<std::pair<UINT, Mode>> presses = {
+      {VK_TSTAR, Mode::NextCapital}, {VK_TSTAR, Mode::Capitals}, {VK_TPOUND, Mode::Digits},
+      {VK_TPOUND, Mode::Capitals},   {VK_TSTAR, Mode::Small},    {VK_TPOUND, Mode::Digits},
+      {VK_TSTAR, Mode::Small},       {VK_TSTAR, Mode::NextCapital}, {'2', Mode::Small},
+  };
+  uint32_t at = 0;
+  for (const auto& [key, mode] : presses) {
+    tap.Press(key, at += 10, &step);
+    EXPECT_EQ(tap.CurrentMode(), mode) << "after key " << key << " at " << at;
+  }
 }
 
 TEST(MultiTapTest, ThePendingLetterExpiresAtTheLimit) {

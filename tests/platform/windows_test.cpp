@@ -317,6 +317,12 @@ TEST_F(WindowsTest, ZOrderTopmostAndEnumeration) {
     EnumWindows([](HWND, LPARAM p) { return ++*reinterpret_cast<int*>(p) < 2 ? TRUE : FALSE; },
                 reinterpret_cast<LPARAM>(&seen));
     EXPECT_EQ(seen, 2);
+    // A window owned by a topmost window is topmost too, in front of its owner (a lock
+    // screen's soft-key bar).
+    SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND owned = log.Create(u"owned", WS_POPUP, b);
+    EXPECT_EQ(order(), (std::vector<HWND>{owned, b, d, c, a}));
+    EXPECT_TRUE(GetWindowLongW(owned, GWL_EXSTYLE) & WS_EX_TOPMOST);
   });
 }
 

@@ -65,9 +65,12 @@ class HandsetTest : public PhoneTest {
     });
     Phone().RunUntilIdle();
   }
-  uint64_t TrayHash() {
+  // The status bar's left part (title, icons, input mode) and its right end, two small icons
+  // and five pixels wide (signal and battery).
+  uint64_t TrayHash(bool rightEnd) {
     const Surface& s = Framebuffer(Phone());
-    return PixelHash(s, RECT{0, 0, s.width, GetSystemMetrics(SM_CYCAPTION)});
+    const int end = s.width - 2 * GetSystemMetrics(SM_CXSMICON) - 5;
+    return PixelHash(s, RECT{rightEnd ? end : 0, 0, rightEnd ? s.width : end, GetSystemMetrics(SM_CYCAPTION)});
   }
 
  private:
@@ -87,9 +90,14 @@ TEST_F(HandsetTest, AFirstBootLaysOutTheShellAndItsSettings) {
   const WindowInfo* call = Window(u"MSCProg");
   ASSERT_TRUE(call);
   EXPECT_FALSE(call->visible);
+  const DWORD shellProcess = tray->processId;
   const WindowInfo* home = Window(u"HomeScreen");
   ASSERT_TRUE(home);
   EXPECT_EQ(home->hwnd, GetDesktopWindow());
+  // The home screen is a program of its own, as on the phone, whose name the task manager's
+  // exclusion list knows.
+  EXPECT_TRUE(Phone().JournalContains("start \\Windows\\home.exe"));
+  EXPECT_NE(home->processId, shellProcess);
 
   struct Value {
     HKEY root;
@@ -109,9 +117,55 @@ TEST_F(HandsetTest, AFirstBootLaysOutTheShellAndItsSettings) {
       {HKEY_CLASSES_ROOT, u".lnk", nullptr, u"lnkfile"},
   };
   for (const Value& v : values) EXPECT_EQ(ReadText(v.root, v.key, v.name), v.text) << ToUtf8(v.key);
-  WCHAR target[MAX_PATH];
-  ASSERT_TRUE(SHGetShortcutTarget(u"\\Windows\\Start Menu\\Internet Explorer.lnk", target, MAX_PATH));
-  EXPECT_EQ(std::u16string(target), u":MSPIE");
+  const std::pair<const char16_t*, const char16_t*> shortcuts[] = {
+      {u"\\Windows\\Start Menu\\Internet Explorer.lnk", u":MSPIE"},
+      {u"\\Windows\\Start Menu\\Programs\\Calculator.lnk", u"\"\\Windows\\calc.exe\""},
+      {u"\\Windows\\Start Menu\\Programs\\Calendar.lnk", u"\"\\Windows\\calendar.exe\""},
+      {u"\\Windows\\Start Menu\\Programs\\Marbles.lnk", u"\"\\Windows\\marbles.exe\""},
+  };
+  for (const auto& [link, want] : shortcuts) {
+    WCHAR target[MAX_PATH] = {};
+    EXPECT_TRUE(SHGetShortcutTarget(link, target, MAX_PATH)) << ToUtf8(link);
+    EXPECT_EQ(std::u16string(target), want) << ToUtf8(link);
+  }
+}
+
+// Every program of the phone shows its own icon, none the shell's picture of a program.
+TEST_F(HandsetTest, EachProgramHasItsOwnIcon) {
+  const char16_t* programs[] = {
+      u"shell32", u"home",    u"appman", u"cprog",    u"poutlook", u"tmail", u"iexplore", u"profiles", u"pimg",
+      u"sndmgr",  u"notes",   u"settings", u"sync",   u"calendar", u"calc",  u"marbles",  u"wceload",
+      u"services",  // a service without an icon of its own: the shell's picture
+  };
+  std::vector<uint64_t> hashes;
+  OnPhone([&] {
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(HDC());
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+    ASSERT_TRUE(bitmap && bits);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(bitmap));
+    for (const char16_t* name : programs) {
+      const std::u16string path = u"\\Windows\\" + std::u16string(name) + u".exe";
+      SHFILEINFO file{};
+      ASSERT_TRUE(SHGetFileInfo(path.c_str(), 0, &file, sizeof(file), SHGFI_ICON | SHGFI_SMALLICON)) << ToUtf8(path);
+      std::fill_n(static_cast<uint32_t*>(bits), size * size, 0xFFFFFFFFu);
+      DrawIconEx(dc, 0, 0, file.hIcon, size, size, 0, HBRUSH(), DI_NORMAL);
+      DestroyIcon(file.hIcon);
+      uint64_t hash = 1469598103934665603ull;
+      for (int i = 0; i < size * size; ++i) hash = (hash ^ static_cast<uint32_t*>(bits)[i]) * 1099511628211ull;
+      hashes.push_back(hash);
+    }
+    SelectObject(dc, old);
+    DeleteObject(HGDIOBJ(bitmap));
+    DeleteDC(dc);
+  });
+  ASSERT_EQ(hashes.size(), std::size(programs));
+  for (size_t i = 0; i < hashes.size(); ++i)
+    for (size_t j = i + 1; j < hashes.size(); ++j)
+      EXPECT_NE(hashes[i], hashes[j]) << ToUtf8(programs[i]) << " and " << ToUtf8(programs[j]);
 }
 
 TEST_F(HandsetTest, TheStartUpFolderRunsAtEveryBootInNameOrder) {
@@ -182,6 +236,13 @@ TEST_F(HandsetTest, TheShellsKeysActAsThePhonesDo) {
     Press(c.vk);
     EXPECT_EQ(JournalCount(c.journal), before + 1) << c.journal;
   }
+  // The volume keys showed the volume popup, which takes nothing from the window in front and
+  // goes two seconds after the last of them.
+  const WindowInfo* volume = Window(u"VolumePopup");
+  ASSERT_TRUE(volume);
+  EXPECT_TRUE(volume->visible);
+  Phone().RunFor(2000);
+  EXPECT_FALSE(Window(u"VolumePopup"));
   // The lock key opened the lock screen: while it stands the other keys do nothing; its
   // "Unlock" and then * end it.
   EXPECT_EQ(ForegroundClass(), u"KeypadLock");
@@ -287,31 +348,70 @@ TEST_F(HandsetTest, TheStatusBarShowsNotificationIconsWhileTheirProcessLives) {
   EXPECT_EQ(redInTray(), 0);  // gone with its process
 }
 
-TEST_F(HandsetTest, TheStatusBarFollowsTheSignalAndTheBattery) {
-  const uint64_t full = TrayHash();
-  Phone().MutableOptions().condition.signalPercent = 0;
-  sim::ConditionChanged(Phone());
-  Phone().RunUntilIdle();
+// Signal and battery, the charger's look too, keep to the right end; the rest does not change.
+TEST_F(HandsetTest, TheStatusBarFollowsTheSignalAndTheBatteryAtItsRightEnd) {
+  const uint64_t left = TrayHash(false);
+  std::vector<uint64_t> seen = {TrayHash(true)};
+  for (const auto& change : std::vector<std::function<void(DeviceCondition&)>>{
+           [](DeviceCondition& c) { c.signalPercent = 0; }, [](DeviceCondition& c) { c.batteryPercent = 15; },
+           [](DeviceCondition& c) { c.charger = true; }}) {
+    change(Phone().MutableOptions().condition);
+    sim::ConditionChanged(Phone());
+    Phone().RunUntilIdle();
+    const uint64_t now = TrayHash(true);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), now), seen.end()) << "change " << seen.size();
+    seen.push_back(now);
+    EXPECT_EQ(TrayHash(false), left);
+  }
   EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, u"\\System\\State\\Phone", u"Signal Strength"), u"0");
-  const uint64_t noSignal = TrayHash();
-  EXPECT_NE(noSignal, full);
-  Phone().MutableOptions().condition.charger = true;
-  sim::ConditionChanged(Phone());
-  Phone().RunUntilIdle();
-  EXPECT_NE(TrayHash(), noSignal);
 }
 
-TEST_F(HandsetTest, TheHomeScreenAndStatusBarClocksTurnWithTheMinute) {
+// The home screen shows the time; the status bar has no clock of its own.
+TEST_F(HandsetTest, TheHomeScreensClockTurnsWithTheMinuteAndTheStatusBarHasNone) {
   Phone().SetClock(SYSTEMTIME{2026, 12, 5, 18, 9, 41, 59, 0});
   sim::ConditionChanged(Phone());
   Phone().RunUntilIdle();
   const Surface& s = Framebuffer(Phone());
   const RECT all{0, 0, s.width, s.height};
-  const uint64_t before = PixelHash(s, all);
+  const uint64_t before = PixelHash(s, all), tray = TrayHash(false) ^ TrayHash(true);
   Phone().RunFor(900);
   EXPECT_EQ(PixelHash(s, all), before);
   Phone().RunFor(200);
   EXPECT_NE(PixelHash(s, all), before);
+  EXPECT_EQ(TrayHash(false) ^ TrayHash(true), tray);
+}
+
+// The title of the window in front, and the text input mode of its edit control, which star and
+// hash change; a program that moves the status bar away finds it back in its place.
+TEST_F(HandsetTest, TheStatusBarShowsTheTitleAndInputModeInFrontAndStaysInPlace) {
+  const uint64_t home = TrayHash(false);
+  EXPECT_EQ(FocusInputMode(Phone()), InputMode::None);
+  Phone().StartProcess(u"\\Windows\\pimg.exe", u"");
+  Phone().RunUntilIdle();
+  const uint64_t pictures = TrayHash(false);
+  EXPECT_NE(pictures, home);
+  Phone().StartProcess(u"\\Windows\\notes.exe", u"");
+  Phone().RunUntilIdle();
+  EXPECT_EQ(FocusInputMode(Phone()), InputMode::Small);
+  std::vector<uint64_t> seen = {pictures, TrayHash(false)};
+  const std::vector<std::pair<BYTE, InputMode>> keys = {
+      {VK_TSTAR, InputMode::NextCapital}, {VK_TSTAR, InputMode::Capitals}, {VK_TPOUND, InputMode::Digits}};
+  for (const auto& [key, mode] : keys) {
+    Press(key);
+    EXPECT_EQ(FocusInputMode(Phone()), mode);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), TrayHash(false)), seen.end());
+    seen.push_back(TrayHash(false));
+  }
+  OnPhone([] {
+    HWND tray = FindWindowW(u"Tray", u"Tray");
+    SetWindowPos(tray, HWND(), 0, -GetSystemMetrics(SM_CYCAPTION), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  Phone().RunUntilIdle();
+  EXPECT_EQ(Window(u"Tray")->rect.top, 0);
+  EXPECT_EQ(TrayHash(false), seen.back());
+  Press(VK_TEND);
+  EXPECT_EQ(FocusInputMode(Phone()), InputMode::None);
+  EXPECT_EQ(TrayHash(false), home);
 }
 
 }  // namespace

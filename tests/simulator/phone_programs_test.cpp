@@ -7,6 +7,7 @@
 #include <phone.h>
 
 #include "phone_test.h"
+#include <kel/sim/install.h>
 #include <windows.h>
 
 namespace kel::test {
@@ -48,7 +49,10 @@ class PhoneProgramsTest : public PhoneTest {
 TEST_F(PhoneProgramsTest, TheLockScreenWantsUnlockAndThenStarWithinFiveSeconds) {
   Press(VK_TKEYLOCK);
   ASSERT_EQ(ForegroundClass(), u"KeypadLock");
-  OnPhone([] { EXPECT_TRUE(SHFindMenuBar(GetForegroundWindow())); });  // its own soft-key bar
+  HWND bar;
+  OnPhone([&] { bar = SHFindMenuBar(GetForegroundWindow()); });  // its own soft-key bar, in sight
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(FrontWindow(Phone()), bar);
   Press(VK_TSTAR);  // without "Unlock" first
   EXPECT_EQ(ForegroundClass(), u"KeypadLock");
   Press(VK_TSOFT1);
@@ -88,6 +92,62 @@ TEST_F(PhoneProgramsTest, TheSoundPlayerPlaysInADialogWindowWithABar) {
   EXPECT_TRUE(Phone().JournalContains("sound \\My Documents\\other.wav"));
   Press(VK_TSOFT1);  // "Done"
   EXPECT_FALSE(Shown(u"Dialog"));
+}
+
+// Notes edits the file it is given and saves it on Done in the encoding it had, unless a
+// character would not fit; a new note goes to My Documents; a file too large for it is neither
+// opened nor touched.
+TEST_F(PhoneProgramsTest, NotesOpensTheFileItIsGivenAndSavesItOnDone) {
+  auto put = [&](const char16_t* path, const std::string& bytes) { ASSERT_TRUE(sim::PutFile(Phone(), path, bytes)); };
+  auto read = [&](const char16_t* path) {
+    std::string bytes;
+    OnPhone([&] {
+      HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, HANDLE());
+      if (f == INVALID_HANDLE_VALUE) return;
+      bytes.resize(GetFileSize(f, nullptr));
+      DWORD n = 0;
+      ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+      CloseHandle(f);
+    });
+    return bytes;
+  };
+  auto edit = [&](const char16_t* path, const char16_t* typed) {
+    Run(u"\\Windows\\notes.exe", (std::u16string(u"\"") + path + u"\"").c_str());
+    std::u16string shown;
+    OnPhone([&] {
+      HWND edit = GetWindow(GetForegroundWindow(), GW_CHILD);
+      WCHAR text[256] = {};
+      GetWindowTextW(edit, text, 256);
+      shown = text;
+      if (typed) SetWindowTextW(edit, typed);
+    });
+    Press(VK_TSOFT1);  // "Done"
+    return shown;
+  };
+  put(u"\\My Documents\\list.txt", "Milk\r\n");
+  EXPECT_EQ(edit(u"\\My Documents\\list.txt", u"Milk\r\nTea"), u"Milk\r\n");
+  EXPECT_EQ(read(u"\\My Documents\\list.txt"), "Milk\r\nTea");
+  EXPECT_TRUE(Phone().JournalContains("note-saved \\My Documents\\list.txt"));
+  put(u"\\My Documents\\wide.txt", std::string("\xFF\xFEO\0k\0", 6));
+  EXPECT_EQ(edit(u"\\My Documents\\wide.txt", u"Ok!"), u"Ok");
+  EXPECT_EQ(read(u"\\My Documents\\wide.txt"), std::string("\xFF\xFEO\0k\0!\0", 8));
+  EXPECT_EQ(edit(u"\\My Documents\\list.txt", u"5 \u20AC"), u"Milk\r\nTea");  // a euro is no byte
+  EXPECT_EQ(read(u"\\My Documents\\list.txt"), std::string("\xFF\xFE" "5\0 \0\xAC\x20", 8));
+  EXPECT_EQ(edit(u"\\My Documents\\new.txt", u"Fresh"), u"");  // not there yet: made on Done
+  EXPECT_EQ(read(u"\\My Documents\\new.txt"), "Fresh");
+
+  Run(u"\\Windows\\notes.exe", nullptr);
+  OnPhone([] { SetWindowTextW(GetWindow(GetForegroundWindow(), GW_CHILD), u"Hi"); });
+  Press(VK_TSOFT1);
+  EXPECT_EQ(read(u"\\My Documents\\Note.txt"), "Hi");
+
+  const std::string big(200 * 1024, 'x');
+  put(u"\\My Documents\\big.txt", big);
+  Run(u"\\Windows\\notes.exe", u"\\My Documents\\big.txt");
+  EXPECT_EQ(ForegroundClass(), u"Dialog");  // the box that says why
+  Press(VK_TSOFT1);
+  EXPECT_FALSE(Shown(u"Notes"));
+  EXPECT_EQ(read(u"\\My Documents\\big.txt"), big);
 }
 
 TEST_F(PhoneProgramsTest, TheProfileListSelectsByDigitAndConfirmsOnTheLeftSoftKey) {

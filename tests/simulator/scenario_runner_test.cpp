@@ -128,8 +128,8 @@ TEST(MultiTap, TextBecomesKeyPresses) {
   } cases[] = {
       {u"cab", "222.2.22"},
       {u"hi 2", "44.44402222"},
-      {u"aA", "2*2"},            // STAR switches to capitals
-      {u"ABc", "*2.22*222"},     // the same key again waits; STAR back to small letters
+      {u"aA", "2*2"},            // STAR makes the next letter a capital
+      {u"ABc", "*2*22.222"},     // and only that one; the same key again waits
       {u"  ", "0.0"},
       {u"sz9", "77779999.99999"},  // a digit after its letters
   };

@@ -2,73 +2,14 @@
 // Rectangles snap to whole pixels so that edges stay sharp; curves and slants are smoothed.
 #include "icons.h"
 
+#include "icon_cell.h"
+
 #include <cmath>
 #include <functional>
 
 namespace pictures {
 
 namespace {
-
-// Draws one icon cell: design units 0..16 across the cell at (ox, 0).
-struct Cell {
-  Canvas& canvas;
-  const IconStyle& st;
-  float ox;
-  float k;  // pixels per unit
-
-  float X(float v) const { return ox + std::round(v * k); }
-  float Y(float v) const { return std::round(v * k); }
-  float Px() const { return 1.0f; }  // one pixel, the width of every outline
-  Point P(float x, float y) const { return {ox + x * k, y * k}; }
-  std::vector<Point> Ps(std::initializer_list<Point> pts) const {
-    std::vector<Point> out;
-    for (const Point& p : pts) out.push_back(P(p.x, p.y));
-    return out;
-  }
-
-  // A rectangle with a one-pixel edge inside it.
-  void Box(float x0, float y0, float x1, float y1, Colour fill) const {
-    canvas.Rect(X(x0), Y(y0), X(x1), Y(y1), st.outline);
-    canvas.Rect(X(x0) + 1, Y(y0) + 1, X(x1) - 1, Y(y1) - 1, fill);
-  }
-  void RoundBox(float x0, float y0, float x1, float y1, float r, Colour fill) const {
-    canvas.RoundRect(X(x0), Y(y0), X(x1), Y(y1), r * k, st.outline);
-    canvas.RoundRect(X(x0) + 1, Y(y0) + 1, X(x1) - 1, Y(y1) - 1, r * k - 1, fill);
-  }
-  void Disc(float cx, float cy, float r, Colour fill) const {
-    canvas.Ellipse(ox + cx * k, cy * k, r * k, r * k, st.outline);
-    canvas.Ellipse(ox + cx * k, cy * k, r * k - 1, r * k - 1, fill);
-  }
-  void Shape(std::initializer_list<Point> pts, Colour fill) const {
-    std::vector<Point> p = Ps(pts);
-    canvas.Polygon(p, fill);
-    canvas.Outline(p, Px(), st.outline);
-  }
-  // A stroke with an outline: the dark line a pixel wider on each side, then the colour.
-  void Stroke(float x0, float y0, float x1, float y1, float width, Colour c) const {
-    canvas.Line(ox + x0 * k, y0 * k, ox + x1 * k, y1 * k, width * k + 2, st.outline);
-    canvas.Line(ox + x0 * k, y0 * k, ox + x1 * k, y1 * k, width * k, c);
-  }
-  void Thin(float x0, float y0, float x1, float y1, Colour c) const {
-    canvas.Rect(X(x0), Y(y0), X(x1), std::max(Y(y1), Y(y0) + 1), c);
-  }
-  // A page with its top right corner folded.
-  void Page(float x0, float y0, float x1, float y1, int lines) const {
-    float f = 3;
-    Shape({{x0, y0}, {x1 - f, y0}, {x1, y0 + f}, {x1, y1}, {x0, y1}}, st.paper);
-    Shape({{x1 - f, y0}, {x1 - f, y0 + f}, {x1, y0 + f}}, Darker(st.paper, 0.18f));
-    for (int i = 0; i < lines; ++i) Thin(x0 + 2, y0 + 4.5f + 2.5f * i, x1 - 2, y0 + 5.2f + 2.5f * i, st.paperLine);
-  }
-  void CheckMark(float x, float y, float scale, Colour c) const {
-    canvas.Line(ox + x * k, (y + 2.5f * scale) * k, ox + (x + 2.5f * scale) * k, (y + 5 * scale) * k, 2.2f * k, c);
-    canvas.Line(ox + (x + 2.5f * scale) * k, (y + 5 * scale) * k, ox + (x + 7 * scale) * k, y * k, 2.2f * k, c);
-  }
-  void Clipboard(float x0, float y0, float x1, float y1) const {
-    RoundBox(x0, y0 + 1.5f, x1, y1, 1.5f, st.folder);
-    float cx = (x0 + x1) / 2;
-    RoundBox(cx - 3, y0, cx + 3, y0 + 3.5f, 1, st.metal);
-  }
-};
 
 void Folder(const Cell& c) {
   c.Shape({{1, 3}, {6, 3}, {7.5f, 4.5f}, {14, 4.5f}, {14, 13.5f}, {1, 13.5f}}, c.st.folder);
@@ -83,17 +24,6 @@ void ScheduleDocument(const Cell& c) {
   c.canvas.Line(c.ox + 11.3f * c.k, 11.3f * c.k, c.ox + 13.2f * c.k, 11.3f * c.k, 1.2f, c.st.outline);
 }
 
-void CallHandset(const Cell& c) {
-  Colour handset = c.st.check;
-  // The handle: a thick curve with a round pad at each end.
-  c.canvas.Arc(c.ox + 12 * c.k, 4 * c.k, 8 * c.k, 3.2f * c.k + 2, 95, 175, c.st.outline);
-  c.canvas.Arc(c.ox + 12 * c.k, 4 * c.k, 8 * c.k, 3.2f * c.k, 95, 175, handset);
-  c.Disc(4.2f, 4.6f, 2.6f, handset);
-  c.Disc(11.3f, 11.8f, 2.6f, handset);
-  // The arrow of an outgoing call.
-  c.Stroke(10, 6, 13.5f, 2.5f, 1.6f, c.st.accent);
-  c.Shape({{15.5f, 0.5f}, {15.5f, 5.5f}, {10.5f, 0.5f}}, c.st.accent);
-}
 
 void StorageCard(const Cell& c) {
   c.Shape({{2.5f, 0.5f}, {10.5f, 0.5f}, {13.5f, 3.5f}, {13.5f, 15.5f}, {2.5f, 15.5f}}, c.st.card);
@@ -101,18 +31,7 @@ void StorageCard(const Cell& c) {
   c.Box(4, 8, 12, 14, Lighter(c.st.card, 0.75f));
 }
 
-void Person(const Cell& c) {
-  c.RoundBox(2.5f, 9, 13.5f, 17, 5, c.st.person);
-  c.Disc(8, 5, 3.8f, Lighter(c.st.person, 0.25f));
-}
 
-void SettingsCheck(const Cell& c) {
-  c.Box(0.5f, 3.5f, 12, 15.5f, c.st.paper);
-  c.CheckMark(2.8f, 6.5f, 1.0f, c.st.check);
-  // A pen lying over the box's top right corner.
-  c.Stroke(15, 1, 9, 7, 2.6f, c.st.orange);
-  c.Shape({{9.9f, 8.1f}, {7.9f, 6.1f}, {6.6f, 9.4f}}, Darker(c.st.orange, 0.5f));
-}
 
 void PowerButton(const Cell& c) {
   c.Disc(8, 8, 7.5f, c.st.power);
@@ -128,12 +47,6 @@ void TasksClipboard(const Cell& c) {
   c.CheckMark(4.5f, 6.5f, 0.95f, c.st.check);
 }
 
-void Landscape(const Cell& c) {
-  c.Box(0.5f, 2, 15.5f, 14, c.st.sky);
-  c.canvas.Ellipse(c.ox + 11.5f * c.k, 5.8f * c.k, 1.8f * c.k, 1.8f * c.k, c.st.sun);
-  std::vector<Point> hills = c.Ps({{1.5f, 13}, {1.5f, 11}, {5.5f, 6.5f}, {9, 10.5f}, {11, 8.5f}, {14.5f, 12}, {14.5f, 13}});
-  c.canvas.Polygon(hills, c.st.land);
-}
 
 void Window(const Cell& c, float x0, float y0, float x1, float y1) {
   c.Box(x0, y0, x1, y1, c.st.paper);
@@ -198,6 +111,38 @@ void SwitchButton(const Cell& c) {
 void Logo(const Cell& c) { DrawLogoBadge(c.canvas, c.ox, 0, 16 * c.k, 16 * c.k, c.st); }
 
 }  // namespace
+
+void CallHandset(const Cell& c) {
+  Colour handset = c.st.check;
+  // The handle: a thick curve with a round pad at each end.
+  c.canvas.Arc(c.ox + 12 * c.k, 4 * c.k, 8 * c.k, 3.2f * c.k + 2, 95, 175, c.st.outline);
+  c.canvas.Arc(c.ox + 12 * c.k, 4 * c.k, 8 * c.k, 3.2f * c.k, 95, 175, handset);
+  c.Disc(4.2f, 4.6f, 2.6f, handset);
+  c.Disc(11.3f, 11.8f, 2.6f, handset);
+  // The arrow of an outgoing call.
+  c.Stroke(10, 6, 13.5f, 2.5f, 1.6f, c.st.accent);
+  c.Shape({{15.5f, 0.5f}, {15.5f, 5.5f}, {10.5f, 0.5f}}, c.st.accent);
+}
+
+void Person(const Cell& c) {
+  c.RoundBox(2.5f, 9, 13.5f, 17, 5, c.st.person);
+  c.Disc(8, 5, 3.8f, Lighter(c.st.person, 0.25f));
+}
+
+void SettingsCheck(const Cell& c) {
+  c.Box(0.5f, 3.5f, 12, 15.5f, c.st.paper);
+  c.CheckMark(2.8f, 6.5f, 1.0f, c.st.check);
+  // A pen lying over the box's top right corner.
+  c.Stroke(15, 1, 9, 7, 2.6f, c.st.orange);
+  c.Shape({{9.9f, 8.1f}, {7.9f, 6.1f}, {6.6f, 9.4f}}, Darker(c.st.orange, 0.5f));
+}
+
+void Landscape(const Cell& c) {
+  c.Box(0.5f, 2, 15.5f, 14, c.st.sky);
+  c.canvas.Ellipse(c.ox + 11.5f * c.k, 5.8f * c.k, 1.8f * c.k, 1.8f * c.k, c.st.sun);
+  std::vector<Point> hills = c.Ps({{1.5f, 13}, {1.5f, 11}, {5.5f, 6.5f}, {9, 10.5f}, {11, 8.5f}, {14.5f, 12}, {14.5f, 13}});
+  c.canvas.Polygon(hills, c.st.land);
+}
 
 IconStyle DefaultStyle() {
   IconStyle s;

@@ -8,6 +8,8 @@
 //       The gadgets' pictures too: gadget_volume, gadget_keylock, gadget_profiles and
 //       gadget_launcher (icons 132, 134, 135, 136 of Kelvane.exe), tockavel and quesivo (icon 102
 //       of each gadget library) and quesivo_engines.png (64 x 16, the web search's bitmap 103).
+//       The phone's own programs' icons too: phone_NAME.png (22 x 22, icon 100 of each program of
+//       the handset, NAME its file name without ".exe").
 //   make_pictures deploy SKIN_SOURCES DEPLOY_DIR
 //       What the package installs as files beside the program: the skins (each skin file turned
 //       from its readable UTF-8 source in SKIN_SOURCES/<skin>/<size>.skin.txt into the UTF-16LE
@@ -17,7 +19,8 @@
 //           <build>/bin/make_pictures deploy tools/pictures/skins deploy
 //   make_pictures sheet OUT_PNG
 //       A contact sheet, four times enlarged, for review: both icon sets at both sizes, the
-//       press indicator, the Start button pictures and the program icon.
+//       press indicator, the Start button pictures, the program icon and the phone's programs'
+//       icons.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +32,7 @@
 
 #include "gadget_pictures.h"
 #include "icons.h"
+#include "phone_icons.h"
 #include "skins.h"
 #include "status.h"
 
@@ -57,6 +61,7 @@ int Builtin(const fs::path& out) {
        Write(ProfilesIcon(), out / "gadget_profiles.png") && Write(LauncherIcon(), out / "gadget_launcher.png") &&
        Write(ClockIcon(), out / "tockavel.png") && Write(SearchIcon(), out / "quesivo.png") &&
        Write(EngineStrip(), out / "quesivo_engines.png");
+  for (const auto& [name, icon] : PhoneProgramIcons(22)) ok = Write(icon, out / ("phone_" + name + ".png")) && ok;
   return ok ? 0 : 1;
 }
 
@@ -106,7 +111,7 @@ int Sheet(const fs::path& out) {
   IconStyle style = DefaultStyle();
   Canvas program(22, 22);
   DrawLogoBadge(program, 0, 0, 22, 22, style);
-  Canvas sheet(18 * 22 * zoom + 2 * gap, 2 * (22 + 16) * zoom + (22 + 27) * zoom + 7 * gap);
+  Canvas sheet(18 * 22 * zoom + 2 * gap, 2 * (22 + 16) * zoom + (22 + 27 + 22) * zoom + 8 * gap);
   sheet.Rect(0, 0, static_cast<float>(sheet.Width()), static_cast<float>(sheet.Height()), Hex(0xF4F4F4));
   int y = gap;
   for (const IconStyle& set : {style, SlateStyle()})
@@ -125,6 +130,11 @@ int Sheet(const fs::path& out) {
       height = std::max(height, c.Height() * zoom);
     }
     y += height + gap;
+  }
+  int x = gap;
+  for (const auto& [name, icon] : PhoneProgramIcons(22)) {
+    sheet.Draw(icon.Zoomed(zoom), x, y);
+    x += icon.Width() * zoom;
   }
   return Write(sheet, out) ? 0 : 1;
 }

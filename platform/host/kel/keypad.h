@@ -14,6 +14,10 @@ void PressKeyDown(Device& device, BYTE vk);
 void PressKeyUp(Device& device, BYTE vk);
 // The window key messages go to now (the focus of the foreground window's thread), or null.
 HWND KeyFocusWindow(Device& device);
+// The text input mode of the edit control that has the key focus, which the phone's status bar
+// shows (star and hash change it); None when the focus is no edit control.
+enum class InputMode { None, Small, NextCapital, Capitals, Digits };
+InputMode FocusInputMode(Device& device);
 // The phone's shell watches every key event the keypad takes (pressed or injected with
 // keybd_event) while no program holds the game input, before it goes to a hotkey or a window;
 // set at each power-on. The observer may post messages, not send them.

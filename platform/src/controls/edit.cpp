@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "controls/edit.h"
+#include "core/device_core.h"
+#include "shell/status_bar.h"
 #include <plat/kernel.h>
 #include <plat/text.h>
 
@@ -96,7 +98,9 @@ void Backspace(HWND hwnd, EditState& s) {
 
 void Tap(HWND hwnd, EditState& s, UINT vk) {
   MultiTap::Step step;
+  const MultiTap::Mode before = s.tap.CurrentMode();
   const bool types = s.tap.Press(vk, GetTickCount(), &step);
+  if (s.tap.CurrentMode() != before) StatusBarChanged(Core());  // the status bar shows the mode
   s.swallow = vk == VK_TSTAR ? u'*' : vk == VK_TPOUND ? u'#' : static_cast<WCHAR>(vk);
   s.swallowKey = vk;
   if (!types) {

@@ -20,8 +20,10 @@ bool MultiTap::Press(UINT key, uint32_t now, Step* step) {
     Commit();
     if (key == VK_TPOUND)
       digits_ = !digits_;
+    else if (digits_)
+      digits_ = false;
     else
-      case_ = case_ == Case::Small ? Case::NextCapital : case_ == Case::NextCapital ? Case::Capitals : Case::Small;
+      letters_ = letters_ == Mode::Small ? Mode::NextCapital : letters_ == Mode::NextCapital ? Mode::Capitals : Mode::Small;
     return false;
   }
   if (key < '0' || key > '9') return false;
@@ -39,8 +41,8 @@ bool MultiTap::Press(UINT key, uint32_t now, Step* step) {
     key_ = key;
     index_ = 0;
     pending_ = true;
-    capital_ = case_ != Case::Small;
-    if (case_ == Case::NextCapital) case_ = Case::Small;
+    capital_ = letters_ != Mode::Small;
+    if (letters_ == Mode::NextCapital) letters_ = Mode::Small;
     step->replace = false;
   }
   at_ = now;

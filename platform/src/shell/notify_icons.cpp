@@ -5,6 +5,7 @@
 #include "core/device_core.h"
 #include "gdi/icons.h"
 #include "gdi/raster.h"
+#include "shell/status_bar.h"
 #include "user/painting.h"
 #include "user/window_manager.h"
 #include <plat/kernel.h>
@@ -87,14 +88,7 @@ void NotifyIconTable::DropProcess(DWORD processId) {
   if (icons_.size() != before) Changed();
 }
 
-void NotifyIconTable::Changed() {
-  WindowManager* wm = core_.windows.get();
-  if (!wm) return;
-  for (HWND h : wm->ZOrder()) {
-    Window* w = wm->Find(h);
-    if (w && !w->destroying && w->cls && FoldCase(w->cls->name) == u"TRAY") InvalidateWindow(*w, nullptr, false);
-  }
-}
+void NotifyIconTable::Changed() { StatusBarChanged(core_); }
 
 std::vector<NotifyIcon> NotifyIcons(Device& device) {
   if (!device.IsOn() || !device.Core().notifyIcons) return {};

@@ -1,10 +1,13 @@
-// The phone library's call request: checks the number and hands it to the phone.
+// The phone library's call request: checks the number and hands it to the shell's call window,
+// which shows the call.
 #include <string>
 
 #include "core/device_core.h"
+#include <kel/phone_line.h>
 #include <phone.h>
 #include <plat/kernel.h>
 #include <plat/text.h>
+#include <plat/user.h>
 
 namespace {
 
@@ -26,5 +29,7 @@ LONG PhoneMakeCall(PHONEMAKECALLINFO* info) {
   for (char16_t c : number)
     if (!Dialable(c)) return ERROR_INVALID_PARAMETER;
   core.device.Journal("call " + kel::ToUtf8(number));
+  if (HWND window = FindWindowW(u"MSCProg", nullptr))
+    SendMessageW(window, kel::WM_PHONE_DIAL, 0, reinterpret_cast<LPARAM>(number.c_str()));
   return ERROR_SUCCESS;
 }

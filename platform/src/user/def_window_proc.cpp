@@ -1,5 +1,6 @@
 // What a window does with the messages its procedure passes on.
 #include "core/device_core.h"
+#include "shell/status_bar.h"
 #include "user/message_queue.h"
 #include "user/painting.h"
 #include "user/window_manager.h"
@@ -46,6 +47,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const WCHAR*>(lParam);
       w->text = text ? std::u16string(text) : std::u16string();
+      if (!w->IsChild()) StatusBarChanged(wm.core);  // it may show the title
       return TRUE;
     }
     case WM_GETTEXT:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/device_core.h"
+#include "shell/status_bar.h"
 #include "user/message_queue.h"
 #include "user/painting.h"
 #include "user/rects.h"
@@ -186,6 +187,7 @@ HWND SetFocus(HWND hwnd) {
   const HWND old = wm.Find(queue->focus) ? queue->focus : HWND();
   if (hwnd == old) return old;
   queue->focus = hwnd;
+  StatusBarChanged(wm.core);  // it shows the text input mode of the focus
   if (old) CallProcedure(old, WM_KILLFOCUS, static_cast<WPARAM>(hwnd.value), 0);
   if (hwnd && queue->focus == hwnd) CallProcedure(hwnd, WM_SETFOCUS, static_cast<WPARAM>(old.value), 0);
   return old;

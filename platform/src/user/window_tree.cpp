@@ -1,4 +1,5 @@
 // The tree of windows, the Z order, the foreground window and the focus.
+#include "shell/status_bar.h"
 #include "user/compositor.h"
 #include "user/message_queue.h"
 #include "user/painting.h"
@@ -95,6 +96,13 @@ void WindowManager::Link(Window& window) {
     parent->children.push_back(window.handle);
     return;
   }
+  // A window owned by a topmost window is topmost too, so that it stays in front of its owner
+  // (the soft-key bar of a lock screen).
+  for (const Window* o = Find(window.owner); o; o = Find(o->owner))
+    if (o->exStyle & WS_EX_TOPMOST) {
+      window.exStyle |= WS_EX_TOPMOST;
+      break;
+    }
   zorder_.insert(zorder_.begin(), window.handle);
   Restack(window, HWND_TOP);
 }
@@ -176,6 +184,7 @@ void WindowManager::Activate(HWND hwnd, bool raise) {
   HWND old = Foreground();
   if (old == hwnd) return;
   foreground_ = hwnd;
+  StatusBarChanged(core);  // it shows the title of the window in front
   if (w->queue) w->queue->active = hwnd;
   if (old) NotifyWindow(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), static_cast<LPARAM>(hwnd.value));
   NotifyWindow(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), static_cast<LPARAM>(old.value));
@@ -194,6 +203,7 @@ void WindowManager::ForegroundGone(HWND leaving, bool tell) {
     }
   }
   foreground_ = next;
+  StatusBarChanged(core);
   if (Window* left = Find(leaving); left && left->queue && left->queue->active == leaving)
     left->queue->active = HWND();
   if (tell) NotifyWindow(leaving, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), static_cast<LPARAM>(next.value));
@@ -207,7 +217,9 @@ void WindowManager::FocusGone(HWND leaving) {
   Window* w = Find(leaving);
   if (!w || !w->queue) return;
   HWND focus = w->queue->focus;
-  if (focus == leaving || IsDescendant(focus, leaving)) w->queue->focus = HWND();
+  if (focus != leaving && !IsDescendant(focus, leaving)) return;
+  w->queue->focus = HWND();
+  StatusBarChanged(core);  // it shows the text input mode of the focus
 }
 
 HWND WindowManager::KeyFocus() const {

@@ -16,23 +16,29 @@ constexpr uint64_t kNotHeld = ~uint64_t{0};
 }  // namespace
 
 void SetUpHandset(Device& device, const HandsetOptions& options) {
-  // The programs whose windows have the phone's soft-key bars carry the handset's resources.
-  device.RegisterProgram(kShellProgram, ShellMain, KelHandsetResources());
-  device.RegisterProgram(kStartMenuProgram, StartMenuMain);
-  device.RegisterProgram(kSoundPlayerProgram, SoundPlayerMain, KelHandsetResources());
-  device.RegisterProgram(kProfilesProgram, ProfilesMain, KelHandsetResources());
-  device.RegisterProgram(kDialerProgram, DialerMain, KelHandsetResources());
-  device.RegisterProgram(kInstallerProgram, InstallerMain);
-  device.RegisterProgram(kSettingsProgram, SettingsMain);
-  device.RegisterProgram(kContactsProgram, ContactsMain);
-  device.RegisterProgram(kNotesProgram, NotesMain, KelHandsetResources());
-  device.RegisterProgram(kBrowserProgram, BrowserMain);
+  // Each program carries its own resources: its icon, and the phone's soft-key bars.
+  for (const auto& [path, entry] : std::initializer_list<std::pair<const char16_t*, ProgramEntry>>{
+           {kShellProgram, ShellMain},
+           {kHomeProgram, HomeMain},
+           {kStartMenuProgram, StartMenuMain},
+           {kSoundPlayerProgram, SoundPlayerMain},
+           {kProfilesProgram, ProfilesMain},
+           {kDialerProgram, DialerMain},
+           {kInstallerProgram, InstallerMain},
+           {kSettingsProgram, SettingsMain},
+           {kContactsProgram, ContactsMain},
+           {kNotesProgram, NotesMain},
+           {kBrowserProgram, BrowserMain},
+       })
+    device.RegisterProgram(path, entry, HandsetResources(path));
   RegisterPhoneServices(device);
   size_t count = 0;
   const StockApp* apps = StockApps(&count);
   for (size_t i = 0; i < count; ++i) {
     const StockApp& app = apps[i];
-    device.RegisterProgram(app.path, [&app](HINSTANCE instance, LPWSTR line) { return StockAppMain(app, instance, line); });
+    device.RegisterProgram(
+        app.path, [&app](HINSTANCE instance, LPWSTR line) { return StockAppMain(app, instance, line); },
+        HandsetResources(app.path));
   }
   device.AddBootHook([options](Device& phone, bool firstBoot) {
     if (firstBoot) ProvisionFirstBoot();

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-// The resource table the handset's programs are registered with (handset.krc): their bars.
-const KelResourceTable* KelHandsetResources();
 
 namespace kel {
 class Device;
@@ -17,7 +15,12 @@ namespace kel::sim {
 
 // --- programs (each the main thread of its own process) ---
 
+// The resource table a program of the handset is registered with (handset.krc): its icon and
+// the handset's soft-key bars; null for a program without one.
+const KelResourceTable* HandsetResources(std::u16string_view programPath);
+
 int ShellMain(HINSTANCE instance, LPWSTR commandLine);      // shell32.exe
+int HomeMain(HINSTANCE instance, LPWSTR commandLine);       // home.exe
 int StartMenuMain(HINSTANCE instance, LPWSTR commandLine);  // appman.exe
 int SoundPlayerMain(HINSTANCE instance, LPWSTR commandLine);  // sndmgr.exe
 int ProfilesMain(HINSTANCE instance, LPWSTR commandLine);     // profiles.exe
@@ -107,10 +110,12 @@ enum : UINT {
   kHomeBar = 31006,
   kHomeStartCommand = 31061,
   kHomeContactsCommand = 31062,
+  kCallBar = 31007,
+  kCallEndCommand = 31071,
 };
 HWND CreatePhoneBar(HWND owner, HINSTANCE instance, UINT barId);
 
-// --- the shell's windows (shell32.exe, one thread) ---
+// --- the shell's windows (shell32.exe, one thread; the home screen is home.exe's) ---
 
 inline constexpr char16_t kHomeScreenClass[] = u"HomeScreen";
 inline constexpr char16_t kTrayClass[] = u"Tray";
@@ -132,11 +137,6 @@ struct HeldKey {
 };
 KeyArrival Arrival(HeldKey* key, LPARAM lParam);
 
-// The home screen's soft-key bar is the phone's own (kHomeBar), which programs find with
-// SHFindMenuBar and may move out of sight.
-struct HomeState {
-  HWND bar;
-};
 // The keypad lock screen, which the lock key opens over whatever is in front.
 struct LockState {
   HWND previous;          // in front before the lock, brought back after it
@@ -149,17 +149,24 @@ struct TrayState {
   HeldKey keys[8];        // by hotkey id
   bool backSent = false;  // the Back press went to a window, so its release does too
 };
+// The call window: the call the phone library placed, shown until End hangs it up.
 struct CallState {
+  HINSTANCE instance;
   HeldKey end;
+  std::u16string number;  // empty: no call
+  DWORD startedAt = 0;    // tick of the call's start
+  HWND bar;               // its soft-key bar while a call is shown
 };
 
-HWND CreateHomeScreen(HINSTANCE instance, HomeState* state);
 HWND CreateTray(HINSTANCE instance, TrayState* state);
 HWND CreateCallProgress(HINSTANCE instance, CallState* state);
 // Opens the lock screen on the calling (the shell's) thread; once, while it stands.
 HWND OpenKeypadLock(HINSTANCE instance, LockState* state);
 // The lock screen stands: keys other than its own do nothing.
 bool KeypadLocked();
+// The volume popup at a level of 0 to 10 tenths, shown (again) for two seconds; on the calling
+// (the shell's) thread.
+void ShowVolumePopup(HINSTANCE instance, int level);
 // The Tray's hotkeys: the shell's keys of the hand-back table, ids 0 to 7.
 void RegisterTrayKeys(HWND tray);
 void TrayHotkey(TrayState& state, WPARAM id, LPARAM lParam);

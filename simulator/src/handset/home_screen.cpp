@@ -1,6 +1,7 @@
-// The home screen: the desktop window, behind every other window. It shows the date, the time
-// (redrawn on the minute) and the owner's name, with its soft keys at the bottom: the left one is
-// the phone's Start key, the right one opens Contacts.
+// home.exe: the home screen, the desktop window, behind every other window, in a program of its
+// own as on the phone (the shell starts it). It shows the date, the time (redrawn on the minute)
+// and the owner's name, with its soft keys at the bottom: the left one is the phone's Start key,
+// the right one opens Contacts. A second start brings it forward.
 #include <string>
 
 #include <kel/screen.h>
@@ -14,6 +15,12 @@ namespace kel::sim {
 namespace {
 
 constexpr UINT_PTR kMinuteTimer = 1;
+
+// Its soft-key bar is the phone's own (kHomeBar), which programs find with SHFindMenuBar and
+// may move out of sight.
+struct HomeState {
+  HWND bar;
+};
 
 constexpr const char16_t* kDays[] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
 constexpr const char16_t* kMonths[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
@@ -126,17 +133,28 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-HWND CreateHomeScreen(HINSTANCE instance, HomeState* state) {
+int HomeMain(HINSTANCE instance, LPWSTR) {
+  if (HWND shown = FindWindowW(kHomeScreenClass, nullptr)) {
+    SetForegroundWindow(shown);
+    return 0;
+  }
   WNDCLASSW wc{};
   wc.lpfnWndProc = HomeProc;
   wc.hInstance = instance;
   wc.lpszClassName = kHomeScreenClass;
-  if (!RegisterClassW(&wc)) return HWND();
+  if (!RegisterClassW(&wc)) return 1;
+  HomeState home{};
   const Metrics m = ScreenMetrics();
   HWND hwnd = CreateWindowExW(0, kHomeScreenClass, u"Home", WS_POPUP | WS_VISIBLE, 0, 0, m.width, m.height, HWND(),
-                              HMENU(), instance, state);
-  if (hwnd) SetDesktopWindow(*Device::Current(), hwnd);
-  return hwnd;
+                              HMENU(), instance, &home);
+  if (!hwnd) return 1;
+  SetDesktopWindow(*Device::Current(), hwnd);
+  MSG msg;
+  while (GetMessageW(&msg, HWND(), 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
 }
 
 }  // namespace kel::sim

@@ -81,11 +81,27 @@ constexpr Shortcut kStartMenuMore[] = {
     {u"Settings.lnk", u"\"\\Windows\\settings.exe\""},
 };
 
+// The Programs folder of the Start Menu: the programs the phone's own order leaves out.
+constexpr Shortcut kPrograms[] = {
+    {u"Calculator.lnk", u"\"\\Windows\\calc.exe\""},
+    {u"Calendar.lnk", u"\"\\Windows\\calendar.exe\""},
+    {u"Marbles.lnk", u"\"\\Windows\\marbles.exe\""},
+};
+
 // The Control Panel's shortcuts in the Windows folder.
 constexpr Shortcut kControlPanel[] = {
     {u"Settings.lnk", u"\"\\Windows\\settings.exe\""},
     {u"Sync.lnk", u"\"\\Windows\\sync.exe\""},
 };
+
+template <size_t N>
+void MakeShortcuts(const char16_t* folder, const Shortcut (&shortcuts)[N]) {
+  for (const Shortcut& s : shortcuts) {
+    std::u16string path = folder + std::u16string(s.file);
+    std::u16string target = s.target;
+    SHCreateShortcut(path.data(), target.data());
+  }
+}
 
 }  // namespace
 
@@ -106,18 +122,14 @@ void ProvisionFirstBoot() {
     if (a.command)
       SetText(HKEY_CLASSES_ROOT, (std::u16string(a.progId) + u"\\Shell\\Open\\Command").c_str(), nullptr, a.command);
   }
+  MakeShortcuts(u"\\Windows\\Start Menu\\", kStartMenu);
+  MakeShortcuts(u"\\Windows\\Start Menu\\", kStartMenuMore);
+  MakeShortcuts(u"\\Windows\\Start Menu\\Programs\\", kPrograms);
+  MakeShortcuts(u"\\Windows\\", kControlPanel);
   std::u16string order;
   for (const Shortcut& s : kStartMenu) {
-    std::u16string path = u"\\Windows\\Start Menu\\" + std::u16string(s.file);
-    std::u16string target = s.target;
-    SHCreateShortcut(path.data(), target.data());
     order += s.file;
     order += u'\0';
-  }
-  for (const Shortcut& s : kStartMenuMore) {
-    std::u16string path = u"\\Windows\\Start Menu\\" + std::u16string(s.file);
-    std::u16string target = s.target;
-    SHCreateShortcut(path.data(), target.data());
   }
   HKEY k;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Microsoft\\Shell\\StartMenu", 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -125,11 +137,6 @@ void ProvisionFirstBoot() {
     RegSetValueExW(k, u"Order", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(order.c_str()),
                    static_cast<DWORD>((order.size() + 1) * sizeof(WCHAR)));
     RegCloseKey(k);
-  }
-  for (const Shortcut& s : kControlPanel) {
-    std::u16string path = u"\\Windows\\" + std::u16string(s.file);
-    std::u16string target = s.target;
-    SHCreateShortcut(path.data(), target.data());
   }
   ProvisionContacts();
   ProvisionDocuments();

@@ -1,6 +1,6 @@
-// shell32.exe: the phone's shell. One thread holds the home screen, the status bar and the call
-// keys' window; once they stand it installs the packages waiting for the boot and runs the
-// StartUp folder, then serves them for good.
+// shell32.exe: the phone's shell. One thread holds the status bar and the call keys' window and
+// starts the home screen (home.exe); once they stand it installs the packages waiting for the
+// boot and runs the StartUp folder, then serves them for good.
 #include <algorithm>
 #include <vector>
 
@@ -60,6 +60,14 @@ void RunBootInstalls() {
   }
 }
 
+// The home screen, which programs of the StartUp folder find in place.
+void StartHomeScreen() {
+  constexpr int kPolls = 500;
+  constexpr DWORD kPollMs = 10;
+  if (!ShellRun(kHomeProgram, nullptr)) return;
+  for (int i = 0; i < kPolls && !FindWindowW(kHomeScreenClass, nullptr); ++i) Sleep(kPollMs);
+}
+
 }  // namespace
 
 bool ShellRun(const WCHAR* file, const WCHAR* parameters) {
@@ -79,12 +87,11 @@ void JournalLine(const std::string& line) {
 std::string Utf8(const WCHAR* text) { return text ? ToUtf8(text) : std::string(); }
 
 int ShellMain(HINSTANCE instance, LPWSTR) {
-  HomeState home;
   LockState lock;
   TrayState tray{instance, &lock};
-  CallState call;
-  if (!CreateHomeScreen(instance, &home) || !CreateTray(instance, &tray) || !CreateCallProgress(instance, &call))
-    return 1;
+  CallState call{instance};
+  if (!CreateTray(instance, &tray) || !CreateCallProgress(instance, &call)) return 1;
+  StartHomeScreen();
   RunBootInstalls();
   RunStartUpFolder();
   MSG msg;

@@ -1,8 +1,13 @@
 // The status bar ("Tray"): across the top of the screen, in front of everything, never the
-// foreground window. It shows the signal, the battery, the notification icons (right to left
-// from the clock) and the time, and it holds the shell's keys (tray_keys.cpp).
+// foreground window. From the left it shows the title of the window in front, then the
+// notification icons and the text input mode of the focus; its right end, two small icons wide
+// and five pixels (what programs that paint over the rest of the bar leave to the phone), holds
+// the signal strength and the battery. The home screen shows the time, the status bar does not.
+// It holds the shell's keys (tray_keys.cpp) and stays at the top whoever moves it: only a window
+// laid over it covers it.
 #include <cstring>
 
+#include <kel/keypad.h>
 #include <kel/notify_icons.h>
 
 #include "handset/handset_internal.h"
@@ -12,18 +17,12 @@ namespace kel::sim {
 
 namespace {
 
-constexpr UINT_PTR kMinuteTimer = 1;
 constexpr COLORREF kDim = RGB(0x50, 0x58, 0x68);
 constexpr COLORREF kBatteryGood = RGB(0x40, 0xD0, 0x40);
 constexpr COLORREF kBatteryLow = RGB(0xE0, 0x30, 0x30);
 constexpr COLORREF kCharging = RGB(0xF0, 0xD0, 0x30);
-
-void ArmMinuteTimer(HWND hwnd) {
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  const UINT left = 60'000u - (t.wSecond * 1000u + t.wMilliseconds);
-  SetTimer(hwnd, kMinuteTimer, left < 10 ? 10 : left, nullptr);
-}
+// Most windows looked through for a title behind an untitled one in front.
+constexpr int kTitleSearch = 64;
 
 DWORD SignalPercent() {
   HKEY key;
@@ -37,36 +36,50 @@ DWORD SignalPercent() {
   return value > 100 ? 100 : value;
 }
 
-// An antenna and five bars of growing height; as many lit as the signal has fifths.
-int DrawSignal(HDC dc, int x, int row) {
-  const int unit = row / 10 > 1 ? row / 10 : 1;
-  const int top = row / 5, bottom = row - row / 5;
+// An antenna and five bars of growing height in a square of side s; as many bars lit as the
+// signal has fifths, the others only a stub, so that a bar drawn in one colour still tells.
+void DrawSignal(HDC dc, int x, int y, int s) {
+  const int unit = s >= 20 ? 2 : 1;
+  const int top = y + s / 8, bottom = y + s - s / 8;
   Fill(dc, RECT{x + unit, top, x + 2 * unit, bottom}, colour::kBarText);
   Fill(dc, RECT{x, top, x + 3 * unit, top + unit}, colour::kBarText);
-  x += 4 * unit;
+  const int room = s - 3 * unit - 1;
+  const int bar = room / 5 - 1 > 0 ? room / 5 - 1 : 1;
   const int lit = static_cast<int>((SignalPercent() + 19) / 20);
-  for (int i = 0; i < 5; ++i) {
-    const int h = (bottom - top) * (i + 1) / 5;
-    Fill(dc, RECT{x, bottom - h, x + unit * 3 / 2 + 1, bottom}, i < lit ? colour::kBarText : kDim);
-    x += unit * 3 / 2 + 1 + unit / 2 + 1;
+  int left = x + s - 5 * (bar + 1) + 1;
+  for (int i = 0; i < 5; ++i, left += bar + 1) {
+    const int h = i < lit ? (bottom - top) * (i + 1) / 5 : unit;
+    Fill(dc, RECT{left, bottom - h, left + bar, bottom}, i < lit ? colour::kBarText : kDim);
   }
-  return x;
 }
 
-// A battery outline filled as far as it is charged; yellow while on the charger.
-int DrawBattery(HDC dc, int x, int row) {
+// A battery lying in a square of side s, filled as far as it is charged; on the charger in
+// yellow with a bolt across it, left in the bar's colour.
+void DrawBattery(HDC dc, int x, int y, int s) {
   SYSTEM_POWER_STATUS_EX2 power{};
   GetSystemPowerStatusEx2(&power, sizeof(power), TRUE);
   const int percent = power.BatteryLifePercent > 100 ? 0 : power.BatteryLifePercent;
-  const int w = row, h = row / 2, top = (row - h) / 2;
+  const bool charging = power.ACLineStatus == AC_LINE_ONLINE;
+  const int nub = s >= 20 ? 2 : 1;
+  const int w = s - nub, h = s / 2, top = y + (s - h) / 2;
   const RECT body{x, top, x + w, top + h};
   HBRUSH frame = CreateSolidBrush(colour::kBarText);
   FrameRect(dc, &body, frame);
   DeleteObject(HGDIOBJ(frame));
-  Fill(dc, RECT{x + w, top + h / 4, x + w + 2, top + h - h / 4}, colour::kBarText);
-  const COLORREF level = power.ACLineStatus == AC_LINE_ONLINE ? kCharging : percent <= 20 ? kBatteryLow : kBatteryGood;
+  Fill(dc, RECT{x + w, top + h / 4, x + w + nub, top + h - h / 4}, colour::kBarText);
+  const COLORREF level = charging ? kCharging : percent <= 20 ? kBatteryLow : kBatteryGood;
   Fill(dc, RECT{x + 2, top + 2, x + 2 + (w - 4) * percent / 100, top + h - 2}, level);
-  return x + w + 2;
+  if (!charging) return;
+  const int cx = x + w / 2, t = top + 1, b = top + h - 1, d = h / 3 > 1 ? h / 3 : 1;
+  const POINT bolt[] = {{cx + d, t}, {cx - d, (t + b) / 2 + 1}, {cx, (t + b) / 2 + 1},
+                        {cx - d, b}, {cx + d, (t + b) / 2 - 1}, {cx, (t + b) / 2 - 1}};
+  HBRUSH hole = CreateSolidBrush(colour::kBar);
+  HGDIOBJ oldBrush = SelectObject(dc, HGDIOBJ(hole));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  Polygon(dc, bolt, static_cast<int>(std::size(bolt)));
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(HGDIOBJ(hole));
 }
 
 // A notification icon from the status bar's copy of its picture.
@@ -88,47 +101,73 @@ void DrawNotifyIcon(HDC dc, int x, int y, const Surface& image) {
   DestroyIcon(icon);
 }
 
+// The title of the window in front: the foreground window's, or, while it has none (a bar laid
+// over a program), that of the first titled window behind it. The home screen shows none.
+void TitleInFront(HWND tray, WCHAR (&title)[64]) {
+  title[0] = 0;
+  HWND w = GetForegroundWindow();
+  for (int i = 0; w && i < kTitleSearch; ++i, w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == GetDesktopWindow()) return;
+    if (w == tray || !IsWindowVisible(w) || !IsWindowEnabled(w) || GetParent(w)) continue;
+    if (GetWindowTextW(w, title, 64) > 0) return;
+  }
+}
+
+const WCHAR* InputModeText(InputMode mode) {
+  switch (mode) {
+    case InputMode::Small: return u"abc";
+    case InputMode::NextCapital: return u"Abc";
+    case InputMode::Capitals: return u"ABC";
+    case InputMode::Digits: return u"123";
+    case InputMode::None: break;
+  }
+  return nullptr;
+}
+
+// The input mode as a small framed label ending at right; returns its left edge.
+int DrawInputMode(HDC dc, const WCHAR* text, int right, int row) {
+  ScopedFont font(dc, row * 9 / 20, true);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+  const int pad = row / 10 + 1, h = extent.cy + 2;
+  const RECT box{right - extent.cx - 2 * pad, (row - h) / 2, right, (row - h) / 2 + h};
+  HBRUSH frame = CreateSolidBrush(colour::kBarText);
+  FrameRect(dc, &box, frame);
+  DeleteObject(HGDIOBJ(frame));
+  Text(dc, text, box, DT_CENTER | DT_VCENTER, colour::kBarText);
+  return box.left;
+}
+
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   const Metrics m = ScreenMetrics();
   RECT client;
   GetClientRect(hwnd, &client);
-  const int row = client.bottom;
+  const int row = client.bottom, gap = row / 5;
   Fill(dc, client, colour::kBar);
-  const int gap = row / 5;
-  int x = DrawSignal(dc, gap, row);
-  x = DrawBattery(dc, x + gap, row);
 
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  WCHAR time[8];
-  FormatTime(t, time);
-  // The clock keeps to the right end, two icons and a little wide, as programs that paint over
-  // the rest of the bar expect; the font shrinks until the time fits there.
-  const int clockRoom = 2 * m.icon + 5 - gap;
-  int pixels = row * 11 / 20;
-  SIZE extent{};
-  for (;; --pixels) {
-    ScopedFont probe(dc, pixels, true);
-    GetTextExtentPoint32W(dc, time, lstrlenW(time), &extent);
-    if (extent.cx <= clockRoom || pixels <= row / 3) break;
-  }
-  ScopedFont font(dc, pixels, true);
-  const int clockLeft = client.right - gap - extent.cx;
-  Text(dc, time, RECT{clockLeft, 0, client.right - gap, row}, DT_LEFT | DT_VCENTER, colour::kBarText);
+  const int area = client.right - (2 * m.icon + 5);
+  const int iconTop = (row - m.icon) / 2;
+  DrawSignal(dc, area + 1, iconTop, m.icon);
+  DrawBattery(dc, client.right - m.icon - 2, iconTop, m.icon);
 
-  // The icons stand left to right in the order they were added, the newest next to the clock;
-  // when they do not all clear the battery, the oldest are left out.
-  int right = clockLeft - gap;
+  int right = area - gap / 2;
+  if (const WCHAR* mode = InputModeText(FocusInputMode(*Device::Current())))
+    right = DrawInputMode(dc, mode, right, row) - gap / 2;
+  // The icons stand left to right in the order they were added, the newest on the right; the
+  // oldest are left out when they do not all fit, and the title takes what is left.
   const std::vector<NotifyIcon> icons = NotifyIcons(*Device::Current());
   for (auto it = icons.rbegin(); it != icons.rend(); ++it) {
-    const NotifyIcon& icon = *it;
     const int left = right - m.icon;
-    if (left < x + gap) break;
-    DrawNotifyIcon(dc, left, (row - m.icon) / 2, icon.image);
+    if (left < gap) break;
+    DrawNotifyIcon(dc, left, iconTop, it->image);
     right = left - gap / 2;
   }
+  WCHAR title[64];
+  TitleInFront(hwnd, title);
+  ScopedFont font(dc, row * 11 / 20, true);
+  Text(dc, title, RECT{gap, 0, right - gap / 2, row}, DT_LEFT | DT_VCENTER, colour::kBarText);
   EndPaint(hwnd, &ps);
 }
 
@@ -137,25 +176,24 @@ LRESULT CALLBACK TrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_CREATE:
       RegisterTrayKeys(hwnd);
-      ArmMinuteTimer(hwnd);
       return 0;
     case WM_PAINT:
       Paint(hwnd);
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_TIMER:
-      if (wParam == kMinuteTimer) {
-        InvalidateRect(hwnd, nullptr, FALSE);
-        ArmMinuteTimer(hwnd);
-      }
+    case WM_MOVE: {
+      // A program moved it (to make room, it thought): the phone keeps its status bar in place.
+      RECT r;
+      if (GetWindowRect(hwnd, &r) && (r.left != 0 || r.top != 0))
+        SetWindowPos(hwnd, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
+    }
     case WM_SETTINGCHANGE: {
       // The screen may have turned: the bar spans its new width.
       const Metrics m = ScreenMetrics();
       SetWindowPos(hwnd, HWND(), 0, 0, m.width, m.row, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       InvalidateRect(hwnd, nullptr, FALSE);
-      ArmMinuteTimer(hwnd);
       return 0;
     }
     case WM_HOTKEY:

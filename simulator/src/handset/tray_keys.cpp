@@ -35,12 +35,13 @@ void SoftKey(BYTE vk, bool down) {
   PostKey(vk, down);
 }
 
-// "ControlPanel\Volume" "Volume": both channels, left in the low word.
-void StepVolume(bool up) {
+// "ControlPanel\Volume" "Volume": both channels, left in the low word. Returns the new level
+// in tenths, -1 when it could not be stored.
+int StepVolume(bool up) {
   HKEY key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, u"ControlPanel\\Volume", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                       nullptr) != ERROR_SUCCESS)
-    return;
+    return -1;
   DWORD value = 0, type = 0, size = sizeof(value);
   if (RegQueryValueExW(key, u"Volume", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) != ERROR_SUCCESS ||
       type != REG_DWORD)
@@ -48,10 +49,14 @@ void StepVolume(bool up) {
   DWORD level = LOWORD(value) > HIWORD(value) ? LOWORD(value) : HIWORD(value);
   level = up ? (level + kVolumeStep > 0xFFFF ? 0xFFFF : level + kVolumeStep) : (level < kVolumeStep ? 0 : level - kVolumeStep);
   value = level | (level << 16);
-  RegSetValueExW(key, u"Volume", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+  const LSTATUS stored =
+      RegSetValueExW(key, u"Volume", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
   RegCloseKey(key);
+  if (stored != ERROR_SUCCESS) return -1;
   AudioUpdateFromRegistry();  // the sound driver plays at the new volume
-  JournalLine("volume " + std::to_string((level * 10 + 0x7FFF) / 0xFFFF));
+  const int tenths = static_cast<int>((level * 10 + 0x7FFF) / 0xFFFF);
+  JournalLine("volume " + std::to_string(tenths));
+  return tenths;
 }
 
 void Press(TrayState& state, int id) {
@@ -69,7 +74,7 @@ void Press(TrayState& state, int id) {
       break;
     case kVolumeUp:
     case kVolumeDown:
-      StepVolume(id == kVolumeUp);
+      if (const int level = StepVolume(id == kVolumeUp); level >= 0) ShowVolumePopup(state.instance, level);
       break;
     case kRecord:
       JournalLine("record");

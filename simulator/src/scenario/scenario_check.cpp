@@ -114,7 +114,6 @@ bool ParseClock(const std::string& date, const std::string& time, SYSTEMTIME* ou
 bool MultiTapKeys(std::u16string_view text, std::vector<Tap>* taps, std::string* error) {
   static const char* const kLetters[10] = {"", "", "abc", "def", "ghi", "jkl", "mno", "pqrs", "tuv", "wxyz"};
   taps->clear();
-  bool upper = false;
   uint8_t lastKey = 0;  // the key of the letter before, while no other key came between
   for (char16_t c : text) {
     uint8_t key = 0;
@@ -142,9 +141,9 @@ bool MultiTapKeys(std::u16string_view text, std::vector<Tap>* taps, std::string*
         }
         return false;
       }
-      if (isUpper != upper) {
+      // Star makes the next letter a capital, and only that one.
+      if (isUpper) {
         taps->push_back({0x77 /* STAR */, 0});
-        upper = isUpper;
         lastKey = 0;
       }
     }

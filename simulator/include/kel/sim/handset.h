@@ -12,6 +12,8 @@
 //   app NAME ARGS      a stock application, the profile list or the dialer was started (again)
 //   sound FILE         the sound player was asked to play a file
 //   profile NAME       the profile list made NAME the active profile
+//   note-saved PATH    Notes saved the note (its file, or a new one in My Documents)
+//   hangup NUMBER      End hung up the call the call window showed
 // and the platform's own: call NUMBER, vibrate on|off, display on|off, reboot, power-off.
 //   install NAME FOLDER, install-refused PATH: WHY, uninstall NAME, uninstall-incomplete NAME
 //                      the package installer's work
@@ -25,7 +27,8 @@
 namespace kel::sim {
 
 // Programs of the handset, by their phone paths.
-inline constexpr char16_t kShellProgram[] = u"\\Windows\\shell32.exe";      // home screen, "Tray", "MSCProg"
+inline constexpr char16_t kShellProgram[] = u"\\Windows\\shell32.exe";      // "Tray", "MSCProg"
+inline constexpr char16_t kHomeProgram[] = u"\\Windows\\home.exe";  // the home screen, the desktop window
 inline constexpr char16_t kStartMenuProgram[] = u"\\Windows\\appman.exe";  // "MSStart"
 inline constexpr char16_t kDialerProgram[] = u"\\Windows\\cprog.exe";      // "MSCDial"
 inline constexpr char16_t kContactsProgram[] = u"\\Windows\\poutlook.exe";  // "MSContactsUI"
