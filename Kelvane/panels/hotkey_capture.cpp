@@ -56,8 +56,10 @@ int CaptureKey(int b, int main) {
   AppState* app = GetAppState();
   const int H = PanelRowHeight();
   const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  // Owned by the main window like the program's other windows of its class, so that it is never
+  // taken for the main window.
   HWND window = CreateWindowExW(0, KEL_MAIN_CLASS, TEXT(""), WS_POPUP, H, screenH / 2 - H, screenW - 2 * H, 2 * H,
-                                HWND(), HMENU(), app->instance, nullptr);
+                                app->mainWnd, HMENU(), app->instance, nullptr);
   if (!window) return 0;
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);

@@ -56,7 +56,7 @@ KEL_EXPORT int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine,
   const WCHAR* word = commandLine ? commandLine : TEXT("");
   // Every instance shares the program's image and so AppState: nothing of it is touched before
   // this start is known to be the first.
-  HWND running = FindWindowW(KEL_MAIN_CLASS, TEXT(""));
+  HWND running = FindMainWindow();
   if (running) {
     if (wcscmp(word, TEXT("AppRunAtTime")) == 0)
       DeliverRunAtTime(running);

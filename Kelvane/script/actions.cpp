@@ -9,8 +9,10 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "hotkeys/phone_actions.h"
+#include "program/program.h"
 #include "screens/message_box.h"
 #include "script/expr.h"
+#include "script/interpreter.h"
 #include "script/script_tags.h"
 
 // A "Sleep" of an action holds the viewer's thread, which also runs the program's hotkeys: it
@@ -21,6 +23,13 @@
 // The platform's controls that take addresses in their own messages (soft-key bars, list views,
 // the HTML control): no plugin posts to them.
 static const WCHAR* const kAddressTakingClasses[] = {TEXT("MS_SOFTKEY_CE_1.0"), TEXT("SysListView32"), TEXT("DISPLAYCLASS")};
+// The platform's messages below WM_USER whose wParam or lParam is an address (of a text, a
+// buffer, a record, the creator's data or a timer's code). Every other one passes: WM_CLOSE, the
+// keys, the program's own command message.
+static const UINT kAddressMessages[] = {
+    WM_CREATE,     WM_SETTEXT,   WM_GETTEXT,      WM_SETTINGCHANGE, WM_COPYDATA, WM_NOTIFY,    WM_GETDLGCODE,
+    WM_INITDIALOG, WM_TIMER,     EM_GETSEL,       LB_ADDSTRING,     LB_INSERTSTRING, LB_GETTEXT, LB_SETITEMDATA,
+};
 
 static void PostToViewer(const PluginPage* page, UINT msg) {
   if (page->viewerWnd) PostMessageW(page->viewerWnd, msg, 0, 0);
@@ -50,17 +59,32 @@ static void OpenPageOfFolder(PluginPage* page, const WCHAR* target) {
 
 // --- the commands ---------------------------------------------------------------------------
 
+// Arguments 0 to count - 1 of tag into values; FALSE (with the page's error set) when one of
+// them cannot be computed, and the command then does not run.
+static BOOL EvalArgs(PluginPage* page, const ScriptTag* tag, int count, ScriptValue* values) {
+  for (int k = 0; k < count; ++k)
+    if (!EvalTagArg(page, tag, k, &values[k])) return FALSE;
+  return TRUE;
+}
+
+// The window a page names by class and title. The program's class and an empty title name the
+// main window, whichever other window of that class stands before it.
+static HWND FindNamedWindow(const ScriptValue* className, const ScriptValue* title) {
+  if (title->len == 0 && lstrcmpiW(className->text, KEL_MAIN_CLASS) == 0) return FindMainWindow();
+  return FindWindowW(className->text, title->text);
+}
+
 // go: the parameters "1", "2", ... for the next page, then that page.
 static BOOL RunGo(PluginPage* page, const ScriptTag* tag) {
   if (tag->argCount == 0) return TRUE;
-  ClearVarTable(&page->params);
   ScriptValue* target = &page->args[0];
   ScriptValue* value = &page->args[1];
-  EvalTagArg(page, tag, 0, target);
+  if (!EvalTagArg(page, tag, 0, target)) return TRUE;
+  ClearVarTable(&page->params);
   for (int k = 1; k < tag->argCount; ++k) {
     WCHAR name[4];
     wsprintfW(name, TEXT("%i"), k);
-    EvalTagArg(page, tag, k, value);
+    if (!EvalTagArg(page, tag, k, value)) return TRUE;
     SetVar(&page->params, name, static_cast<int>(wcslen(name)), value->text, value->len);
   }
   OpenPageOfFolder(page, target->text);
@@ -73,8 +97,7 @@ static void RunExec(PluginPage* page, const ScriptTag* tag) {
   if (tag->argCount == 0) return;
   ScriptValue* file = &page->args[0];
   ScriptValue* parameters = &page->args[1];
-  EvalTagArg(page, tag, 0, file);
-  if (tag->argCount >= 2) EvalTagArg(page, tag, 1, parameters);
+  if (!EvalArgs(page, tag, tag->argCount >= 2 ? 2 : 1, page->args)) return;
   ShellRun(file->text, tag->argCount >= 2 ? parameters->text : nullptr);
 }
 
@@ -125,7 +148,7 @@ static void RunSystemWindow(PluginPage* page, const ScriptValue* word, const Scr
     ShowMessageBox(page->viewerWnd, b->text, a->text, GetLangText(33), nullptr, 1, ACTION_BOX_SECONDS);
     return;
   }
-  HWND window = FindWindowW(a->text, b->text);
+  HWND window = FindNamedWindow(a, b);
   if (!window) return;
   if (Is(word, TEXT("SetForegroundWindow"))) SetForegroundWindow(window);
   else if (Is(word, TEXT("CloseWindow"))) SendMessageW(window, WM_CLOSE, 0, 0);
@@ -138,19 +161,19 @@ static BOOL RunSystem(PluginPage* page, const ScriptTag* tag) {
   int n = tag->argCount;
   if (n < 1 || n > 3) return FALSE;
   ScriptValue* v = page->args;
-  for (int k = 0; k < n; ++k) EvalTagArg(page, tag, k, &v[k]);
+  if (!EvalArgs(page, tag, n, v)) return TRUE;
   if (n == 1) return RunSystemWord(page, &v[0]);
   if (n == 2) RunSystemValue(&v[0], &v[1]);
   else RunSystemWindow(page, &v[0], &v[1], &v[2]);
   return FALSE;
 }
 
-// Messages a plugin may post carry plain numbers: the private ones of a program (from WM_USER
-// up to the registered range). The platform's messages below WM_USER include ones whose
-// parameters are addresses (WM_SETTEXT, WM_GETTEXT, WM_NOTIFY, ...), which a number from a
-// script must never become.
+// A number from a script must never become an address in another program. Messages from 0xC000
+// on are registered between programs, which alone know what their parameters hold.
 static BOOL MayPost(HWND window, UINT msg) {
-  if (msg < WM_USER || msg > 0xBFFF) return FALSE;
+  if (msg > 0xBFFF) return FALSE;
+  for (UINT refused : kAddressMessages)
+    if (msg == refused) return FALSE;
   WCHAR className[32];
   if (!GetClassNameW(window, className, 32)) return FALSE;
   for (const WCHAR* refused : kAddressTakingClasses)
@@ -162,8 +185,8 @@ static BOOL MayPost(HWND window, UINT msg) {
 static BOOL RunSendMessage(PluginPage* page, const ScriptTag* tag) {
   if (tag->argCount == 5) {
     ScriptValue* v = page->args;
-    for (int k = 0; k < 5; ++k) EvalTagArg(page, tag, k, &v[k]);
-    HWND window = FindWindowW(v[0].text, v[1].text);
+    if (!EvalArgs(page, tag, 5, v)) return TRUE;
+    HWND window = FindNamedWindow(&v[0], &v[1]);
     UINT msg = static_cast<UINT>(StrToInt(v[2].text, v[2].len));
     WPARAM wParam = static_cast<WPARAM>(static_cast<UINT>(StrToInt(v[3].text, v[3].len)));
     LPARAM lParam = static_cast<LPARAM>(StrToInt(v[4].text, v[4].len));
@@ -187,7 +210,8 @@ BOOL RunActionTag(PluginPage* page, const ScriptTag* tag) {
 }
 
 void RunLinkTarget(PluginPage* page, const WCHAR* target) {
-  if (!target || !target[0]) return;
+  // An error page has no links of its own to follow.
+  if (!target || !target[0] || page->errorCode) return;
   if (target[0] != TEXT('#')) {
     OpenPageOfFolder(page, target);
     EnableWindow(page->htmlWnd, FALSE);
@@ -200,16 +224,18 @@ void RunLinkTarget(PluginPage* page, const WCHAR* target) {
   BOOL running = FALSE;
   for (int i = 0; i < page->tags.count; ++i) {
     const ScriptTag* tag = &page->tags.items[i];
+    page->tagIndex = i;
     if (!running) {
       if (tag->code != TAG_ACTION || tag->argCount != 1) continue;
-      EvalTagArg(page, tag, 0, name);
-      running = name->len == wantedLen && memcmp(name->text, wanted, static_cast<size_t>(wantedLen) * sizeof(WCHAR)) == 0;
-      continue;
-    }
-    if (tag->code == TAG_END_ACTION) return;
-    if (RunActionTag(page, tag)) {
+      if (EvalTagArg(page, tag, 0, name))
+        running = name->len == wantedLen && memcmp(name->text, wanted, static_cast<size_t>(wantedLen) * sizeof(WCHAR)) == 0;
+    } else if (tag->code == TAG_END_ACTION) {
+      return;
+    } else if (RunActionTag(page, tag) && !page->errorCode) {
       EnableWindow(page->htmlWnd, FALSE);
       return;
     }
+    // A command whose values could not be computed has not run: the page tells why and where.
+    if (page->errorCode) return ShowErrorPage(page);
   }
 }

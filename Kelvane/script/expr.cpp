@@ -8,11 +8,24 @@ namespace {
 
 enum RefKind { REF_NONE, REF_VAR, REF_SYSTEM };
 
-// The text is read with every "%%" standing for one "%".
+// The text is read with every "%%" standing for one "%". An evaluation that cannot go on (a
+// value too long, parentheses too deep) sets the page's error and stops.
 struct ExprReader {
   const WCHAR* p;
   const WCHAR* end;
+  PluginPage* page;
+  bool failed;
 };
+
+// The first error of a page is the one it reports.
+void Fail(ExprReader* r, BYTE code) {
+  if (!r->failed && !r->page->errorCode) r->page->errorCode = code;
+  r->failed = true;
+}
+// A value that could not take its text stops the evaluation.
+void Check(ExprReader* r, BOOL ok) {
+  if (!ok) Fail(r, SCRIPT_ERR_VALUE_TOO_LONG);
+}
 
 // The current character (or -1 at the end) and how many code units it takes.
 int Peek(const ExprReader* r, int* width) {
@@ -24,7 +37,7 @@ int Peek(const ExprReader* r, int* width) {
   return r->p[0];
 }
 int PeekNext(const ExprReader* r, int width) {
-  ExprReader next = {r->p + width, r->end};
+  ExprReader next = {r->p + width, r->end, r->page, false};
   int w;
   return Peek(&next, &w);
 }
@@ -45,21 +58,16 @@ bool TextEquals(const ScriptValue* a, const ScriptValue* b) {
 }
 
 // left := left op right. An absent operand has been made the empty text by the caller.
-void Apply(int op, ScriptValue* left, const ScriptValue* right) {
-  if (op == TEXT('.')) {
-    AppendValueText(left, right->text, right->len);
-    return;
-  }
+BOOL Apply(int op, ScriptValue* left, const ScriptValue* right) {
+  if (op == TEXT('.')) return AppendValueText(left, right->text, right->len);
   if (op == TEXT('=') || op == OP_NE) {
     bool same = TextEquals(left, right);
-    SetValueInt(left, (op == TEXT('=')) == same ? 1 : 0);
-    return;
+    return SetValueInt(left, (op == TEXT('=')) == same ? 1 : 0);
   }
   if (op == TEXT('&') || op == TEXT('|') || op == TEXT('^')) {
     bool a = IsTrue(left->text, left->len), b = IsTrue(right->text, right->len);
     bool r = op == TEXT('&') ? (a && b) : op == TEXT('|') ? (a || b) : (a != b);
-    SetValueInt(left, r ? 1 : 0);
-    return;
+    return SetValueInt(left, r ? 1 : 0);
   }
   int a = StrToInt(left->text, left->len), b = StrToInt(right->text, right->len);
   DWORD ua = static_cast<DWORD>(a), ub = static_cast<DWORD>(b);
@@ -76,7 +84,7 @@ void Apply(int op, ScriptValue* left, const ScriptValue* right) {
     case OP_LE: r = a <= b; break;
     case OP_GE: r = a >= b; break;
   }
-  SetValueInt(left, r);
+  return SetValueInt(left, r);
 }
 
 struct Level {
@@ -89,94 +97,75 @@ struct Level {
 };
 
 // Turns the collected operand into its value and folds it into the left value.
-void CloseOperand(PluginPage* page, Level* lv, int nextOp) {
+void CloseOperand(ExprReader* r, Level* lv, int nextOp) {
+  PluginPage* page = r->page;
   ScriptValue* operand = &page->exprOperand;
   if (lv->operandPresent && lv->ref == REF_VAR) {
     ScriptValue* name = &page->exprName;
-    SetValueText(name, TEXT("$"), 1);
-    AppendValueText(name, operand->text, operand->len);
+    Check(r, SetValueText(name, TEXT("$"), 1) && AppendValueText(name, operand->text, operand->len));
     int n = 0;
-    const WCHAR* value = GetVar(&page->vars, name->text, name->len, &n);
-    SetValueText(operand, value ? value : TEXT(""), n);
+    const WCHAR* value = r->failed ? nullptr : GetVar(&page->vars, name->text, name->len, &n);
+    Check(r, SetValueText(operand, value ? value : TEXT(""), n));
   } else if (lv->operandPresent && lv->ref == REF_SYSTEM) {
     page->workMicros += SCRIPT_SYSTEM_VALUE_COST_US;
-    GetSystemValue(page, operand->text, operand->len, operand);
+    Check(r, GetSystemValue(page, operand->text, operand->len, operand));
   }
+  if (r->failed) return;
   if (lv->operandPresent) {
+    // The buffer holds these names already: the digit takes no more room.
     if (operand->len == 4 && wcsncmp(operand->text, TEXT("true"), 4) == 0) SetValueText(operand, TEXT("1"), 1);
     else if (operand->len == 5 && wcsncmp(operand->text, TEXT("false"), 5) == 0) SetValueText(operand, TEXT("0"), 1);
   }
   if (lv->negate) {
     bool t = lv->operandPresent && IsTrue(operand->text, operand->len);
-    SetValueText(operand, t ? TEXT("0") : TEXT("1"), 1);
+    Check(r, SetValueText(operand, t ? TEXT("0") : TEXT("1"), 1));
     lv->operandPresent = true;
   }
-  if (!lv->operandPresent) operand->len = 0, operand->text[0] = 0;
+  if (!lv->operandPresent) ClearValue(operand);
   if (lv->op != OP_NONE) {
-    if (!lv->leftPresent) lv->left->len = 0, lv->left->text[0] = 0;
-    Apply(lv->op, lv->left, operand);
+    if (!lv->leftPresent) ClearValue(lv->left);
+    Check(r, Apply(lv->op, lv->left, operand));
     lv->leftPresent = true;
   } else {
-    SetValueText(lv->left, operand->text, operand->len);
+    Check(r, SetValueText(lv->left, operand->text, operand->len));
     lv->leftPresent = lv->operandPresent;
   }
   lv->op = nextOp;
   lv->operandPresent = false;
   lv->ref = REF_NONE;
   lv->negate = false;
-  operand->len = 0;
-  operand->text[0] = 0;
+  ClearValue(operand);
 }
 
 // Reads a string literal after its opening quote into the operand.
 void ReadLiteral(ExprReader* r, ScriptValue* operand) {
-  operand->len = 0;
-  operand->text[0] = 0;
+  ClearValue(operand);
   int width;
-  for (int c = Peek(r, &width); c >= 0; c = Peek(r, &width)) {
+  for (int c = Peek(r, &width); c >= 0 && !r->failed; c = Peek(r, &width)) {
     if (c == TEXT('\\') && PeekNext(r, width) == TEXT('"')) {
       r->p += width;
       Peek(r, &width);
       WCHAR q = TEXT('"');
-      AppendValueText(operand, &q, 1);
+      Check(r, AppendValueText(operand, &q, 1));
       r->p += width;
       continue;
     }
     r->p += width;
     if (c == TEXT('"')) return;
     WCHAR ch = static_cast<WCHAR>(c);
-    AppendValueText(operand, &ch, 1);
-  }
-}
-
-// Passes over a group nested too deeply, up to its matching ")".
-void SkipGroup(ExprReader* r) {
-  int depth = 1;
-  bool inString = false;
-  int width;
-  for (int c = Peek(r, &width); c >= 0; c = Peek(r, &width)) {
-    r->p += width;
-    if (inString) {
-      if (c == TEXT('\\') && PeekNext(r, 0) == TEXT('"')) Peek(r, &width), r->p += width;
-      else if (c == TEXT('"')) inString = false;
-    } else if (c == TEXT('"')) {
-      inString = true;
-    } else if (c == TEXT('(')) {
-      ++depth;
-    } else if (c == TEXT(')') && --depth == 0) {
-      return;
-    }
+    Check(r, AppendValueText(operand, &ch, 1));
   }
 }
 
 // Evaluates up to a ")" (consumed) or the end into left.
-void EvalLevel(PluginPage* page, ExprReader* r, ScriptValue* left, int depth) {
+void EvalLevel(ExprReader* r, ScriptValue* left, int depth) {
+  PluginPage* page = r->page;
   Level lv = {left, false, OP_NONE, false, REF_NONE, false};
   ScriptValue* operand = &page->exprOperand;
-  operand->len = 0;
-  operand->text[0] = 0;
+  ClearValue(operand);
   int width;
   for (;;) {
+    if (r->failed) return;
     int c = Peek(r, &width);
     if (c < 0) break;
     if (IsBlank(c)) {
@@ -191,23 +180,18 @@ void EvalLevel(PluginPage* page, ExprReader* r, ScriptValue* left, int depth) {
     }
     if (c == TEXT('$') || c == TEXT('@')) {
       r->p += width;
-      operand->len = 0;
-      operand->text[0] = 0;
+      ClearValue(operand);
       lv.operandPresent = false;
       lv.ref = c == TEXT('$') ? REF_VAR : REF_SYSTEM;
       continue;
     }
     if (c == TEXT('(')) {
       r->p += width;
-      if (depth >= EXPR_MAX_DEPTH) {
-        SkipGroup(r);
-        operand->len = 0;
-        operand->text[0] = 0;
-      } else {
-        ScriptValue* inner = &page->exprLeft[depth + 1];
-        EvalLevel(page, r, inner, depth + 1);
-        SetValueText(operand, inner->text, inner->len);
-      }
+      if (depth >= EXPR_MAX_DEPTH) return Fail(r, SCRIPT_ERR_TOO_DEEP);
+      ScriptValue* inner = &page->exprLeft[depth + 1];
+      EvalLevel(r, inner, depth + 1);
+      if (r->failed) return;
+      Check(r, SetValueText(operand, inner->text, inner->len));
       lv.operandPresent = true;
       continue;
     }
@@ -218,8 +202,7 @@ void EvalLevel(PluginPage* page, ExprReader* r, ScriptValue* left, int depth) {
     int next = PeekNext(r, width);
     if (c == TEXT('!') && next != TEXT('=')) {
       r->p += width;
-      operand->len = 0;
-      operand->text[0] = 0;
+      ClearValue(operand);
       lv.operandPresent = false;
       lv.negate = true;
       continue;
@@ -228,7 +211,7 @@ void EvalLevel(PluginPage* page, ExprReader* r, ScriptValue* left, int depth) {
     int take = width;
     int nextWidth = 0;
     if (next >= 0) {
-      ExprReader after = {r->p + width, r->end};
+      ExprReader after = {r->p + width, r->end, page, false};
       Peek(&after, &nextWidth);
     }
     switch (c) {
@@ -256,29 +239,32 @@ void EvalLevel(PluginPage* page, ExprReader* r, ScriptValue* left, int depth) {
     }
     if (op != OP_NONE) {
       r->p += take;
-      CloseOperand(page, &lv, op);
+      CloseOperand(r, &lv, op);
       continue;
     }
     r->p += width;
     WCHAR ch = static_cast<WCHAR>(c);
-    AppendValueText(operand, &ch, 1);
+    Check(r, AppendValueText(operand, &ch, 1));
     lv.operandPresent = true;
   }
-  CloseOperand(page, &lv, OP_NONE);
-  if (!lv.leftPresent) left->len = 0, left->text[0] = 0;
+  CloseOperand(r, &lv, OP_NONE);
+  if (!lv.leftPresent) ClearValue(left);
 }
 
 }  // namespace
 
-void EvalExpr(PluginPage* page, const WCHAR* text, int len, ScriptValue* out) {
-  ExprReader r = {text, text + (len > 0 ? len : 0)};
+BOOL EvalExpr(PluginPage* page, const WCHAR* text, int len, ScriptValue* out) {
+  ExprReader r = {text, text + (len > 0 ? len : 0), page, false};
   ScriptValue* top = &page->exprLeft[0];
-  EvalLevel(page, &r, top, 0);
-  if (out != top) SetValueText(out, top->text, top->len);
+  EvalLevel(&r, top, 0);
+  if (!r.failed && out != top) Check(&r, SetValueText(out, top->text, top->len));
+  // A value that was not computed reads as empty, never as a part of itself.
+  if (r.failed) ClearValue(out);
+  return !r.failed;
 }
 
-void EvalTagArg(PluginPage* page, const ScriptTag* tag, int k, ScriptValue* out) {
-  EvalExpr(page, page->script + tag->argStart[k], tag->argEnd[k] - tag->argStart[k], out);
+BOOL EvalTagArg(PluginPage* page, const ScriptTag* tag, int k, ScriptValue* out) {
+  return EvalExpr(page, page->script + tag->argStart[k], tag->argEnd[k] - tag->argStart[k], out);
 }
 
 const WCHAR* RawTagArg(const PluginPage* page, const ScriptTag* tag, int k, int* len) {

@@ -96,7 +96,10 @@ void EndPage(PluginPage* page) {
 
 // --- output tags ----------------------------------------------------------------------------
 
-static void SetError(PluginPage* page, BYTE code) { page->errorCode = code; }
+// The first error stops the build: a later one does not replace it.
+static void SetError(PluginPage* page, BYTE code) {
+  if (!page->errorCode) page->errorCode = code;
+}
 
 // "<b>" or `<b class="...">`, and the same for em and u.
 static void OpenStyled(PluginPage* page, const ScriptTag* tag, const WCHAR* element) {
@@ -170,7 +173,9 @@ static void Image(PluginPage* page, const ScriptTag* tag) {
   WCHAR folder[MAX_PATH];
   FolderOfPath(page->path, folder, MAX_PATH);
   ScriptValue* src = &page->args[2];
-  wnsprintfW(src->text, SCRIPT_VALUE_CCH, TEXT("file://%s/%s"), folder, file->text);
+  if (!SetValueText(src, TEXT("file://"), 7) || !AppendValueText(src, folder, lstrlenW(folder)) ||
+      !AppendValueText(src, TEXT("/"), 1) || !AppendValueText(src, file->text, file->len))
+    return SetError(page, SCRIPT_ERR_VALUE_TOO_LONG);
   AddHtml(page, TEXT("<img src=\""));
   AddHtml(page, src->text, TRUE);
   AddHtml(page, TEXT("\" alt=\"\" "));

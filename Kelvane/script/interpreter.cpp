@@ -6,13 +6,16 @@
 #include "script/html_output.h"
 #include "script/script_tags.h"
 
-static const WCHAR* const kErrorMessages[] = {
+static const WCHAR* const kErrorMessages[SCRIPT_ERR_LAST] = {
     TEXT("Sintax error"), TEXT("Undefine tag name"), TEXT("Section error"), TEXT("Context error"), TEXT("Timeout error"),
     TEXT("Context too big"), TEXT("Invalid number of arguments"), TEXT("Invalid command section"), TEXT("Unexpected end"),
     TEXT("Multiple link error"), TEXT("Invalid parameter(s) type"), TEXT("Unable to place command inside the link"),
-    TEXT("Invalid value of parameter(s)"), TEXT("File not found or Stream error")};
+    TEXT("Invalid value of parameter(s)"), TEXT("File not found or Stream error"), TEXT("File too large"),
+    TEXT("Value too long"), TEXT("Too many nested parentheses")};
 
-const WCHAR* ScriptErrorMessage(int code) { return code >= 1 && code <= 14 ? kErrorMessages[code - 1] : TEXT(""); }
+const WCHAR* ScriptErrorMessage(int code) {
+  return code >= 1 && code <= SCRIPT_ERR_LAST ? kErrorMessages[code - 1] : TEXT("");
+}
 
 void SplitScript(PluginPage* page) {
   DWORD line = 0;
@@ -25,6 +28,10 @@ void SplitScript(PluginPage* page) {
 
 void FreePageScript(PluginPage* page) {
   ClearVarTable(&page->vars);
+  for (ScriptValue& v : page->exprLeft) FreeValue(&v);
+  FreeValue(&page->exprOperand);
+  FreeValue(&page->exprName);
+  for (ScriptValue& v : page->args) FreeValue(&v);
   FreeTags(&page->tags);
   if (page->scriptMem) LocalFree(page->scriptMem);
   page->scriptMem = HLOCAL();
@@ -34,7 +41,10 @@ void FreePageScript(PluginPage* page) {
 
 // --- data tags ------------------------------------------------------------------------------
 
-static void SetError(PluginPage* page, BYTE code) { page->errorCode = code; }
+// The first error stops the build: a later one does not replace it.
+static void SetError(PluginPage* page, BYTE code) {
+  if (!page->errorCode) page->errorCode = code;
+}
 
 // The raw target variable name of argument k; null (with error 11) unless it begins with "$".
 static const WCHAR* TargetName(PluginPage* page, const ScriptTag* tag, int k, int* len) {
@@ -52,8 +62,7 @@ static void RunSet(PluginPage* page, const ScriptTag* tag) {
   const WCHAR* name = TargetName(page, tag, 0, &nameLen);
   if (!name) return;
   ScriptValue* v = &page->args[0];
-  EvalTagArg(page, tag, 1, v);
-  SetVar(&page->vars, name, nameLen, v->text, v->len);
+  if (EvalTagArg(page, tag, 1, v)) SetVar(&page->vars, name, nameLen, v->text, v->len);
 }
 
 // A number argument of the string functions: negative numbers count as their absolute value.
@@ -73,19 +82,19 @@ static void RunString(PluginPage* page, const ScriptTag* tag) {
   ScriptValue* function = &page->args[0];
   ScriptValue* source = &page->args[1];
   ScriptValue* result = &page->args[2];
-  EvalTagArg(page, tag, 0, function);
-  EvalTagArg(page, tag, 2, source);
+  if (!EvalTagArg(page, tag, 0, function) || !EvalTagArg(page, tag, 2, source)) return;
   const WCHAR* f = function->text;
   int len = source->len;
+  BOOL ok;
   if (n == 3 && wcscmp(f, TEXT("length")) == 0) {
-    SetValueInt(result, len);
+    ok = SetValueInt(result, len);
   } else if (n == 4 && wcscmp(f, TEXT("left")) == 0) {
     int count = CountArg(page, tag, 3);
-    SetValueText(result, source->text + (count < len ? count : len), count < len ? len - count : 0);
+    ok = SetValueText(result, source->text + (count < len ? count : len), count < len ? len - count : 0);
   } else if (n == 4 && wcscmp(f, TEXT("right")) == 0) {
     int count = CountArg(page, tag, 3);
     if (count > len) count = len;
-    SetValueText(result, source->text + len - count, count);
+    ok = SetValueText(result, source->text + len - count, count);
   } else if (n == 4 && wcscmp(f, TEXT("pos")) == 0) {
     ScriptValue* find = &page->args[3];
     EvalTagArg(page, tag, 3, find);
@@ -95,16 +104,20 @@ static void RunString(PluginPage* page, const ScriptTag* tag) {
       while (j < find->len && source->text[i + j] == find->text[j]) ++j;
       if (j == find->len) at = i;
     }
-    SetValueInt(result, at);
+    ok = SetValueInt(result, at);
   } else if (n == 5 && (wcscmp(f, TEXT("mid")) == 0 || wcscmp(f, TEXT("substr")) == 0)) {
     int start = CountArg(page, tag, 3);
     int count = CountArg(page, tag, 4);
     if (start >= len) count = 0;
     else if (count > len - start) count = len - start;
-    SetValueText(result, source->text + (start < len ? start : len), count);
+    ok = SetValueText(result, source->text + (start < len ? start : len), count);
   } else {
     return SetError(page, SCRIPT_ERR_ARG_COUNT);
   }
+  // A number argument may have failed; a part of a value is never longer than the value, so
+  // only memory can run out here.
+  if (page->errorCode) return;
+  if (!ok) return SetError(page, SCRIPT_ERR_VALUE_TOO_LONG);
   SetVar(&page->vars, name, nameLen, result->text, result->len);
 }
 
@@ -113,10 +126,9 @@ static void RunHeader(PluginPage* page, const ScriptTag* tag) {
   ScriptValue* name = &page->args[0];
   ScriptValue* value = &page->args[1];
   ScriptValue* key = &page->args[2];
-  EvalTagArg(page, tag, 0, name);
-  EvalTagArg(page, tag, 1, value);
-  SetValueText(key, TEXT("~"), 1);
-  AppendValueText(key, name->text, name->len);
+  if (!EvalTagArg(page, tag, 0, name) || !EvalTagArg(page, tag, 1, value)) return;
+  if (!SetValueText(key, TEXT("~"), 1) || !AppendValueText(key, name->text, name->len))
+    return SetError(page, SCRIPT_ERR_VALUE_TOO_LONG);
   SetVar(&page->vars, key->text, key->len, value->text, value->len);
   if (_wcsicmp(name->text, TEXT("title")) == 0) StringCchCopyNW(page->title, 131, value->text, static_cast<size_t>(value->len));
 }

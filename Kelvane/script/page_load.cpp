@@ -4,8 +4,8 @@
 #include "script/builtin_scripts.h"
 #include "script/interpreter.h"
 
-static void StreamError(PluginPage* page) {
-  page->errorCode = SCRIPT_ERR_STREAM;
+static void LoadError(PluginPage* page, BYTE code) {
+  page->errorCode = code;
   page->errorLine = 1;
 }
 
@@ -19,18 +19,21 @@ void LoadScript(PluginPage* page) {
     return;
   }
   HANDLE file = CreateFileW(page->path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, HANDLE());
-  if (file == INVALID_HANDLE_VALUE) return StreamError(page);
+  if (file == INVALID_HANDLE_VALUE) return LoadError(page, SCRIPT_ERR_STREAM);
   // A script is at most TAG_TEXT_MAX code units: a longer file is not read at all.
   DWORD size = GetFileSize(file, nullptr);
-  HLOCAL mem = HLOCAL();
-  if (size != INVALID_FILE_SIZE && size <= TAG_TEXT_MAX * sizeof(WCHAR)) mem = LocalAlloc(LPTR, size + sizeof(WCHAR));
+  if (size != INVALID_FILE_SIZE && size / sizeof(WCHAR) > TAG_TEXT_MAX) {
+    CloseHandle(file);
+    return LoadError(page, SCRIPT_ERR_FILE_TOO_LARGE);
+  }
+  HLOCAL mem = size == INVALID_FILE_SIZE ? HLOCAL() : LocalAlloc(LPTR, size + sizeof(WCHAR));
   WCHAR* text = mem ? static_cast<WCHAR*>(LocalLock(mem)) : nullptr;
   DWORD read = 0;
   BOOL ok = text && ReadFile(file, text, size, &read, nullptr) && read == size;
   CloseHandle(file);
   if (!ok) {
     if (mem) LocalFree(mem);
-    return StreamError(page);
+    return LoadError(page, SCRIPT_ERR_STREAM);
   }
   page->scriptMem = mem;
   page->script = text;

@@ -29,6 +29,10 @@
 #define SCRIPT_ERR_IN_LINK 12
 #define SCRIPT_ERR_PARAM_VALUE 13
 #define SCRIPT_ERR_STREAM 14
+#define SCRIPT_ERR_FILE_TOO_LARGE 15   // a script file longer than TAG_TEXT_MAX code units
+#define SCRIPT_ERR_VALUE_TOO_LONG 16   // a value longer than SCRIPT_VALUE_MAX, or no memory for it
+#define SCRIPT_ERR_TOO_DEEP 17         // parentheses nested deeper than EXPR_MAX_DEPTH
+#define SCRIPT_ERR_LAST 17
 
 // Sections of a script.
 #define SECTION_OUTSIDE 0
@@ -45,7 +49,8 @@
 #define SCRIPT_TAG_COST_US 50
 #define SCRIPT_SYSTEM_VALUE_COST_US 50
 
-// Parentheses nested deeper than this in one argument read as an empty group.
+// Parentheses nest at most this deep in one argument: each level is a call of the evaluator on
+// the phone's small thread stack.
 #define EXPR_MAX_DEPTH 32
 
 // One level of the loop stack. The start time of a level is set the first time a loop reaches
@@ -77,7 +82,7 @@ struct PluginPage {
   BYTE errorCode;                // SCRIPT_ERR_*
   DWORD errorLine;               // 0 until known
   BYTE section;                  // SECTION_*
-  BYTE skipDepth;                // > 0 while the tags of a false branch are passed over
+  int skipDepth;                 // > 0 while the tags of a false branch are passed over
   int tagIndex;                  // the tag being processed
   BOOL ended;                    // "/kelplugin" was met
   ScriptLoop loops[SCRIPT_LOOP_MAX];
@@ -115,7 +120,7 @@ struct PluginPage {
   HGDIOBJ frameOld;
   int result;                    // 1, or 0 when the viewer closed itself (WM_KEL_VIEWERCLOSE)
 
-  // --- work space of the evaluator and the tags, so that a build allocates nothing ---
+  // --- work space of the evaluator and the tags, kept from tag to tag (see ScriptValue) ---
   ScriptValue exprLeft[EXPR_MAX_DEPTH + 1];
   ScriptValue exprOperand;
   ScriptValue exprName;

@@ -42,30 +42,29 @@ int IndexInList(const WCHAR* list, const WCHAR* name) {
   return index;
 }
 
-void SetText(ScriptValue* out, const WCHAR* text) { SetValueText(out, text, static_cast<int>(wcslen(text))); }
+BOOL SetText(ScriptValue* out, const WCHAR* text) { return SetValueText(out, text, static_cast<int>(wcslen(text))); }
 
-void Constant(int index, ScriptValue* out) {
+BOOL Constant(int index, ScriptValue* out) {
   const AppState* app = GetAppState();
   switch (index) {
-    case 0: SetText(out, TEXT("1")); break;
-    case 1: SetText(out, TEXT("0")); break;
-    case 2: SetText(out, APP_VER_TEXT); break;
-    case 3: SetText(out, APP_BUILD_TEXT); break;
-    case 4: SetText(out, APP_COPY_TEXT); break;
-    case 5: SetText(out, APP_COMPANY_TEXT); break;
-    case 6: SetText(out, APP_NAME_TEXT); break;
-    default: SetText(out, app->langId[0] ? app->langId : TEXT("default")); break;
+    case 0: return SetText(out, TEXT("1"));
+    case 1: return SetText(out, TEXT("0"));
+    case 2: return SetText(out, APP_VER_TEXT);
+    case 3: return SetText(out, APP_BUILD_TEXT);
+    case 4: return SetText(out, APP_COPY_TEXT);
+    case 5: return SetText(out, APP_COMPANY_TEXT);
+    case 6: return SetText(out, APP_NAME_TEXT);
+    default: return SetText(out, app->langId[0] ? app->langId : TEXT("default"));
   }
 }
 
-void MemoryPower(int index, ScriptValue* out) {
+BOOL MemoryPower(int index, ScriptValue* out) {
   if (index < 3) {
     MEMORYSTATUS memory = {};
     memory.dwLength = 32;
     GlobalMemoryStatus(&memory);
     DWORD values[3] = {memory.dwTotalPhys, memory.dwAvailPhys, memory.dwMemoryLoad};
-    SetValueInt(out, static_cast<int>(values[index]));
-    return;
+    return SetValueInt(out, static_cast<int>(values[index]));
   }
   SYSTEM_POWER_STATUS_EX2 p;
   memset(&p, 0, sizeof(p));
@@ -76,10 +75,10 @@ void MemoryPower(int index, ScriptValue* out) {
       p.BackupBatteryFullLifeTime, p.BatteryVoltage, p.BatteryCurrent, p.BatteryAverageCurrent,
       p.BatteryAverageInterval, p.BatterymAHourConsumed, p.BatteryTemperature, p.BackupBatteryVoltage,
       p.BatteryChemistry};
-  SetValueInt(out, static_cast<int>(values[index - 3]));
+  return SetValueInt(out, static_cast<int>(values[index - 3]));
 }
 
-void Screen(PluginPage* page, int index, ScriptValue* out) {
+BOOL Screen(PluginPage* page, int index, ScriptValue* out) {
   const AppState* app = GetAppState();
   RECT client = {};
   if ((index == 9 || index == 10) && page && page->htmlWnd) GetClientRect(page->htmlWnd, &client);
@@ -99,31 +98,29 @@ void Screen(PluginPage* page, int index, ScriptValue* out) {
     case 11: value = GetSystemMetrics(SM_CYHSCROLL); break;
     default: value = GetSystemMetrics(SM_CXVSCROLL); break;
   }
-  SetValueInt(out, value);
+  return SetValueInt(out, value);
 }
 
-void Time(int index, ScriptValue* out) {
+BOOL Time(int index, ScriptValue* out) {
   SYSTEMTIME t;
   if (index < 8) GetSystemTime(&t);
   else GetLocalTime(&t);
   const WORD fields[8] = {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
-  SetValueInt(out, fields[index % 8]);
+  return SetValueInt(out, fields[index % 8]);
 }
 
 }  // namespace
 
-void GetSystemValue(PluginPage* page, const WCHAR* name, int len, ScriptValue* out) {
+BOOL GetSystemValue(PluginPage* page, const WCHAR* name, int len, ScriptValue* out) {
   WCHAR key[kNameMax + 1];
-  if (len <= 0 || len > kNameMax || wcsnlen(name, static_cast<size_t>(len)) != static_cast<size_t>(len)) {
-    SetValueText(out, TEXT(""), 0);
-    return;
-  }
+  if (len <= 0 || len > kNameMax || wcsnlen(name, static_cast<size_t>(len)) != static_cast<size_t>(len))
+    return SetValueText(out, TEXT(""), 0);
   memcpy(key, name, static_cast<size_t>(len) * sizeof(WCHAR));
   key[len] = 0;
   int index;
-  if ((index = IndexInList(kConstants, key)) >= 0) Constant(index, out);
-  else if ((index = IndexInList(kMemoryPower, key)) >= 0) MemoryPower(index, out);
-  else if ((index = IndexInList(kScreen, key)) >= 0) Screen(page, index, out);
-  else if ((index = IndexInList(kTime, key)) >= 0) Time(index, out);
-  else SetValueText(out, TEXT(""), 0);
+  if ((index = IndexInList(kConstants, key)) >= 0) return Constant(index, out);
+  if ((index = IndexInList(kMemoryPower, key)) >= 0) return MemoryPower(index, out);
+  if ((index = IndexInList(kScreen, key)) >= 0) return Screen(page, index, out);
+  if ((index = IndexInList(kTime, key)) >= 0) return Time(index, out);
+  return SetValueText(out, TEXT(""), 0);
 }

@@ -5,5 +5,5 @@
 #include "script/plugin_page.h"
 
 // The value of the system value name[0, len) into out; the empty text for an unknown name.
-// name may be out's own text.
-void GetSystemValue(PluginPage* page, const WCHAR* name, int len, ScriptValue* out);
+// name may be out's own text. FALSE when no memory is left for the value.
+BOOL GetSystemValue(PluginPage* page, const WCHAR* name, int len, ScriptValue* out);

@@ -151,15 +151,14 @@ int SplitTags(const WCHAR* text, int len, const WCHAR* tagList, TagArray* tags, 
       break;
     }
     if (!PushTag(tags, tag)) {
-      // No memory for the tag list: the text cannot be read.
-      error = TAG_ERROR_TOO_LONG;
+      error = TAG_ERROR_NO_MEMORY;
       break;
     }
     i = gt;
   }
   if (error != TAG_OK) {
     FreeTags(tags);
-    if (errorLine) *errorLine = error == TAG_ERROR_TOO_LONG ? 1 : LineOfPosition(text, at);
+    if (errorLine) *errorLine = error == TAG_ERROR_NO_MEMORY ? 1 : LineOfPosition(text, at);
   }
   return error;
 }

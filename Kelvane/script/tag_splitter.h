@@ -13,7 +13,8 @@
 #define TAG_OK 0
 #define TAG_ERROR_SYNTAX 1      // unclosed tag, unbalanced parentheses, a character not allowed
 #define TAG_ERROR_NAME 2        // a tag name that is not in the list
-#define TAG_ERROR_TOO_LONG 14   // a text longer than TAG_TEXT_MAX: read as a stream error
+#define TAG_ERROR_NO_MEMORY 14  // no memory for the tag list: the text cannot be read
+#define TAG_ERROR_TOO_LONG 15   // a text longer than TAG_TEXT_MAX
 
 struct ScriptTag {
   WORD code;                     // 1-based position of the name in the tag list

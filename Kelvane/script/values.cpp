@@ -10,26 +10,55 @@ BOOL IsTrue(const WCHAR* text, int len) {
   return TRUE;
 }
 
-void SetValueText(ScriptValue* v, const WCHAR* text, int len) {
-  if (len > SCRIPT_VALUE_CCH - 1) len = SCRIPT_VALUE_CCH - 1;
+// What a value without a buffer reads as; never written, since writing needs a buffer.
+static WCHAR s_noText[1];
+
+// Gives v room for need code units (terminator included), keeping its text.
+static BOOL Reserve(ScriptValue* v, int need) {
+  if (!v->text) v->text = s_noText, v->len = 0, v->capacity = 0, v->mem = HLOCAL();
+  if (need > SCRIPT_VALUE_MAX + 1) return FALSE;
+  if (need <= v->capacity) return TRUE;
+  int capacity = v->capacity ? v->capacity : 16;
+  while (capacity < need) capacity *= 2;
+  if (capacity > SCRIPT_VALUE_MAX + 1) capacity = SCRIPT_VALUE_MAX + 1;
+  HLOCAL mem = LocalAlloc(LMEM_FIXED, static_cast<SIZE_T>(capacity) * sizeof(WCHAR));
+  if (!mem) return FALSE;
+  WCHAR* text = static_cast<WCHAR*>(LocalLock(mem));
+  memcpy(text, v->text, static_cast<size_t>(v->len + 1) * sizeof(WCHAR));
+  if (v->mem) LocalFree(v->mem);
+  v->mem = mem;
+  v->text = text;
+  v->capacity = capacity;
+  return TRUE;
+}
+
+BOOL SetValueText(ScriptValue* v, const WCHAR* text, int len) {
   if (len < 0) len = 0;
+  // A text taken from v's own buffer needs no more room than it has, so it is not moved.
+  if (!Reserve(v, len + 1)) return FALSE;
   if (len) memmove(v->text, text, static_cast<size_t>(len) * sizeof(WCHAR));
   v->len = len;
   v->text[len] = 0;
+  return TRUE;
 }
 
-void AppendValueText(ScriptValue* v, const WCHAR* text, int len) {
-  int room = SCRIPT_VALUE_CCH - 1 - v->len;
-  if (len > room) len = room;
-  if (len <= 0) return;
+BOOL AppendValueText(ScriptValue* v, const WCHAR* text, int len) {
+  if (len <= 0) return Reserve(v, 1);
+  // A text taken from v itself moves with the buffer when it grows.
+  const BOOL own = v->capacity && text >= v->text && text < v->text + v->capacity;
+  const int at = own ? static_cast<int>(text - v->text) : 0;
+  if (!Reserve(v, v->len + len + 1)) return FALSE;
+  if (own) text = v->text + at;
   memmove(v->text + v->len, text, static_cast<size_t>(len) * sizeof(WCHAR));
   v->len += len;
   v->text[v->len] = 0;
+  return TRUE;
 }
 
-void SetValueInt(ScriptValue* v, int n) {
+BOOL SetValueInt(ScriptValue* v, int n) {
   // Written by hand instead of through the formatter: numbers are the commonest result of an
   // expression and this keeps a page build fast.
+  if (!Reserve(v, 12)) return FALSE;
   WCHAR digits[12];
   int count = 0;
   DWORD u = n < 0 ? 0u - static_cast<DWORD>(n) : static_cast<DWORD>(n);
@@ -42,6 +71,18 @@ void SetValueInt(ScriptValue* v, int n) {
   while (count) v->text[len++] = digits[--count];
   v->len = len;
   v->text[len] = 0;
+  return TRUE;
+}
+
+void ClearValue(ScriptValue* v) {
+  v->len = 0;
+  if (v->capacity) v->text[0] = 0;
+  else v->text = s_noText;
+}
+
+void FreeValue(ScriptValue* v) {
+  if (v->mem) LocalFree(v->mem);
+  *v = ScriptValue{};
 }
 
 // --- tables ---------------------------------------------------------------------------------

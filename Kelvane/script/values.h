@@ -6,18 +6,27 @@
 
 #include "core/str_to_int.h"
 
-// A value is a text of at most SCRIPT_VALUE_CCH - 1 code units; longer results are cut. Values
-// live in fixed buffers so that evaluating a tag allocates nothing.
-#define SCRIPT_VALUE_CCH 2048
+// A value is a text of at most SCRIPT_VALUE_MAX code units, as long as the longest script. Its
+// buffer grows with it and is kept for the next text, so a page build allocates only while its
+// values grow; a buffer that was never given a text reads as the empty text once a function
+// below has seen it.
+#define SCRIPT_VALUE_MAX 65535
 
 struct ScriptValue {
-  int len;                        // code units, without the terminating zero
-  WCHAR text[SCRIPT_VALUE_CCH];   // always zero-terminated
+  int len;         // code units, without the terminating zero
+  int capacity;    // code units the buffer holds, terminator included; 0 while it has none
+  HLOCAL mem;      // owns text when capacity > 0
+  WCHAR* text;     // always zero-terminated
 };
 
-void SetValueText(ScriptValue* v, const WCHAR* text, int len);
-void AppendValueText(ScriptValue* v, const WCHAR* text, int len);
-void SetValueInt(ScriptValue* v, int n);  // "%i"
+// Each is FALSE, and leaves v as it was, when the text would be longer than SCRIPT_VALUE_MAX or
+// no memory is left for it.
+BOOL SetValueText(ScriptValue* v, const WCHAR* text, int len);
+BOOL AppendValueText(ScriptValue* v, const WCHAR* text, int len);
+BOOL SetValueInt(ScriptValue* v, int n);  // "%i"
+// The empty text, in the buffer v has (so never failing).
+void ClearValue(ScriptValue* v);
+void FreeValue(ScriptValue* v);
 
 // False for the empty text, "0" and "false" (exactly); true for everything else.
 BOOL IsTrue(const WCHAR* text, int len);

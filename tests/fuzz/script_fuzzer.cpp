@@ -25,7 +25,8 @@ LRESULT Record(void* context, UINT msg, WPARAM, LPARAM lParam) {
   ++out->pieces;
   if (msg == DTM_ENDOFSOURCE) ++out->ends;
   if ((msg == DTM_ADDTEXTW || msg == DTM_ADDSTYLE) && !lParam) std::abort();
-  if (msg == DTM_ADDTEXTW && wcslen(reinterpret_cast<const WCHAR*>(lParam)) >= SCRIPT_VALUE_CCH + MAX_PATH) std::abort();
+  // No piece is longer than a value (a path is shorter still).
+  if (msg == DTM_ADDTEXTW && wcslen(reinterpret_cast<const WCHAR*>(lParam)) > SCRIPT_VALUE_MAX) std::abort();
   return 1;
 }
 
@@ -61,17 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.errorLine = 0;
     SplitScript(&page);
     BuildPage(&page);
-    if (page.errorCode > 14 || (page.errorCode && page.errorLine == 0) || out.ends < 1 || out.ends > 2) std::abort();
+    if (page.errorCode > SCRIPT_ERR_LAST || (page.errorCode && page.errorLine == 0) || out.ends < 1 || out.ends > 2)
+      std::abort();
     // Every action block runs as its link runs it: "#" and the block's evaluated name.
-    static ScriptValue name;
-    static WCHAR target[SCRIPT_VALUE_CCH + 1];
-    for (int i = 0; i < page.tags.count; ++i) {
+    ScriptValue name = {};
+    for (int i = 0; i < page.tags.count && !page.errorCode; ++i) {
       if (page.tags.items[i].code != TAG_ACTION || page.tags.items[i].argCount != 1) continue;
-      EvalTagArg(&page, &page.tags.items[i], 0, &name);
-      target[0] = u'#';
-      memcpy(target + 1, name.text, (static_cast<size_t>(name.len) + 1) * sizeof(WCHAR));
-      RunLinkTarget(&page, target);
+      if (!EvalTagArg(&page, &page.tags.items[i], 0, &name)) break;
+      const std::u16string target = u"#" + std::u16string(name.text, static_cast<size_t>(name.len));
+      RunLinkTarget(&page, target.c_str());
     }
+    FreeValue(&name);
     page.script = nullptr;
     FreePageScript(&page);
     ClearVarTable(&page.params);

@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "kelvane_test.h"
 #include "page_recorder.h"
+#include "program/program.h"
 #include "script/actions.h"
 #include "script/builtin_scripts.h"
 #include "script/page_load.h"
@@ -237,6 +238,40 @@ TEST_F(ActionsTest, ExecStartsThroughTheShellAndCloseEndsTheRun) {
   EXPECT_FALSE(Phone().JournalContains("after close"));
 }
 
+// A command whose value is longer than a value may be, or nests its parentheses too deep, is
+// not run (never run with a part of its value): the page shows the error with the line of the
+// command, and the commands after it do not run either.
+TEST_F(ActionsTest, ACommandWhoseValueCannotBeBuiltDoesNotRunAndThePageSaysWhere) {
+  struct Case {
+    std::u16string command;
+    int error;
+  };
+  const Case cases[] = {
+      {u"<exec:\"iexplore.exe\",$b.$b.$b>", SCRIPT_ERR_VALUE_TOO_LONG},
+      {u"<sendmessage:KelTarget,Target,1024," + std::u16string(33, u'(') + u"1" + std::u16string(33, u')') + u",0>",
+       SCRIPT_ERR_TOO_DEEP},
+      {u"<go:$b.$b.$b,1>", SCRIPT_ERR_VALUE_TOO_LONG},
+  };
+  for (const Case& c : cases) {
+    OnStage([&](Stage& s) {
+      s.Run(u"<kelplugin><set:$b,\"" + std::u16string(30000, u'b') + u"\"><action:a>\n<exec:\"iexplore.exe\",\"before\">\n" +
+                c.command + u"\n<system:Keylock></action><main></main></kelplugin>",
+            u"#a");
+      EXPECT_EQ(s.page()->errorCode, c.error) << ToUtf8(c.command.substr(0, 30));
+      EXPECT_EQ(s.page()->errorLine, 3u);
+      EXPECT_NE(ToUtf8(s.page().Document()).find("on line <b>3</b>"), std::string::npos);
+      EXPECT_EQ(s.Take(), std::vector<Posted>{}) << "neither the command nor the keylock after it";
+      EXPECT_TRUE(s.HtmlEnabled());
+    });
+  }
+  int before = 0;
+  for (const std::string& l : Phone().JournalLines()) {
+    if (l == "start \\Windows\\iexplore.exe before") ++before;
+    EXPECT_EQ(l.find("bbbb"), std::string::npos) << "no part of the value was used";
+  }
+  EXPECT_EQ(before, 3);
+}
+
 TEST_F(ActionsTest, SystemWordsPostTheirCommandsOrActInPlace) {
   struct Case {
     std::u16string args;
@@ -343,12 +378,26 @@ TEST_F(ActionsTest, SendMessagePostsPlainNumbersOnlyThenCloses) {
     // for a window that is not there (that would land on the viewer's own thread). The viewer
     // closes all the same, as it does for any number of arguments.
     const std::vector<std::u16string> refused = {
-        u"KelTarget,Target,12,0,5",         u"KelTarget,Target,13,100,5",   u"KelTarget,Target,1023,0,0",
-        u"KelTarget,Target,49152,0,0",      u"KelTarget,Target,-1024,0,0", u"NoSuchClass,Target,1024,1,2",
-        u"KelTarget,Target,1024,1",         u""};
+        u"KelTarget,Target,1,0,5",     u"KelTarget,Target,12,0,5",    u"KelTarget,Target,13,100,5",
+        u"KelTarget,Target,26,0,5",    u"KelTarget,Target,74,0,5",    u"KelTarget,Target,78,0,5",
+        u"KelTarget,Target,135,0,5",   u"KelTarget,Target,176,5,6",   u"KelTarget,Target,272,0,5",
+        u"KelTarget,Target,275,1,5",   u"KelTarget,Target,384,0,5",   u"KelTarget,Target,385,0,5",
+        u"KelTarget,Target,393,0,5",   u"KelTarget,Target,410,0,5",   u"KelTarget,Target,49152,0,0",
+        u"KelTarget,Target,-1024,0,0", u"NoSuchClass,Target,1024,1,2", u"KelTarget,Target,1024,1",
+        u""};
     for (const std::u16string& args : refused) {
       s.RunAction(u"<sendmessage:" + args + u">");
       EXPECT_EQ(s.Take(), std::vector<Posted>{kClose}) << ToUtf8(args);
+    }
+    // Every other message passes with its numbers: closing, keys, a program's own commands.
+    const std::vector<Posted> passed = {{"target", WM_CLOSE, 0, 0},     {"target", WM_KEYDOWN, 13, 1},
+                                        {"target", WM_CHAR, 65, 1},     {"target", WM_COMMAND, 2, 0},
+                                        {"target", WM_KEL_COMMAND, 3002, 0}, {"target", WM_HIBERNATE, 0, 0},
+                                        {"target", WM_USER, 0, 0},      {"target", 0xBFFF, 7, 8}};
+    for (const Posted& p : passed) {
+      s.RunAction(u"<sendmessage:KelTarget,Target," + ToUtf16(std::to_string(p.msg) + "," + std::to_string(p.wParam) +
+                                                              "," + std::to_string(p.lParam)) + u">");
+      EXPECT_EQ(s.Take(), (std::vector<Posted>{p, kClose})) << p.msg;
     }
     s.RunAction(u"<sendmessage>");
     EXPECT_EQ(s.Take(), std::vector<Posted>{kClose});
@@ -369,6 +418,38 @@ TEST_F(ActionsTest, SendMessagePostsPlainNumbersOnlyThenCloses) {
     s.RunAction(u"<sendmessage:SysListView32,List,4103,0,5>");
     EXPECT_EQ(s.Take(), std::vector<Posted>{kClose});
     DestroyWindow(list);
+  });
+}
+
+// A page names the program's main window by its class and an empty title. The program's other
+// windows of that class (the gadget bar, the key capture, a gadget's popup) stand before it and
+// may have empty titles too; the page still reaches the main window.
+TEST_F(ActionsTest, ThePagesLookupOfTheMainWindowFindsTheMainWindow) {
+  OnStage([](Stage& s) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = TargetProc;
+    wc.lpszClassName = KEL_MAIN_CLASS;
+    RegisterClassW(&wc);
+    HWND main = CreateWindowExW(0, KEL_MAIN_CLASS, nullptr, WS_CLIPSIBLINGS, 0, 0, 50, 20, HWND(), HMENU(),
+                                HINSTANCE(), nullptr);
+    HWND bar = CreateWindowExW(0, KEL_MAIN_CLASS, u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, main, HMENU(),
+                               HINSTANCE(), nullptr);
+    HWND gadget = CreateWindowExW(0, KEL_MAIN_CLASS, u"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, bar, HMENU(),
+                                  HINSTANCE(), nullptr);
+    ASSERT_TRUE(main && bar && gadget);
+    ASSERT_NE(FindWindowW(KEL_MAIN_CLASS, u""), main) << "the plain lookup finds another window first";
+    EXPECT_EQ(FindMainWindow(), main);
+    s.RunAction(u"<sendmessage:\"ORVENNA_KELVANE\",\"\",787,3002,0>");
+    MSG m;
+    EXPECT_TRUE(PeekMessageW(&m, main, WM_KEL_COMMAND, WM_KEL_COMMAND, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 3002u);
+    EXPECT_FALSE(PeekMessageW(&m, bar, WM_KEL_COMMAND, WM_KEL_COMMAND, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&m, gadget, WM_KEL_COMMAND, WM_KEL_COMMAND, PM_REMOVE));
+    s.RunAction(u"<system:HideWindow,orvenna_kelvane,\"\">");
+    EXPECT_TRUE(IsWindowVisible(bar));
+    s.Take();
+    DestroyWindow(main);
+    EXPECT_EQ(FindMainWindow(), HWND());
   });
 }
 

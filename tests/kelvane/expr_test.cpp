@@ -85,9 +85,8 @@ TEST_F(ExprTest, EvaluatesStrictlyLeftToRight) {
       {{}, u"2147483647+1", "-2147483648"},
       {{{u"$x", u"-2147483648"}, {u"$m", u"-1"}}, u"$x/$m", "-2147483648"},
       {{{u"$x", u"-2147483648"}, {u"$m", u"-1"}}, u"$x%$m", "0"},
-      // Groups nest 32 deep; a deeper group reads as empty.
+      // Groups nest 32 deep (a deeper one is an error, below).
       {{}, Nested(32), "1"},
-      {{}, Nested(33), ""},
   };
   OnPhone([&] {
     RecordedPage page;
@@ -95,11 +94,53 @@ TEST_F(ExprTest, EvaluatesStrictlyLeftToRight) {
       ClearVarTable(&page->vars);
       for (const auto& [name, value] : c.vars)
         SetVar(&page->vars, name.c_str(), static_cast<int>(name.size()), value.c_str(), static_cast<int>(value.size()));
-      ScriptValue out;
-      EvalExpr(page.get(), c.expr.c_str(), static_cast<int>(c.expr.size()), &out);
+      ScriptValue out = {};
+      EXPECT_TRUE(EvalExpr(page.get(), c.expr.c_str(), static_cast<int>(c.expr.size()), &out)) << ToUtf8(c.expr);
       EXPECT_EQ(ToUtf8(std::u16string(out.text, static_cast<size_t>(out.len))), c.expected) << ToUtf8(c.expr);
       EXPECT_EQ(out.text[out.len], 0);
+      EXPECT_EQ(page->errorCode, 0) << ToUtf8(c.expr);
+      FreeValue(&out);
     }
+  });
+}
+
+// A value holds what the expression builds, up to SCRIPT_VALUE_MAX; beyond that, and below
+// parentheses nested too deep, the evaluation fails with the page's error and an empty value.
+TEST_F(ExprTest, LongValuesAndDeepGroupsAreKeptOrRefused) {
+  const std::u16string half(SCRIPT_VALUE_MAX / 2, u'x');
+  struct Case {
+    std::u16string expr;
+    int error;
+    size_t length;
+  };
+  const Case cases[] = {
+      {u"$a.$a", 0, 2 * half.size()},
+      {u"$a.$a.\"y\"", 0, SCRIPT_VALUE_MAX},
+      {u"$a.$a.\"yz\"", SCRIPT_ERR_VALUE_TOO_LONG, 0},
+      {u"(($a.$a).$a)=1", SCRIPT_ERR_VALUE_TOO_LONG, 0},
+      {u"$a.$a.$a", SCRIPT_ERR_VALUE_TOO_LONG, 0},
+      {u"(" + Nested(32) + u")", SCRIPT_ERR_TOO_DEEP, 0},
+      {u"1+" + Nested(40), SCRIPT_ERR_TOO_DEEP, 0},
+  };
+  OnPhone([&] {
+    RecordedPage page;
+    SetVar(&page->vars, u"$a", 2, half.c_str(), static_cast<int>(half.size()));
+    for (const Case& c : cases) {
+      page->errorCode = 0;
+      ScriptValue out = {};
+      const BOOL ok = EvalExpr(page.get(), c.expr.c_str(), static_cast<int>(c.expr.size()), &out);
+      EXPECT_EQ(ok, c.error == 0) << ToUtf8(c.expr.substr(0, 20));
+      EXPECT_EQ(page->errorCode, c.error) << ToUtf8(c.expr.substr(0, 20));
+      EXPECT_EQ(static_cast<size_t>(out.len), c.length) << ToUtf8(c.expr.substr(0, 20));
+      EXPECT_EQ(out.text[out.len], 0);
+      FreeValue(&out);
+    }
+    // The first error of a page stays the one it reports.
+    page->errorCode = SCRIPT_ERR_ARG_COUNT;
+    ScriptValue out = {};
+    EXPECT_FALSE(EvalExpr(page.get(), u"$a.$a.$a", 8, &out));
+    EXPECT_EQ(page->errorCode, SCRIPT_ERR_ARG_COUNT);
+    FreeValue(&out);
   });
 }
 

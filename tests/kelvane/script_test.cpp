@@ -108,7 +108,34 @@ TEST_F(ScriptTest, StructureErrorsCarryTheLineOfTheirTag) {
     EXPECT_EQ(r.error, c.error) << ToUtf8(c.script);
     EXPECT_EQ(r.line, c.line) << ToUtf8(c.script);
   }
-  EXPECT_EQ(Run(std::u16string(TAG_TEXT_MAX + 1, u' ')).error, SCRIPT_ERR_STREAM);
+  EXPECT_EQ(Run(std::u16string(TAG_TEXT_MAX + 1, u' ')).error, SCRIPT_ERR_FILE_TOO_LARGE);
+}
+
+// A value holds what the page builds, however many steps build it; past the longest value, or
+// with parentheses nested too deep, the build stops with the line of the tag.
+TEST_F(ScriptTest, ValuesHoldWhatThePageBuildsOrStopItWithTheirLine) {
+  const std::u16string hundred(100, u'x');
+  Result built = Run(InMain(u"<while:($i<24)><set:$s,$s.\"" + hundred + u"\"><set:$i,$i+1></while>"
+                            u"<string:length,$n,$s><echo:$n.\":\"><echo:$s>"));
+  EXPECT_EQ(built.error, 0);
+  EXPECT_EQ(built.body, "2400:" + ToUtf8(std::u16string(2400, u'x')));
+
+  struct Case {
+    std::u16string main;
+    int error;
+    DWORD line;
+  };
+  const Case cases[] = {
+      {u"<set:$s,\"x\">\n<while:1>\n<set:$s,$s.$s>\n</while>", SCRIPT_ERR_VALUE_TOO_LONG, 3},
+      {u"<set:$s,\"x\"><while:1><set:$s,$s.$s></while>", SCRIPT_ERR_VALUE_TOO_LONG, 1},
+      {u"\n\n<echo:" + std::u16string(33, u'(') + u"1" + std::u16string(33, u')') + u">", SCRIPT_ERR_TOO_DEEP, 3},
+      {u"\n<if:" + std::u16string(40, u'(') + u"1" + std::u16string(40, u')') + u"><echo:\"x\"></if>", SCRIPT_ERR_TOO_DEEP, 2},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(InMain(c.main));
+    EXPECT_EQ(r.error, c.error) << ToUtf8(c.main.substr(0, 40));
+    EXPECT_EQ(r.line, c.line) << ToUtf8(c.main.substr(0, 40));
+  }
 }
 
 TEST_F(ScriptTest, ErrorPageReplacesThePartialPage) {
@@ -152,6 +179,15 @@ TEST_F(ScriptTest, BranchesSkipNestedIfsAsAWhole) {
       u"<echo:\"B\"><if:0><echo:\"b1\"><else><echo:\"b2\"></if><if:1><echo:\"b3\"></if></if><echo:\"end\">";
   EXPECT_EQ(Run(InMain(u"<set:$c,0>" + branch)).body, "Bb2b3end");
   EXPECT_EQ(Run(InMain(u"<set:$c,1>" + branch)).body, "Aa1end");
+  // However deep the ifs inside a false branch nest, none of them runs, nor the branch.
+  for (int depth : {254, 255, 256, 300, 1000}) {
+    std::u16string deep = u"<if:0>";
+    for (int k = 0; k < depth; ++k) deep += u"<if:1>";
+    deep += u"<echo:\"inner\">";
+    for (int k = 0; k < depth; ++k) deep += u"</if>";
+    deep += u"<echo:\"branch\"><else><echo:\"else\"></if><echo:\"end\">";
+    EXPECT_EQ(Run(InMain(deep)).body, "elseend") << depth;
+  }
   // An if left open skips everything up to the end of the script, which still ends the build.
   Result open = Run(u"<kelplugin><main><if:0><echo:\"x\"></main><header:\"Title\",\"t\"></kelplugin>");
   EXPECT_EQ(open.error, 0);

@@ -26,9 +26,10 @@ class SystemValuesTest : public DeviceTest {
     std::string v;
     OnPhone([&] {
       RecordedPage page;
-      ScriptValue out;
+      ScriptValue out = {};
       GetSystemValue(page.get(), name.c_str(), static_cast<int>(name.size()), &out);
       v = ToUtf8(std::u16string(out.text, static_cast<size_t>(out.len)));
+      FreeValue(&out);
     });
     return v;
   }
@@ -67,9 +68,10 @@ TEST_F(SystemValuesTest, MemoryAndPowerAreReadFresh) {
     MEMORYSTATUS m = {};
     GlobalMemoryStatus(&m);
     RecordedPage page;
-    ScriptValue out;
+    ScriptValue out = {};
     GetSystemValue(page.get(), u"Mem_MemoryLoad", 14, &out);
     EXPECT_EQ(StrToInt(out.text), static_cast<int>(m.dwMemoryLoad));
+    FreeValue(&out);
   });
 }
 
@@ -108,11 +110,13 @@ TEST_F(SystemValuesTest, SystemAndLocalTime) {
   OnPhone([] {
     // Every reference reads the clock again.
     RecordedPage page;
-    ScriptValue a, b;
+    ScriptValue a = {}, b = {};
     GetSystemValue(page.get(), u"LocalSecond", 11, &a);
     Sleep(2000);
     GetSystemValue(page.get(), u"LocalSecond", 11, &b);
     EXPECT_EQ(StrToInt(b.text) - StrToInt(a.text), 2);
+    FreeValue(&a);
+    FreeValue(&b);
   });
 }
 

@@ -62,7 +62,10 @@ TEST_F(PluginCheckTest, ReportsOkOrTheErrorPagesCodeMessageAndLine) {
       {u"<kelplugin>\n<main>\n\n<set:$a></main></kelplugin>", "Error 7: Invalid number of arguments on line 4\n", 1},
       {u"<kelplugin><main>\n<nope></main></kelplugin>", "Error 2: Undefine tag name on line 2\n", 1},
       {u"", "Error 9: Unexpected end on line 1\n", 1},
-      {std::u16string(70000, u' '), "Error 14: File not found or Stream error on line 1\n", 1},
+      {std::u16string(70000, u' '), "Error 15: File too large on line 1\n", 1},
+      // A script holds at most 65535 code units.
+      {std::u16string(65536, u' '), "Error 15: File too large on line 1\n", 1},
+      {u"<kelplugin><main></main></kelplugin>" + std::u16string(65535 - 36, u' '), "OK\n", 0},
   };
   for (const Case& c : cases) {
     const std::string file = Write("myplugin/index.plug", c.script);

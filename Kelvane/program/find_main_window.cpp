@@ -1,0 +1,17 @@
+// Finding the running program's main window from any program of the phone.
+#include "program/program.h"
+#include "core/messages.h"
+
+static BOOL CALLBACK TakeMainWindow(HWND hwnd, LPARAM found) {
+  if (GetWindow(hwnd, GW_OWNER) || GetWindowTextLengthW(hwnd) != 0) return TRUE;
+  WCHAR className[32];
+  if (!GetClassNameW(hwnd, className, 32) || lstrcmpiW(className, KEL_MAIN_CLASS) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
+HWND FindMainWindow() {
+  HWND found;
+  EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
