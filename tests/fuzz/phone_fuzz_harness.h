@@ -7,9 +7,8 @@
 #include <memory>
 
 #include <kel/device.h>
+#include <kel/sim/scenario_runner.h>
 #include <windows.h>
-
-#include "device_test.h"
 
 namespace kel::fuzz {
 
@@ -18,6 +17,7 @@ class PhoneHarness {
   PhoneHarness() {
     DeviceOptions options;
     options.stateDir = dir_.Path();
+    if (options.stateDir.empty()) std::abort();
     phone_ = std::make_unique<Device>(options);
     if (!phone_->PowerOn()) std::abort();
     phone_->RegisterProgram(u"\\Windows\\fuzzhost.exe", [this](HINSTANCE, LPWSTR) {
@@ -45,7 +45,7 @@ class PhoneHarness {
   }
 
  private:
-  test::TempDir dir_;
+  sim::TemporaryFolder dir_;
   std::unique_ptr<Device> phone_;
   std::function<void()> work_;
   bool hostStarted_ = false;

@@ -1,6 +1,7 @@
 // Stores values of any type and size under the program's setting names, then runs the start-up
 // reads: every field keeps its terminator and its range, and no read goes past its buffer.
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "phone_fuzz_harness.h"

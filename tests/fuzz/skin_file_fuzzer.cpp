@@ -2,6 +2,7 @@
 // or keeps bounded lists of terminated names, known box kinds and colours within 24 bits, and
 // every image placement is worked out without overflow.
 #include <cstdlib>
+#include <cstring>
 
 #include "phone_fuzz_harness.h"
 

@@ -1,6 +1,9 @@
 // The phone's file calls with their errors: open files, folders, copies, moves, deletions, the
 // device's own attributes, byte files and the special folders.
 #include <cstdio>
+#include <functional>
+
+#include <kel/kernel_tables.h>
 
 #include "files_test_support.h"
 
@@ -144,6 +147,44 @@ TEST_F(FilesTest, HandlesCloseWhenTheirProcessEnds) {
   WIN32_FIND_DATAW data;
   EXPECT_FALSE(FindNextFileW(search, &data));
   EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+}
+
+// A file open through a handle or a stream is neither renamed nor deleted, nor is the folder
+// holding it moved, as the phone refuses; a stream its process left open closes with it.
+TEST_F(FilesTest, AnOpenFileStaysWhereItIsUntilItCloses) {
+  using Open = std::function<std::function<void()>(const char16_t*)>;
+  const Open byHandle = [](const char16_t* path) -> std::function<void()> {
+    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, HANDLE());
+    return [h] { CloseHandle(h); };
+  };
+  const Open byStream = [](const char16_t* path) -> std::function<void()> {
+    FILE* f = _wfopen(path, u"rb");
+    return [f] { std::fclose(f); };
+  };
+  for (const Open& open : {byHandle, byStream}) {
+    OnPhone([&] {
+      CreateDirectoryW(u"\\Temp\\held", nullptr);
+      ASSERT_TRUE(PutText(u"\\Temp\\held\\a.txt", "kept"));
+      const std::function<void()> close = open(u"\\Temp\\held\\a.txt");
+      EXPECT_FALSE(DeleteFileW(u"\\Temp\\held\\a.txt"));
+      EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+      EXPECT_FALSE(MoveFileW(u"\\Temp\\held\\a.txt", u"\\Temp\\held\\b.txt"));
+      EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+      EXPECT_FALSE(MoveFileW(u"\\Temp\\held", u"\\Temp\\moved"));
+      EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+      EXPECT_EQ(GetText(u"\\Temp\\held\\a.txt"), "kept");
+      close();
+      EXPECT_TRUE(MoveFileW(u"\\Temp\\held\\a.txt", u"\\Temp\\held\\b.txt"));
+      EXPECT_TRUE(DeleteFileW(u"\\Temp\\held\\b.txt"));
+      EXPECT_TRUE(RemoveDirectoryW(u"\\Temp\\held"));
+    });
+  }
+  OnPhone([] {
+    ASSERT_TRUE(PutText(u"\\Temp\\left.txt", "left"));
+    ASSERT_NE(_wfopen(u"\\Temp\\left.txt", u"rb"), nullptr);  // never closed by its program
+  });
+  EXPECT_EQ(KernelTableSizes(Phone()).openFiles, 0u);
+  OnPhone([] { EXPECT_TRUE(DeleteFileW(u"\\Temp\\left.txt")); });
 }
 
 // --- folders, copies, moves and deletions ----------------------------------------------------------

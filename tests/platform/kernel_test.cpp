@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <kel/kernel_tables.h>
+
 #include "device_test.h"
 #include <windows.h>
 
@@ -171,6 +173,53 @@ TEST_F(KernelTest, ThreadsEndWithExitCodesAndCanBeStoppedForGood) {
     EXPECT_EQ(WaitForSingleObject(quick, 0), WAIT_FAILED);
     CloseHandle(exits);
     CloseHandle(sleeper);
+  });
+}
+
+// Ended processes, finished threads and threads stopped for good are let go once nothing
+// refers to them, and their exit codes stay known for a while; window classes that go give
+// their atoms back, so that a program may register its class any number of times.
+TEST_F(KernelTest, WhatEndsIsLetGo) {
+  Phone().RegisterProgram(u"\\Windows\\blocked.exe", [](HINSTANCE, LPWSTR) {
+    CreateThread(nullptr, 0, [](LPVOID) -> DWORD { Sleep(INFINITE); return 0; }, nullptr, 0, nullptr);
+    HANDLE named = CreateEventW(nullptr, TRUE, FALSE, u"blocked");
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"Blocked";
+    RegisterClassW(&wc);
+    Sleep(INFINITE);  // ended from outside
+    CloseHandle(named);
+    return 0;
+  });
+  const KernelTables before = KernelTableSizes(Phone());
+  DWORD last = 0;
+  for (int i = 0; i < 50; ++i) {
+    last = Phone().StartProcess(u"\\Windows\\blocked.exe", u"");
+    Phone().RunUntilIdle();
+    OnPhone([last] {
+      HANDLE p = OpenProcess(0, FALSE, last);
+      TerminateProcess(p, 7);
+      CloseHandle(p);
+    });
+  }
+  const KernelTables after = KernelTableSizes(Phone());
+  EXPECT_EQ(after.processes, before.processes);
+  EXPECT_EQ(after.threads, before.threads);
+  EXPECT_EQ(after.handles, before.handles);
+  EXPECT_EQ(after.windowClasses, before.windowClasses);
+  EXPECT_EQ(after.namedEvents, before.namedEvents);
+  DWORD code = 0;
+  EXPECT_TRUE(Phone().ProcessExitCode(last, &code));
+  EXPECT_EQ(code, 7u);
+
+  OnPhone([] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"Again";
+    for (int i = 0; i < 20'000; ++i) {
+      ASSERT_NE(RegisterClassW(&wc), 0) << "registration " << i;
+      ASSERT_TRUE(UnregisterClassW(u"Again", HINSTANCE()));
+    }
   });
 }
 

@@ -47,11 +47,54 @@ TEST_F(ModulesTest, ALibraryAttachesOncePerProcessAndDetachesOnTheLastFree) {
     EXPECT_TRUE(FreeLibrary(a));
     EXPECT_FALSE(FreeLibrary(a));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-    // The image stays with the phone, so its state carries over to the next load.
+    // The last reference gone, the image went with it: the next load starts afresh.
+    EXPECT_FALSE(GetProcAddressW(a, u"TestAttachCount"));
     HMODULE c = LoadLibraryW(kTestLibrary);
-    EXPECT_EQ(count(), 201);
+    ASSERT_TRUE(c);
+    auto again = reinterpret_cast<CountProc>(GetProcAddressW(c, u"TestAttachCount"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again(), 100);
     FreeLibrary(c);
   });
+}
+
+// An image that code may still run in stays mapped, and its state carries over to the next
+// load: a thread of the process was stopped for good and has not unwound yet (it does once no
+// thread can run), or a window class still has its procedure there (reported in the journal).
+TEST_F(ModulesTest, AnImageStaysWhileCodeMayStillRunInIt) {
+  const auto loadFreeLoad = [](const std::function<void(HMODULE)>& between) {
+    HMODULE m = LoadLibraryW(kTestLibrary);
+    if (!m) return -1;
+    between(m);
+    FreeLibrary(m);
+    HMODULE again = LoadLibraryW(kTestLibrary);
+    auto count = reinterpret_cast<CountProc>(GetProcAddressW(again, u"TestAttachCount"));
+    const int result = count ? count() : -1;
+    FreeLibrary(again);
+    return result;
+  };
+  EXPECT_EQ(RunOnThread([&] {
+              return DWORD(loadFreeLoad([](HMODULE) {
+                HANDLE t = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { Sleep(INFINITE); return 0; }, nullptr, 0, nullptr);
+                Sleep(10);
+                TerminateThread(t, 0);
+                CloseHandle(t);
+              }));
+            }),
+            201u);
+  EXPECT_FALSE(Phone().JournalContains("module-kept"));
+  // Unwound since, the thread let the image go.
+  EXPECT_EQ(RunOnThread([&] { return DWORD(loadFreeLoad([](HMODULE) {})); }), 100u);
+  EXPECT_EQ(RunOnThread([&] {
+              return DWORD(loadFreeLoad([](HMODULE m) {
+                WNDCLASSW wc{};
+                wc.lpfnWndProc = reinterpret_cast<WNDPROC>(GetProcAddressW(m, u"TestOwnString"));
+                wc.lpszClassName = u"LeftBehind";
+                RegisterClassW(&wc);
+              }));
+            }),
+            201u);
+  EXPECT_TRUE(Phone().JournalContains("module-kept \\Program Files\\Test\\testlib.dll"));
 }
 
 TEST_F(ModulesTest, AModulesFileStaysWhileAProcessHoldsItAndIsMappedAnewAfterwards) {
@@ -74,16 +117,14 @@ TEST_F(ModulesTest, AModulesFileStaysWhileAProcessHoldsItAndIsMappedAnewAfterwar
     FreeLibrary(m);
   });
   // Once no process holds it, the file may be replaced: the next load maps the new file, with
-  // state of its own, while the old image stays usable.
+  // state of its own.
   ASSERT_TRUE(sim::InstallFile(Phone(), "testlib.dll", kTestLibrary));
   OnPhone([&] {
     HMODULE m = LoadLibraryW(kTestLibrary);
     ASSERT_TRUE(m);
     auto fresh = reinterpret_cast<CountProc>(GetProcAddressW(m, u"TestAttachCount"));
     ASSERT_TRUE(fresh);
-    EXPECT_NE(fresh, count);
     EXPECT_EQ(fresh(), 100);
-    EXPECT_EQ(count(), 101);
     FreeLibrary(m);
     EXPECT_TRUE(DeleteFileW(kTestLibrary));
     EXPECT_FALSE(LoadLibraryW(kTestLibrary));

@@ -122,7 +122,8 @@ class Device {
                        const KelResourceTable* resources = nullptr);
   // Starts a process as the shell would; returns its id, 0 when it could not start.
   DWORD StartProcess(std::u16string_view devicePath, std::u16string_view commandLine);
-  // The exit code of a process (STILL_ACTIVE while it runs); false for an unknown id.
+  // The exit code of a process (STILL_ACTIVE while it runs); false for an unknown id. An ended
+  // process is let go once nothing refers to it; the exit codes of the last 64 stay known.
   bool ProcessExitCode(DWORD processId, DWORD* exitCode) const;
   // Runs fn as the only thread of a new process named name, until fn returns; the clock moves
   // as the thread waits. Returns fn's result, or ~0u when it never finished within maxMs.

@@ -68,7 +68,10 @@ DeviceCore::DeviceCore(Device& d)
     : device(d),
       scheduler(d, d.Options().clock, d.Options().spinPollLimit, d.Options().spinSeconds),
       processes(scheduler, nextId) {
-  scheduler.OnThreadEnd([this](SimThread& t) { processes.ThreadEnded(t); });
+  scheduler.OnThreadEnd([this](SimThread& t) {
+    comInits.erase(t.id);  // a thread that never uninitialised leaves nothing
+    processes.ThreadEnded(t);
+  });
   processes.OnProcessEnd([this](Process& p) {
     for (auto it = localBlocks.begin(); it != localBlocks.end();) {
       if (it->second.owner == p.id) {
@@ -80,10 +83,24 @@ DeviceCore::DeviceCore(Device& d)
     }
     p.localBytes = 0;
     handles.CloseAllOf(p.id);
-    if (Module* m = modules->Get(p.instance)) modules->Release(*m);
-    for (auto& [library, count] : p.libraries) modules->Release(*library);
+    files->Open().CloseStreamsOf(p.id);
+  });
+}
+
+void DeviceCore::ReleaseModulesLast() {
+  // After every other table has let go of the process (its windows, classes and drawing
+  // objects may point into its modules), its modules go.
+  processes.OnProcessEnd([this](Process& p) {
+    // A thread that has not finished was stopped for good, or is stopping itself now
+    // (ExitProcess): until it has unwound it may have frames in the code.
+    bool codeMayRun = false;
+    for (const auto& weak : p.threads)
+      if (auto t = weak.lock(); t && t->state != ThreadState::Finished) codeMayRun = true;
+    if (Module* m = modules->Get(p.instance)) modules->Release(*m, codeMayRun);
+    for (auto& [library, count] : p.libraries) modules->Release(*library, codeMayRun);
     p.libraries.clear();
   });
+  scheduler.OnUnwound([this] { modules->UnloadAwaiting(); });
 }
 
 DeviceCore::~DeviceCore() {
@@ -156,6 +173,7 @@ bool Device::PowerOn() {
   core.windows = std::make_unique<WindowManager>(core);
   core.notifyIcons = std::make_unique<NotifyIconTable>(core);
   core.controls = std::make_unique<Controls>(core);
+  core.ReleaseModulesLast();
   bool firstBoot = core.files->FirstBoot();
   if (firstBoot) core.files->LayOutStandardFolders();
   for (const std::u16string& name : BuiltinModuleNames())
@@ -343,6 +361,10 @@ DWORD Device::StartProcess(std::u16string_view devicePath, std::u16string_view c
   auto t = core.processes.StartThread(
       *p, ToUtf8(m->name), [raw, entry] { return static_cast<DWORD>(entry(raw->instance, raw->commandLine.data())); },
       3, true);
+  if (!t) {
+    core.processes.Terminate(*p, ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
   p->mainThread = t->id;
   core.scheduler.Resume(t.get());
   std::string line = "start " + ToUtf8(m->path);
@@ -352,10 +374,7 @@ DWORD Device::StartProcess(std::u16string_view devicePath, std::u16string_view c
 }
 
 bool Device::ProcessExitCode(DWORD processId, DWORD* exitCode) const {
-  auto p = core_ ? core_->processes.Find(processId) : nullptr;
-  if (!p) return false;
-  *exitCode = p->exitCode;
-  return true;
+  return core_ && core_->processes.ExitCode(processId, exitCode);
 }
 
 DWORD Device::RunOnThread(const std::function<DWORD()>& fn, uint32_t maxMs, std::u16string_view name) {
@@ -363,6 +382,10 @@ DWORD Device::RunOnThread(const std::function<DWORD()>& fn, uint32_t maxMs, std:
   DeviceCore& core = *core_;
   auto p = core.processes.Create(std::u16string(name), u"");
   auto t = core.processes.StartThread(*p, "test", fn, 3, true);
+  if (!t) {
+    Fault("RunOnThread: the host could not make another thread");
+    return ~0u;
+  }
   p->mainThread = t->id;
   core.scheduler.Resume(t.get());
   auto finished = [&t] { return t->state == ThreadState::Finished || t->state == ThreadState::Parked; };

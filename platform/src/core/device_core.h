@@ -48,7 +48,6 @@ struct DeviceCore {
   DWORD hostLastError = 0;  // GetLastError of the host context
   DWORD waveVolume = 0;        // the sound driver's wave-out volume, once read or set
   bool waveVolumeKnown = false;
-  int64_t utcAtPowerOn = 0;
   // Blocks of LocalAlloc: the handle is an id, so that it stays 32 bits wide.
   struct LocalBlock {
     void* data;
@@ -57,8 +56,13 @@ struct DeviceCore {
   };
   std::map<uint32_t, LocalBlock> localBlocks;
   uint32_t localNext = 0x10000;
-  size_t LocalBytesInUse() const;  // the clock: UTC milliseconds since 1601 at tick count 0
+  size_t LocalBytesInUse() const;
 
+  // Registers the release of a process's modules at its end, after every other table's.
+  void ReleaseModulesLast();
+
+  // The clock: UTC milliseconds since 1601 at tick count 0.
+  int64_t utcAtPowerOn = 0;
   int64_t UtcNow() const { return utcAtPowerOn + static_cast<int64_t>(scheduler.Now()); }
   int TimeZoneBias() const { return device.Options().condition.timeZoneBiasMinutes; }
 };

@@ -1,9 +1,11 @@
-// Byte files of the C runtime on phone paths.
+// Byte files of the C runtime on phone paths. A stream is the host's own, over a file the phone
+// knows is open until the stream closes.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "files/api_support.h"
@@ -37,6 +39,38 @@ bool ParseMode(const WCHAR* mode, OpenMode* out) {
   return true;
 }
 
+// A stream's file: the phone knows it is open until the stream is closed.
+struct StreamFile {
+  int fd;
+};
+
+ssize_t ReadStream(void* cookie, char* buffer, size_t size) {
+  size_t done = 0;
+  return ReadAll(static_cast<StreamFile*>(cookie)->fd, buffer, size, &done) ? static_cast<ssize_t>(done) : -1;
+}
+
+ssize_t WriteStream(void* cookie, const char* buffer, size_t size) {
+  size_t done = 0;
+  return WriteAll(static_cast<StreamFile*>(cookie)->fd, buffer, size, &done) ? static_cast<ssize_t>(done) : -1;
+}
+
+int SeekStream(void* cookie, off64_t* offset, int whence) {
+  const off64_t at = ::lseek64(static_cast<StreamFile*>(cookie)->fd, *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int CloseStream(void* cookie) {
+  auto* file = static_cast<StreamFile*>(cookie);
+  // Closed after its phone switched off (or by the phone itself as it does), there is no
+  // table left to tell.
+  if (DeviceCore* core = CorePtr()) core->files->Open().Remove(file);
+  const int result = ::close(file->fd);
+  delete file;
+  return result;
+}
+
 }  // namespace
 
 FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
@@ -55,10 +89,14 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
   if (m.kind == 'w') flags |= O_CREAT | O_TRUNC;
   if (m.kind == 'a') flags |= O_CREAT | O_APPEND;
   UniqueFd fd(::open(e.host.c_str(), flags, 0644));
-  if (!fd.Valid()) return Fail(ErrorFromErrno(errno), static_cast<FILE*>(nullptr));
-  FILE* file = ::fdopen(fd.Get(), m.text.c_str());
+  struct stat info {};
+  if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0) return Fail(ErrorFromErrno(errno), static_cast<FILE*>(nullptr));
+  auto cookie = std::make_unique<StreamFile>(StreamFile{fd.Get()});
+  FILE* file = ::fopencookie(cookie.get(), m.text.c_str(), {ReadStream, WriteStream, SeekStream, CloseStream});
   if (!file) return Fail(ERROR_NOT_ENOUGH_MEMORY, static_cast<FILE*>(nullptr));
   fd.Release();  // the stream owns it now
+  Files().Open().Add(cookie.get(), info, e.phone, HandleOwner(), file);
+  cookie.release();  // CloseStream frees it
   if (!e.exists) Files().SetExtraAttributes(e.phone, 0);  // nothing of an earlier file of that name stays
   SetLastError(ERROR_SUCCESS);
   return file;

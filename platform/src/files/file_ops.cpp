@@ -64,7 +64,7 @@ BOOL DeleteFileW(LPCWSTR path) {
   if (!e.exists) return Fail(ERROR_FILE_NOT_FOUND, FALSE);
   // Folders go with RemoveDirectoryW only.
   if (e.IsDirectory() || (Files().Attributes(e.phone, e.info) & kUnwritable)) return Fail(ERROR_ACCESS_DENIED, FALSE);
-  if (!MayChange(e)) return FALSE;
+  if (Files().Open().IsOpen(e.info) || !MayChange(e)) return Fail(ERROR_SHARING_VIOLATION, FALSE);
   if (::unlink(e.host.c_str()) != 0) return Fail(ErrorFromErrno(errno), FALSE);
   Files().ForgetExtraAttributes(e.phone);
   return TRUE;
@@ -106,6 +106,10 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to) {
   if (source.IsRoot() || Files().HoldsRom(source.phone) || Inside(target.phone, source.phone))
     return Fail(ERROR_ACCESS_DENIED, FALSE);
   if (source.phone == target.phone) return TRUE;
+  // Neither an open file nor a folder holding one moves.
+  if ((!source.IsDirectory() && Files().Open().IsOpen(source.info)) ||
+      (source.IsDirectory() && Files().Open().AnyInside(source.phone)))
+    return Fail(ERROR_SHARING_VIOLATION, FALSE);
   // A new spelling of the same name renames it; anything else there stays and the move fails.
   bool respelled = FoldCase(source.phone) == FoldCase(target.phone);
   if (target.exists && !respelled) return Fail(ERROR_ALREADY_EXISTS, FALSE);

@@ -12,6 +12,7 @@
 
 #include "files/attribute_store.h"
 #include "files/folder_index.h"
+#include "files/open_files.h"
 #include <plat/types.h>
 
 namespace kel {
@@ -77,6 +78,10 @@ class FileSystem {
   // True when anything at or below a phone path is in ROM.
   bool HoldsRom(std::u16string_view phonePath) const;
 
+  // The files programs have open.
+  OpenFiles& Open() { return open_; }
+  const OpenFiles& Open() const { return open_; }
+
   // Writes a file (creating its folders) as the phone's own, e.g. a built-in program in ROM.
   bool PutFile(std::u16string_view phonePath, const void* data, size_t size, DWORD extraAttributes);
 
@@ -87,6 +92,7 @@ class FileSystem {
   std::filesystem::path root_;
   AttributeStore attributes_;
   mutable FolderIndex names_;
+  OpenFiles open_;
   bool firstBoot_ = false;
 };
 

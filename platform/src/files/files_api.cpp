@@ -12,9 +12,13 @@ using namespace kel;
 
 namespace {
 
+// An open file; the phone knows it is open for as long as the object lives.
 class FileObject final : public KernelObject {
  public:
   FileObject(UniqueFd fd, bool read, bool write) : fd_(std::move(fd)), read_(read), write_(write) {}
+  ~FileObject() override {
+    if (DeviceCore* core = CorePtr()) core->files->Open().Remove(this);
+  }
   int Fd() const { return fd_.Get(); }
   bool CanRead() const { return read_; }
   bool CanWrite() const { return write_; }
@@ -60,7 +64,11 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPVOID, DWORD creation, DW
     Files().SetExtraAttributes(e.phone, given);  // nothing of an earlier file of that name stays
   else if (creation == CREATE_ALWAYS)
     Files().SetExtraAttributes(e.phone, Files().ExtraAttributes(e.phone) | given);
-  HANDLE handle = Core().handles.Add(std::make_shared<FileObject>(std::move(fd), read, write), HandleOwner());
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) return Fail(ErrorFromErrno(errno), INVALID_HANDLE_VALUE);
+  auto object = std::make_shared<FileObject>(std::move(fd), read, write);
+  Files().Open().Add(object.get(), info, e.phone, HandleOwner());
+  HANDLE handle = Core().handles.Add(std::move(object), HandleOwner());
   SetLastError(e.exists && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
 }

@@ -78,6 +78,7 @@ class HandleTable {
   }
   bool Close(HANDLE handle);
   void CloseAllOf(DWORD ownerProcess);
+  size_t Count() const { return entries_.size(); }
 
  private:
   struct Entry {

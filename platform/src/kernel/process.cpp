@@ -1,8 +1,11 @@
 #include "kernel/process.h"
 
+#include <algorithm>
+
 namespace kel {
 
 std::shared_ptr<Process> ProcessTable::Create(std::u16string modulePath, std::u16string commandLine) {
+  std::erase_if(processes_, [](const auto& entry) { return entry.second.expired(); });
   auto p = std::make_shared<Process>();
   p->id = NewId();
   p->modulePath = std::move(modulePath);
@@ -13,21 +16,37 @@ std::shared_ptr<Process> ProcessTable::Create(std::u16string modulePath, std::u1
 
 std::shared_ptr<Process> ProcessTable::Find(DWORD id) const {
   auto it = processes_.find(id);
-  return it == processes_.end() ? nullptr : it->second;
+  return it == processes_.end() ? nullptr : it->second.lock();
+}
+
+size_t ProcessTable::Count() const {
+  return static_cast<size_t>(
+      std::count_if(processes_.begin(), processes_.end(), [](const auto& entry) { return !entry.second.expired(); }));
+}
+
+bool ProcessTable::ExitCode(DWORD id, DWORD* exitCode) const {
+  if (auto p = Find(id)) {
+    *exitCode = p->exitCode;
+    return true;
+  }
+  for (const auto& [ended, code] : recentExits_) {
+    if (ended != id) continue;
+    *exitCode = code;
+    return true;
+  }
+  return false;
 }
 
 Process* ProcessTable::OfThread(const SimThread* thread) const {
-  if (!thread) return nullptr;
-  auto p = thread->process.lock();
-  return p.get();
+  return thread ? thread->process.get() : nullptr;
 }
 
 Process* ProcessTable::Current() const { return OfThread(Scheduler::Current()); }
 
 std::vector<std::shared_ptr<Process>> ProcessTable::All() const {
   std::vector<std::shared_ptr<Process>> all;
-  for (const auto& [id, p] : processes_)
-    if (!p->ended) all.push_back(p);
+  for (const auto& [id, weak] : processes_)
+    if (auto p = weak.lock(); p && !p->ended) all.push_back(std::move(p));
   return all;
 }
 
@@ -37,7 +56,10 @@ std::shared_ptr<SimThread> ProcessTable::StartThread(Process& process, std::stri
   auto owner = Find(process.id);
   if (!owner || process.ended) return nullptr;
   auto t = scheduler_.Create(owner, std::move(name), std::move(body), priority, true);
+  if (!t) return nullptr;
   t->id = NewId();
+  // Threads that are gone leave no trace in a process that runs for long.
+  std::erase_if(process.threads, [](const std::weak_ptr<SimThread>& w) { return w.expired(); });
   process.threads.push_back(t);
   if (!suspended) scheduler_.Resume(t.get());
   return t;
@@ -65,6 +87,8 @@ void ProcessTable::Terminate(Process& process, DWORD exitCode) {
 void ProcessTable::End(Process& process, DWORD exitCode) {
   process.ended = true;
   process.exitCode = exitCode;
+  recentExits_.emplace_back(process.id, exitCode);
+  if (recentExits_.size() > kRecentExits) recentExits_.pop_front();
   // Every other thread of the process stops for good; the calling thread, if it is one of them,
   // goes on to its own end.
   SimThread* self = Scheduler::Current();

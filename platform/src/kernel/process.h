@@ -1,6 +1,7 @@
 // Simulated processes: a program module, a command line, threads, local memory and an exit code.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +34,11 @@ class ProcessTable {
   ProcessTable(Scheduler& scheduler, DWORD& nextId) : scheduler_(scheduler), nextId_(nextId) {}
 
   std::shared_ptr<Process> Create(std::u16string modulePath, std::u16string commandLine);
+  // A process that runs, or that ended and is still referred to (by its threads or a handle).
   std::shared_ptr<Process> Find(DWORD id) const;
+  // The exit code of a process that runs, or ended not long ago (the last kRecentExits).
+  bool ExitCode(DWORD id, DWORD* exitCode) const;
+  static constexpr size_t kRecentExits = 64;
   Process* OfThread(const SimThread* thread) const;
   // The process of the calling thread, or null in the host context.
   Process* Current() const;
@@ -45,6 +50,8 @@ class ProcessTable {
   void ThreadEnded(SimThread& thread);
   void OnProcessEnd(std::function<void(Process&)> hook) { endHooks_.push_back(std::move(hook)); }
   std::vector<std::shared_ptr<Process>> All() const;
+  // Processes still referred to, running or not.
+  size_t Count() const;
   DWORD NewId() { return nextId_ += 4; }
 
  private:
@@ -52,7 +59,9 @@ class ProcessTable {
 
   Scheduler& scheduler_;
   DWORD& nextId_;
-  std::map<DWORD, std::shared_ptr<Process>> processes_;
+  // A process lives while its threads or handles to it do; an ended one is let go with them.
+  std::map<DWORD, std::weak_ptr<Process>> processes_;
+  std::deque<std::pair<DWORD, DWORD>> recentExits_;  // process id, exit code
   std::vector<std::function<void(Process&)>> endHooks_;
 };
 

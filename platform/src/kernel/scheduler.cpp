@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace kel {
 
@@ -68,15 +69,20 @@ Time Scheduler::Now() const {
 
 std::shared_ptr<SimThread> Scheduler::Create(std::shared_ptr<Process> process, std::string name,
                                              std::function<DWORD()> body, int priority, bool suspended) {
+  Reap();
   auto t = std::make_shared<SimThread>();
-  t->process = process;
+  t->process = std::move(process);
   t->name = std::move(name);
   t->priority = Level(priority);
   t->body_ = std::move(body);
   t->owner_ = this;
-  threads_.push_back(t);
   SimThread* raw = t.get();
-  raw->host_ = std::thread([this, raw] { ThreadMain(raw); });
+  try {
+    raw->host_ = std::thread([this, raw] { ThreadMain(raw); });
+  } catch (const std::system_error&) {
+    return nullptr;  // the host is out of threads or memory for their stacks
+  }
+  threads_.push_back(t);
   if (!suspended) MakeReady(raw, kTimedOut);
   return t;
 }
@@ -146,8 +152,12 @@ void Scheduler::SwitchAway(SimThread* me) {
   me->cpu_.acquire();
   t_current = me;
   me->polls_ = 0;
-  // Switching off: unwind this thread's stack while it holds the CPU (once only).
-  if (me->kill_ && !me->ending_) pthread_exit(nullptr);
+  // Stopped for good or switching off: unwind this thread's stack while it holds the CPU (once
+  // only), as the host, so that no destructor on the way can block.
+  if (me->kill_ && !me->ending_) {
+    t_current = nullptr;
+    pthread_exit(nullptr);
+  }
 }
 
 int Scheduler::Wait(std::span<WaitChannel* const> channels, Time deadline) {
@@ -195,10 +205,9 @@ void Scheduler::Park(SimThread* t, DWORD exitCode) {
   t->state = ThreadState::Parked;
   for (auto& hook : endHooks_) hook(*t);
   t->finished.WakeAll();
-  if (t == t_current) {
-    // A thread stopping itself waits here until the phone is switched off.
-    SwitchAway(t);
-  }
+  if (!shuttingDown_) unwind_.push_back(t);
+  // A thread stopping itself gives the CPU away here, and unwinds from here.
+  if (t == t_current) SwitchAway(t);
 }
 
 [[noreturn]] void Scheduler::ExitCurrent(DWORD exitCode) {
@@ -212,6 +221,7 @@ void Scheduler::Finish(SimThread* t, DWORD exitCode) {
   bool tell = t->state != ThreadState::Parked && !t->kill_;
   if (t->exitCode == 0x103) t->exitCode = exitCode;
   t->state = ThreadState::Finished;
+  ++finished_;
   if (tell) {
     for (auto& hook : endHooks_) hook(*t);
     t->finished.WakeAll();
@@ -239,14 +249,52 @@ void Scheduler::ThreadMain(SimThread* t) {
 
 // --- host side ---------------------------------------------------------------------------------
 
+void Scheduler::RunFromHost(SimThread* t) {
+  switches_.fetch_add(1, std::memory_order_relaxed);
+  running_.store(t, std::memory_order_relaxed);
+  t->cpu_.release();
+  host_.acquire();
+}
+
 void Scheduler::RunReady() {
-  while (SimThread* next = PopReady()) {
-    switches_.fetch_add(1, std::memory_order_relaxed);
-    running_.store(next, std::memory_order_relaxed);
-    next->state = ThreadState::Running;
-    next->cpu_.release();
-    host_.acquire();
+  bool unwound = false;
+  for (;;) {
+    if (SimThread* next = PopReady()) {
+      next->state = ThreadState::Running;
+      RunFromHost(next);
+    } else if (!unwind_.empty()) {
+      // What the unwinding releases may make other threads ready: they run next.
+      SimThread* stopped = unwind_.back();
+      unwind_.pop_back();
+      stopped->kill_ = true;
+      RunFromHost(stopped);
+      unwound = true;
+    } else {
+      break;
+    }
   }
+  Reap();
+  if (unwound)
+    for (auto& hook : unwoundHooks_) hook();
+}
+
+void Scheduler::Reap() {
+  if (finished_ == 0 || shuttingDown_) return;
+  finished_ = 0;
+  // A finished thread has handed the CPU on as its last act, so its host thread is ending or
+  // gone (but the one ending now, which still holds it); a handle may keep its record, never its
+  // host thread.
+  SimThread* self = t_current;
+  std::erase_if(threads_, [this, self](const std::shared_ptr<SimThread>& t) {
+    if (t->state != ThreadState::Finished) return false;
+    if (t.get() == self) {
+      ++finished_;
+      return false;
+    }
+    if (t->host_.joinable()) t->host_.join();
+    t->body_ = nullptr;  // what the body holds goes with the thread
+    return true;
+  });
 }
 
 Time Scheduler::NextDue() const {
@@ -284,16 +332,14 @@ void Scheduler::Shutdown() {
   if (shuttingDown_) return;
   shuttingDown_ = true;
   events_.clear();
+  unwind_.clear();
   for (auto& q : ready_) q.clear();
   for (const auto& t : threads_) t->kill_ = true;
   // Each thread that has not finished unwinds in turn, on its own host thread.
   for (const auto& t : threads_) {
     if (t->state == ThreadState::Finished) continue;
     Unregister(t.get());
-    switches_.fetch_add(1, std::memory_order_relaxed);
-    running_.store(t.get(), std::memory_order_relaxed);
-    t->cpu_.release();
-    host_.acquire();
+    RunFromHost(t.get());
   }
   for (const auto& t : threads_)
     if (t->host_.joinable()) t->host_.join();

@@ -179,6 +179,8 @@ HANDLE CreateEventW(LPVOID, BOOL manualReset, BOOL initialState, LPCWSTR name) {
   Process* p = core.processes.Current();
   DWORD owner = p ? p->id : 0;
   std::u16string key = name ? FoldCase(name) : std::u16string();
+  // The names of events that are gone are free again.
+  std::erase_if(core.namedEvents, [](const auto& entry) { return entry.second.expired(); });
   if (!key.empty()) {
     if (auto existing = core.namedEvents[key].lock()) {
       SetLastError(ERROR_ALREADY_EXISTS);

@@ -1,10 +1,14 @@
 #include "modules/module_table.h"
 
 #include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
 
 #include "core/device_core.h"
 #include "files/file_system.h"
 #include "kernel/process.h"
+#include "user/window_manager.h"
 #include <plat/kernel.h>
 
 namespace kel {
@@ -96,6 +100,7 @@ Module* ModuleTable::LoadImage(const std::u16string& phonePath, DWORD* error) {
   m->path = phonePath;
   m->name = FileNameOf(phonePath);
   m->image = image;
+  m->copy = copy;
   if (auto table = reinterpret_cast<KelModuleResourcesProc>(dlsym(image, "KelModuleResources")))
     m->resources = table();
   return Add(std::move(m));
@@ -169,12 +174,58 @@ FARPROC ModuleTable::Export(const Module& module, std::string_view name) const {
   return reinterpret_cast<FARPROC>(dlsym(module.image, symbol.c_str()));
 }
 
-void ModuleTable::Acquire(Module& module) { ++module.processes; }
+void ModuleTable::Acquire(Module& module) {
+  ++module.processes;
+  module.awaitingUnwind = false;
+}
 
-void ModuleTable::Release(Module& module) {
-  // The image stays mapped until the phone switches off: threads stopped for good may still
-  // have frames in its code, and they unwind only then.
+void ModuleTable::Release(Module& module, bool codeMayRun) {
   if (module.processes > 0) --module.processes;
+  if (module.processes > 0 || !module.image || module.kept) return;
+  if (codeMayRun || Core().scheduler.UnwindPending()) {
+    module.awaitingUnwind = true;
+    return;
+  }
+  UnloadUnused(module);
+}
+
+void ModuleTable::UnloadAwaiting() {
+  std::vector<Module*> awaiting;
+  for (const auto& m : modules_)
+    if (m->awaitingUnwind && m->processes == 0) awaiting.push_back(m.get());
+  for (Module* m : awaiting) {
+    m->awaitingUnwind = false;
+    UnloadUnused(*m);
+  }
+}
+
+void ModuleTable::UnloadUnused(Module& module) {
+  if (CodeInUse(module)) {
+    // Unloading would leave the phone calling into nothing; the library's author hears of it.
+    device_.Journal("module-kept " + ToUtf8(module.path));
+    module.kept = true;
+    return;
+  }
+  dlclose(module.image);
+  std::error_code ec;
+  std::filesystem::remove(module.copy, ec);
+  std::erase_if(modules_, [&module](const std::unique_ptr<Module>& m) { return m.get() == &module; });
+}
+
+bool ModuleTable::CodeInUse(const Module& module) const {
+  link_map* image = nullptr;
+  if (dlinfo(module.image, RTLD_DI_LINKMAP, &image) != 0 || !image) return true;
+  const auto inImage = [image](const void* code) {
+    Dl_info info;
+    void* object = nullptr;
+    return code && dladdr1(code, &info, &object, RTLD_DL_LINKMAP) && object == image;
+  };
+  const WindowManager* windows = Core().windows.get();
+  return windows && windows->UsesCode(inImage);
+}
+
+size_t ModuleTable::ImageCount() const {
+  return static_cast<size_t>(std::count_if(modules_.begin(), modules_.end(), [](const auto& m) { return m->image; }));
 }
 
 void ModuleTable::UnloadAll() {

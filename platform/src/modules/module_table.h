@@ -1,11 +1,18 @@
 // The modules of a phone: host shared objects stored under their phone file names, the modules
 // built into the platform (coredll.dll, aygshell.dll, ...), and the built-in programs of the
-// simulator. An image is loaded once per phone; every process that loads it shares it.
+// simulator. An image is loaded once for all the processes that hold it at a time, which share
+// it (a program's second instance shares the first one's globals); when the last of them lets
+// it go, it is unloaded, so that the next load starts afresh, as on the phone.
+//
+// Only code that can no longer run may go: an image waits while a thread stopped for good
+// (TerminateThread, a process ended from outside or by ExitProcess) has not unwound yet, as it
+// may have frames in it, and it stays while a window, class or timer of the phone still points
+// into it (a library freed too early, which the journal reports as "module-kept NAME").
 //
 // An image is mapped from a copy of its file taken when it is loaded, never from the phone's
 // storage itself: a file whose module no process holds any more may be replaced or deleted, and
-// the next load maps the new file, while the old image stays mapped for the threads that may
-// still have frames in it. A file whose module a process holds cannot be written or deleted.
+// the next load maps the new file. A file whose module a process holds cannot be written or
+// deleted.
 #pragma once
 
 #include <filesystem>
@@ -30,7 +37,10 @@ struct Module {
   const std::map<std::string, FARPROC>* exports = nullptr;  // built-in modules
   ProgramEntry program;  // built-in programs
   int processes = 0;  // how many processes hold it
+  bool awaitingUnwind = false;  // held by none, unloaded once the stopped threads have unwound
+  bool kept = false;  // still pointed into when its last holder let go: mapped until power-off
   bool forgotten = false;  // its file changed since: lookups no longer find it
+  std::filesystem::path copy;  // the file the image is mapped from
 };
 
 class ModuleTable {
@@ -49,9 +59,15 @@ class ModuleTable {
   Module* Get(HMODULE handle) const;
   Module* FindLoaded(std::u16string_view name) const;
   FARPROC Export(const Module& module, std::string_view name) const;
-  // A process took or dropped a module; the image is unloaded when no process holds it.
+  // A process took or dropped a module. The image is unloaded when no process holds it, unless
+  // code may still run in it (codeMayRun: a thread of the releasing process was stopped for good
+  // or is stopping itself), and then the module is gone: the caller must not keep it.
   void Acquire(Module& module);
-  void Release(Module& module);
+  void Release(Module& module, bool codeMayRun = false);
+  // Unloads what waited for the stopped threads to unwind.
+  void UnloadAwaiting();
+  // Images mapped from the phone's storage.
+  size_t ImageCount() const;
   // Unloads every image (all processes have ended).
   void UnloadAll();
 
@@ -64,6 +80,10 @@ class ModuleTable {
 
  private:
   Module* Add(std::unique_ptr<Module> module);
+  // True when a window procedure, class or timer of the phone points into the image.
+  bool CodeInUse(const Module& module) const;
+  // Unloads an image that no process holds, unless the phone still points into it.
+  void UnloadUnused(Module& module);
   Module* LoadImage(const std::u16string& phonePath, DWORD* error);
   // Copies a module's file to where its image is mapped from; empty on failure.
   std::filesystem::path CopyForMapping(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "user/window_manager.h"
 
 #include "core/device_core.h"
+#include "kernel/process.h"
 #include "user/compositor.h"
 #include "user/input.h"
 #include "user/message_queue.h"
@@ -76,6 +77,33 @@ SimThread* WindowManager::FindThread(DWORD threadId) const {
   return nullptr;
 }
 
+size_t WindowManager::TimerCount() const {
+  size_t count = 0;
+  for (const auto& p : core.processes.All())
+    for (const auto& weak : p->threads)
+      if (auto t = weak.lock(); t && t->queue && !t->queue->ended) count += t->queue->timers.size();
+  return count;
+}
+
+bool WindowManager::UsesCode(const std::function<bool(const void*)>& inCode) const {
+  const auto code = [&inCode](auto value) { return value && inCode(reinterpret_cast<const void*>(value)); };
+  for (const auto& c : classes_)
+    if (code(c->proc)) return true;
+  // A dialog keeps its procedure among the window longs, and a window's own data may point at
+  // a library's globals: any of them may name the image.
+  for (const auto& [id, w] : windows_) {
+    if (code(w->proc) || code(w->userData)) return true;
+    for (const auto& [offset, value] : w->extra)
+      if (code(value)) return true;
+  }
+  for (const auto& p : core.processes.All())
+    for (const auto& weak : p->threads)
+      if (auto t = weak.lock(); t && t->queue)
+        for (const Timer& timer : t->queue->timers)
+          if (code(timer.proc)) return true;
+  return false;
+}
+
 bool WindowManager::OnOwnThread(const Window& window) {
   SimThread* self = Scheduler::Current();
   return self && window.queue && window.queue->thread == self;
@@ -102,10 +130,19 @@ std::shared_ptr<WindowClass> WindowManager::FindClass(LPCWSTR nameOrAtom, DWORD 
 }
 
 ATOM WindowManager::AddClass(std::shared_ptr<WindowClass> cls) {
-  if (nextAtom_ == 0xFFFF) return 0;
-  cls->atom = nextAtom_++;
-  classes_.push_back(cls);
-  return cls->atom;
+  // Atoms run from 0xC000 to 0xFFFE; those of classes that are gone are taken again, so that a
+  // phone starting programs for months never runs out of them.
+  constexpr ATOM kFirst = 0xC000, kLast = 0xFFFE;
+  for (unsigned tries = 0; tries <= kLast - kFirst; ++tries) {
+    const ATOM atom = nextAtom_;
+    nextAtom_ = nextAtom_ == kLast ? kFirst : static_cast<ATOM>(nextAtom_ + 1);
+    if (std::none_of(classes_.begin(), classes_.end(), [atom](const auto& c) { return c->atom == atom; })) {
+      cls->atom = atom;
+      classes_.push_back(cls);
+      return atom;
+    }
+  }
+  return 0;
 }
 
 bool WindowManager::RemoveClass(const std::shared_ptr<WindowClass>& cls) {

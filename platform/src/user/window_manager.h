@@ -6,6 +6,7 @@
 // window procedure, which may destroy any window.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,6 +93,12 @@ class WindowManager {
   Window* Require(HWND hwnd) const;
   Window& Add(std::unique_ptr<Window> window);
   size_t Count() const { return windows_.size(); }
+  size_t ClassCount() const { return classes_.size(); }
+  // Timers of the threads that run.
+  size_t TimerCount() const;
+  // True when a procedure (of a class, a window, a dialog or a timer) or a window's own data
+  // points where inCode holds (a module about to be unloaded asks).
+  bool UsesCode(const std::function<bool(const void*)>& inCode) const;
   HWND Root() const { return root_; }
   HWND Desktop() const { return Find(desktop_) ? desktop_ : root_; }
   void SetDesktop(HWND hwnd) { desktop_ = hwnd; }
