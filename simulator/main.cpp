@@ -1,8 +1,12 @@
 // kelvane-sim: the simulated phone.
 //
-//   kelvane-sim [--profile NAME] [--version V] [--state DIR] [--out DIR]
-//       a window with the phone running in real time when the host has a display; without one,
-//       the built-in demo played headless, its screenshots written to --out (./screenshots)
+//   kelvane-sim [--profile NAME] [--version V] [--state DIR] [--out DIR] [--zoom N] [--quiet]
+//              [--record FILE.scn]
+//       a window with the phone running in real time when the host has a display, its screen
+//       enlarged N times (1 to 4, 2 unless told), the phone's journal on standard output unless
+//       --quiet; --record writes what the user does as a scenario (a fresh phone, so no --state)
+//       when the window closes, and the screen then as FILE.scn.end.png. Without a display, the
+//       built-in demo played headless, its screenshots written to --out (./screenshots)
 //   kelvane-sim --scenario FILE [--out DIR] [--state DIR] [--profile NAME] [--version V]
 //       plays a scenario in test mode: exit status 0 when every expectation held, 1 when one
 //       failed, 2 when it cannot be read
@@ -18,6 +22,7 @@
 #include <string>
 
 #include <kel/sim/handset.h>
+#include <kel/sim/recorder.h>
 #include <kel/sim/scenario_runner.h>
 #include <kel/sim/sdl_window.h>
 
@@ -30,6 +35,7 @@ constexpr int kUsageError = 2;
 int Usage(const std::string& problem) {
   std::cerr << "kelvane-sim: " << problem << "\n"
             << "usage: kelvane-sim [--profile 240x320|176x220|320x240] [--version 5.2|4.20] [--state DIR] [--out DIR]\n"
+            << "                   [--zoom 1|2|3|4] [--quiet] [--record FILE.scn]\n"
             << "       kelvane-sim --scenario FILE [--out DIR] [--state DIR] [--profile NAME] [--version V]\n"
             << "       kelvane-sim --check-plugin FILE [--profile NAME] [--version V]\n"
             << "       kelvane-sim --render-plugin FILE --out PAGE.html [--profile NAME] [--version V]\n";
@@ -41,6 +47,9 @@ struct Arguments {
   std::string plugin;   // --check-plugin or --render-plugin
   bool render = false;  // --render-plugin: --out names the page file
   kel::DeviceProfile profile;
+  int zoom = 2;
+  bool quiet = false;
+  std::string record;
 };
 
 // False (after the usage text) for an argument it does not know.
@@ -49,7 +58,7 @@ bool Parse(int argc, char** argv, Arguments* args, int* status) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if ((a == "--scenario" || a == "--out" || a == "--state" || a == "--profile" || a == "--version" ||
-         a == "--check-plugin" || a == "--render-plugin") &&
+         a == "--check-plugin" || a == "--render-plugin" || a == "--zoom" || a == "--record") &&
         !hasValue) {
       *status = Usage(a + " needs a value");
       return false;
@@ -63,6 +72,18 @@ bool Parse(int argc, char** argv, Arguments* args, int* status) {
       args->out = argv[++i];
     } else if (a == "--state") {
       args->state = argv[++i];
+    } else if (a == "--zoom") {
+      const std::string n = argv[++i];
+      if (n.size() != 1 || n[0] < '0' + kel::sim::SdlWindowOptions::kMinZoom ||
+          n[0] > '0' + kel::sim::SdlWindowOptions::kMaxZoom) {
+        *status = Usage("the zoom is 1, 2, 3 or 4, not " + n);
+        return false;
+      }
+      args->zoom = n[0] - '0';
+    } else if (a == "--quiet") {
+      args->quiet = true;
+    } else if (a == "--record") {
+      args->record = argv[++i];
     } else if (a == "--profile") {
       if (!kel::DeviceProfile::FromName(argv[++i], &args->profile)) {
         *status = Usage(std::string("no profile ") + argv[i]);
@@ -77,6 +98,10 @@ bool Parse(int argc, char** argv, Arguments* args, int* status) {
       *status = Usage("unknown argument " + a);
       return false;
     }
+  }
+  if (!args->record.empty() && (!args->state.empty() || !args->scenario.empty() || !args->plugin.empty())) {
+    *status = Usage("--record starts a fresh phone in the window, as its playback does");
+    return false;
   }
   if (!args->plugin.empty() && (!args->scenario.empty() || (args->render && args->out.empty()))) {
     *status = Usage(args->render ? "--render-plugin needs --out PAGE.html" : "--check-plugin stands alone");
@@ -130,17 +155,32 @@ int OpenWindow(const Arguments& args) {
   options.clock = kel::ClockMode::RealTime;
   kel::Device phone(options);
   kel::sim::SetUpHandset(phone);
+  std::unique_ptr<kel::sim::SessionRecorder> recorder;
+  if (!args.record.empty()) {
+    recorder = std::make_unique<kel::sim::SessionRecorder>(args.record);
+    recorder->Start(phone, kel::sim::HostClock(options.condition));
+  }
   if (!phone.PowerOn()) {
     std::cerr << "kelvane-sim: the phone did not switch on\n";
     return 1;
   }
+  if (recorder) recorder->Booted(phone);
   kel::sim::SdlWindow window;
+  kel::sim::SdlWindowOptions shown;
+  shown.zoom = args.zoom;
+  shown.journal = args.quiet ? nullptr : &std::cout;
+  shown.recorder = recorder.get();
   std::string error;
-  if (!window.Open(phone, &error)) {
+  if (!window.Open(phone, &error, shown)) {
     std::cerr << "kelvane-sim: no window: " << error << "\n";
     return 1;
   }
   window.Run();
+  if (recorder && !recorder->Finish(phone, &error)) {
+    std::cerr << "kelvane-sim: " << error << "\n";
+    return 1;
+  }
+  if (recorder) std::cout << "kelvane-sim: recorded " << recorder->File().string() << "\n";
   return 0;
 }
 
@@ -153,5 +193,9 @@ int main(int argc, char** argv) {
   if (!args.plugin.empty()) return CheckPlugin(args);
   if (!args.scenario.empty()) return PlayScenario(args);
   if (kel::sim::DisplayAvailable()) return OpenWindow(args);
+  if (!args.record.empty()) {
+    std::cerr << "kelvane-sim: --record needs a display\n";
+    return kUsageError;
+  }
   return PlayDemo(args);
 }

@@ -87,7 +87,7 @@ int Deploy(const fs::path& sources, const fs::path& deploy) {
     fs::path folder = deploy / "skins" / skin.name;
     fs::create_directories(folder, ec);
     for (const auto& [file, canvas] : skin.pictures) ok = Write(canvas, folder / file) && ok;
-    for (const char* size : {"176x220", "240x320"}) {
+    for (const char* size : {"176x220", "240x320", "320x240"}) {
       std::ifstream in(sources / skin.name / (std::string(size) + ".skin.txt"), std::ios::binary);
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), wide;
       if (!in.good() && !in.eof()) ok = false;

@@ -73,6 +73,9 @@ LRESULT CALLBACK BrowserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
       Paint(hwnd, *b);
       return 0;
+    case WM_SETTINGCHANGE:  // the screen turned
+      FitPage(hwnd);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_KEYDOWN:

@@ -106,10 +106,7 @@ LRESULT CALLBACK CallProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       if (wParam == kSecondTimer) InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_SETTINGCHANGE:
-      if (!state->number.empty()) {
-        const Metrics m = ScreenMetrics();
-        MoveWindow(hwnd, 0, m.row, m.width, m.height - m.row, TRUE);
-      }
+      if (!state->number.empty()) FitPage(hwnd);
       return 0;
     case WM_PAINT:
       Paint(hwnd, *state);

@@ -64,6 +64,9 @@ LRESULT CALLBACK DialerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT:
       Paint(hwnd, *dialer);
       return 0;
+    case WM_SETTINGCHANGE:  // the screen turned
+      FitPage(hwnd);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_KEYDOWN:

@@ -90,6 +90,10 @@ struct SoftKeys {
 HWND CreateSoftKeys(HWND owner, HINSTANCE instance, SoftKeys* keys);
 // The bar of a window: the phone's (SHFindMenuBar) or the handset's own; null when it has none.
 HWND FindSoftKeyBar(HWND window);
+// A program's page, between the status bar and the bottom of the screen, takes the screen's
+// size after it turned (WM_SETTINGCHANGE), with the handset's own soft-key bar on its bottom row
+// (the phone's bars move themselves).
+void FitPage(HWND page);
 
 // The phone's own soft-key bars of the handset's programs, from handset.krc: made with
 // SHCreateMenuBar, so that programs find them as on the phone (SHFindMenuBar).

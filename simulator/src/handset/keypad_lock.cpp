@@ -67,6 +67,9 @@ LRESULT CALLBACK LockProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
       Paint(hwnd, *lock);
       return 0;
+    case WM_SETTINGCHANGE:  // the screen turned
+      FitPage(hwnd);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_COMMAND:

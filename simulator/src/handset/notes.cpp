@@ -199,11 +199,9 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         MoveWindow(notes->edit, 0, m.row, LOWORD(lParam), HIWORD(lParam) - 2 * m.row, TRUE);
       }
       return 0;
-    case WM_SETTINGCHANGE: {
-      const Metrics m = ScreenMetrics();
-      MoveWindow(hwnd, 0, m.row, m.width, m.height - m.row, TRUE);
+    case WM_SETTINGCHANGE:
+      FitPage(hwnd);
       return 0;
-    }
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && notes->edit) SetFocus(notes->edit);
       return 0;

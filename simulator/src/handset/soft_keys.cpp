@@ -82,6 +82,17 @@ HWND FindSoftKeyBar(HWND window) {
   return HWND();
 }
 
+void FitPage(HWND page) {
+  const Metrics m = ScreenMetrics();
+  MoveWindow(page, 0, m.row, m.width, m.height - m.row, TRUE);
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    WCHAR name[32];
+    if (GetClassNameW(child, name, 32) && _wcsicmp(name, kBarClass) == 0)
+      MoveWindow(child, 0, m.height - 2 * m.row, m.width, m.row, TRUE);
+  }
+  InvalidateRect(page, nullptr, FALSE);
+}
+
 HWND CreatePhoneBar(HWND owner, HINSTANCE instance, UINT barId) {
   SHMENUBARINFO info{};
   info.cbSize = sizeof(info);

@@ -60,6 +60,9 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT:
       Paint(hwnd, *player);
       return 0;
+    case WM_SETTINGCHANGE:  // the screen turned
+      FitPage(hwnd);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_PLAYER_PLAY:

@@ -72,6 +72,9 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_PAINT:
       Paint(hwnd, *w);
       return 0;
+    case WM_SETTINGCHANGE:  // the screen turned
+      FitPage(hwnd);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_KEYDOWN:

@@ -66,6 +66,10 @@ LRESULT CALLBACK InstallerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return 0;
   }
   if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_SETTINGCHANGE) {  // the screen turned
+    FitPage(hwnd);
+    return 0;
+  }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
