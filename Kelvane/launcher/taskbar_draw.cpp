@@ -24,17 +24,6 @@ static void DrawPressedLook(HDC dc, int left, int right) {
 
 static int IsTitle(const WCHAR* title, int textId) { return wcscmp(title, GetLangText(textId)) == 0; }
 
-// Where the bar font is too wide for a text, its lighter weight, else the list font: a text of
-// the bar reads whole on the phones whose fonts run wide. Returns the font to restore, or null
-// when the bar font stays.
-static HFONT SelectFittingFont(HDC dc, const WCHAR* text, int width) {
-  if (TextWidth(dc, text) <= width) return HFONT();
-  HFONT bar = SelectKindFont(dc, 3);
-  if (TextWidth(dc, text) <= width) return bar;
-  RestoreFont(dc, bar);
-  return SelectKindFont(dc, 0);
-}
-
 static void DrawStartThird(HDC dc, const TaskbarState* bar, int t) {
   const AppState* app = GetAppState();
   int b = app->rowH;
