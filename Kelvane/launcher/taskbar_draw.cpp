@@ -52,7 +52,42 @@ static void DrawStartThird(HDC dc, const TaskbarState* bar, int t) {
   }
 }
 
-static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t) {
+void DrawTaskCaption(HDC dc, const WCHAR* caption, int left, int right, COLORREF ink, int effect) {
+  const int b = GetAppState()->rowH;
+  const int room = right - left - b;  // the icon stands before the caption
+  HFONT fitted = SelectFittingFont(dc, caption, room);
+  int width = TextWidth(dc, caption);
+  if (width > room) width = room > 0 ? room : 0;
+  RECT text = {right - width, 0, right, b};
+  DrawRowText(dc, caption, &text, ink, effect, 2);
+  if (fitted) RestoreFont(dc, fitted);
+  DrawStripIcon(dc, ICON_WINDOWS, right - width - b, 0);
+}
+
+// What the middle third shows: "Plugins" while the action key is down, else the clock.
+static void MiddleText(const TaskbarState* bar, WCHAR* text, int cch) {
+  text[0] = 0;
+  if (bar->pressed == BAR_PRESSED_ACTION)
+    lstrcpynW(text, GetLangText(2), cch);
+  else if (GetAppState()->generalSettings & GS_TASKBAR_CLOCK)
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, text, cch);
+}
+
+// The middle third's text centred in the list font; returns its right edge.
+static int DrawClock(HDC dc, const TaskbarState* bar, int t) {
+  const AppState* app = GetAppState();
+  RECT middle = {t, 0, app->screenW - t, app->rowH};
+  WCHAR text[LANG_TEXT_MAX + 1];
+  MiddleText(bar, text, LANG_TEXT_MAX + 1);
+  HFONT old = SelectKindFont(dc, 0);
+  DrawRowText(dc, text, &middle, GetSkinColor(SKIN_BAR_TEXT), TEXT_SHADOW, 1);
+  const int width = TextWidth(dc, text);
+  RestoreFont(dc, old);
+  return width ? app->screenW / 2 + width / 2 + 1 : app->screenW / 2;
+}
+
+// The Task button: its caption, which may reach left up to the middle third's text, and icon.
+static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t, int middleRight) {
   const AppState* app = GetAppState();
   int w = app->screenW, b = app->rowH;
   COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
@@ -61,26 +96,10 @@ static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t) {
     RECT r = {w - t, 0, w, b};
     DrawGloss(dc, &r);
   }
-  int iconX = w - b - 2;
-  if (app->generalSettings & GS_TASK_TEXT) {
-    const WCHAR* task = GetLangText(1);
-    RECT text = {w - t, 0, w - 4, b};
-    DrawRowText(dc, task, &text, ink, lit ? TEXT_RAISED : TEXT_SHADOW, 2);
-    iconX = w - 4 - TextWidth(dc, task) - b;
-  }
-  if (iconX > w - t) DrawStripIcon(dc, ICON_WINDOWS, iconX, 0);
-}
-
-static void DrawClock(HDC dc, const TaskbarState* bar, int t) {
-  const AppState* app = GetAppState();
-  RECT middle = {t, 0, app->screenW - t, app->rowH};
-  WCHAR clock[32] = {};
-  if (bar->pressed != BAR_PRESSED_ACTION && (app->generalSettings & GS_TASKBAR_CLOCK))
-    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, clock, 32);
-  HFONT old = SelectKindFont(dc, 0);
-  DrawRowText(dc, bar->pressed == BAR_PRESSED_ACTION ? GetLangText(2) : clock, &middle, GetSkinColor(SKIN_BAR_TEXT),
-              TEXT_SHADOW, 1);
-  RestoreFont(dc, old);
+  if (app->generalSettings & GS_TASK_TEXT)
+    DrawTaskCaption(dc, GetLangText(1), middleRight + 4, w - 4, ink, lit ? TEXT_RAISED : TEXT_SHADOW);
+  else
+    DrawStripIcon(dc, ICON_WINDOWS, w - b - 2, 0);
 }
 
 // A list runs: its icon and title over the two right thirds, the menu glyph and the glyph of
@@ -147,8 +166,7 @@ void DrawTaskbar(int update) {
   } else if (app->titleMode == TITLE_LIST || app->titleMode == TITLE_OPTIONS) {
     DrawListTitle(dc, t);
   } else {
-    DrawNormalRight(dc, bar, t);
-    DrawClock(dc, bar, t);
+    DrawNormalRight(dc, bar, t, DrawClock(dc, bar, t));
   }
   RestoreFont(dc, old);
   if (update) {
