@@ -24,7 +24,8 @@ static void DrawPressedLook(HDC dc, int left, int right) {
 
 static int IsTitle(const WCHAR* title, int textId) { return wcscmp(title, GetLangText(textId)) == 0; }
 
-static void DrawStartThird(HDC dc, const TaskbarState* bar, int t) {
+// middleLeft: where the middle third's text begins, the room the caption may reach into.
+static void DrawStartThird(HDC dc, const TaskbarState* bar, int t, int middleLeft) {
   const AppState* app = GetAppState();
   int b = app->rowH;
   COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
@@ -34,18 +35,23 @@ static void DrawStartThird(HDC dc, const TaskbarState* bar, int t) {
     RECT r = {0, 0, t, b};
     if (raised) DrawGloss(dc, &r);
     RECT text = {0, 0, t - 10, b};
+    HFONT fitted = SelectFittingFont(dc, GetLangText(21), text.right - text.left);
     DrawRowText(dc, GetLangText(21), &text, ink, raised ? TEXT_RAISED : TEXT_SHADOW, 2);
+    if (fitted) RestoreFont(dc, fitted);
     DrawGlyph(dc, GLYPH_LEFT, t - 9, b / 2 - 3, ink);
     return;
   }
   int lit = bar->pressed == BAR_PRESSED_START;
   if (app->startDC[lit]) BitBlt(dc, 0, 0, t, b, app->startDC[lit], 0, 0, SRCCOPY);
   if (app->generalSettings & GS_START_TEXT) {
-    // Beside the button's picture, reaching over the clock's empty left edge when no list
-    // title stands there.
+    // Beside the button's picture, reaching over the clock's empty left edge when neither a
+    // list title nor the gadget bar stands there.
     const WCHAR* start = GetLangText(0);
     RECT text = {b * 4 / 3, 0, t - 1, b};
-    if (app->titleMode == TITLE_NORMAL) text.right = t + b / 2;
+    if (app->titleMode == TITLE_NORMAL && bar->pressed != BAR_PRESSED_GADGETS) {
+      text.right = t + b / 2;
+      if (text.right > middleLeft - 4) text.right = middleLeft - 4 > t - 1 ? middleLeft - 4 : t - 1;
+    }
     HFONT bold = SelectFittingFont(dc, start, text.right - text.left);
     DrawRowText(dc, start, &text, ink, lit ? TEXT_RAISED : TEXT_SHADOW, 0);
     if (bold) RestoreFont(dc, bold);
@@ -73,7 +79,7 @@ static void MiddleText(const TaskbarState* bar, WCHAR* text, int cch) {
     GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, text, cch);
 }
 
-// The middle third's text centred in the list font; returns its right edge.
+// The middle third's text centred in the list font; returns half its width.
 static int DrawClock(HDC dc, const TaskbarState* bar, int t) {
   const AppState* app = GetAppState();
   RECT middle = {t, 0, app->screenW - t, app->rowH};
@@ -83,7 +89,7 @@ static int DrawClock(HDC dc, const TaskbarState* bar, int t) {
   DrawRowText(dc, text, &middle, GetSkinColor(SKIN_BAR_TEXT), TEXT_SHADOW, 1);
   const int width = TextWidth(dc, text);
   RestoreFont(dc, old);
-  return width ? app->screenW / 2 + width / 2 + 1 : app->screenW / 2;
+  return width ? width / 2 + 1 : 0;
 }
 
 // The Task button: its caption, which may reach left up to the middle third's text, and icon.
@@ -160,14 +166,15 @@ void DrawTaskbar(int update) {
   BitBlt(dc, 0, 0, w, b, background, 0, 0, SRCCOPY);
   if (bar->pressed == BAR_PRESSED_ACTION || bar->pressed == BAR_PRESSED_PLUGINS) DrawPressedLook(dc, t, w - t);
   HFONT old = SelectKindFont(dc, 4);
-  DrawStartThird(dc, bar, t);
-  if (bar->pressed == BAR_PRESSED_PLUGINS) {
+  const int normal = bar->pressed != BAR_PRESSED_PLUGINS && app->titleMode != TITLE_LIST && app->titleMode != TITLE_OPTIONS;
+  const int halfClock = normal ? DrawClock(dc, bar, t) : 0;
+  DrawStartThird(dc, bar, t, w / 2 - halfClock);
+  if (bar->pressed == BAR_PRESSED_PLUGINS)
     DrawPluginKeys(dc, t);
-  } else if (app->titleMode == TITLE_LIST || app->titleMode == TITLE_OPTIONS) {
+  else if (!normal)
     DrawListTitle(dc, t);
-  } else {
-    DrawNormalRight(dc, bar, t, DrawClock(dc, bar, t));
-  }
+  else
+    DrawNormalRight(dc, bar, t, w / 2 + halfClock);
   RestoreFont(dc, old);
   if (update) {
     InvalidateRect(app->mainWnd, nullptr, FALSE);

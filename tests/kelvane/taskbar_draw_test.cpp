@@ -6,6 +6,7 @@
 #include "appearance/drawing.h"
 #include "appearance/icon_set.h"
 #include "core/app_state.h"
+#include "core/settings.h"
 #include "launcher/taskbar.h"
 #include "look_test.h"
 #include "colours.h"
@@ -87,6 +88,32 @@ TEST_P(TaskCaptionTest, WholeWhereItHasRoomElseCutWithTheIconKept) {
       EXPECT_LE(last, w - 4);
       EXPECT_GE(last, w - 8) << "right-aligned";
     }
+    TearDownLook();
+  });
+}
+
+// With the gadget bar over the two right thirds the "Start" caption keeps to the left third,
+// where it shows whole; over the clock's empty edge it may reach only when nothing covers it.
+TEST_P(TaskCaptionTest, StartKeepsToItsThirdBesideTheGadgetBar) {
+  OnPhone([] {
+    SetUpLook();
+    AppState* app = GetAppState();
+    app->generalSettings = GS_START_TEXT;  // no clock, no Task caption: the bar and "Start" only
+    HDC background = GetBarImage();
+    ASSERT_TRUE(background);
+    const int w = app->screenW, b = app->rowH, t = w / 3;
+    CaptionPicture picture(w, b), bare(w, b);
+    BitBlt(bare.dc, 0, 0, w, b, background, 0, 0, SRCCOPY);
+    TaskbarState bar = {};
+    bar.backDC = picture.dc;
+    app->taskbar = &bar;
+    for (BYTE pressed : {BAR_PRESSED_GADGETS, BAR_PRESSED_NONE}) {
+      bar.pressed = pressed;
+      DrawTaskbar(0);
+      const bool untouched = picture.SameColumns(bare, t, w);
+      EXPECT_EQ(untouched, pressed == BAR_PRESSED_GADGETS) << "pressed " << int(pressed);
+    }
+    app->taskbar = nullptr;
     TearDownLook();
   });
 }
