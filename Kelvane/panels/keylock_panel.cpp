@@ -103,6 +103,10 @@ static void InitKeylockPage(HWND dialog) {
   SetDlgItemTextW(dialog, IDC_HOME_ONLY, GetLangText(133));
   SetDlgItemTextW(dialog, IDC_NOT_ON_POWER, GetLangText(134));
 
+  // Attaching a spinner sets its list back to the first entry: the spinners come first, the
+  // stored choices after them.
+  const int spinners[][2] = {{IDC_DELAY, 5001}, {IDC_KIND, 5002}, {IDC_TOP_STRIP, 5003}, {IDC_BACKGROUND, 5004}};
+  for (const auto& s : spinners) AttachPanelSpinner(dialog, s[0], s[1]);
   KeylockChoices c;
   KeylockChoicesFromState(&c);
   FillDelayList(dialog, c.delay);
@@ -112,8 +116,6 @@ static void InitKeylockPage(HWND dialog) {
   FillPanelList(dialog, IDC_TOP_STRIP, strips, app->oldOs ? 2 : 3, c.topStrip);
   static const int backgrounds[] = {132, 145, 146};
   FillPanelList(dialog, IDC_BACKGROUND, backgrounds, 3, c.background);
-  const int spinners[][2] = {{IDC_DELAY, 5001}, {IDC_KIND, 5002}, {IDC_TOP_STRIP, 5003}, {IDC_BACKGROUND, 5004}};
-  for (const auto& s : spinners) AttachPanelSpinner(dialog, s[0], s[1]);
   CheckDlgButton(dialog, IDC_HOME_ONLY, c.homeOnly ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dialog, IDC_NOT_ON_POWER, c.notOnPower ? BST_CHECKED : BST_UNCHECKED);
 
