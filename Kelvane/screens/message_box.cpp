@@ -14,8 +14,18 @@
 #define MSGBOX_CLASS TEXT("KEL_MSGBOX")
 #define MSGBOX_TIMER 1
 
+// The seconds still to go, counted from the opening: T at first, 1 in the last second, 0 when
+// the count-down has run out.
 static int RemainingSeconds(const MsgBox* mb) {
-  return static_cast<int>(mb->start) - static_cast<int>(GetTickCount() / 1000) + mb->seconds + 1;
+  const DWORD elapsed = GetTickCount() - mb->start;
+  const DWORD total = mb->seconds > 0 ? static_cast<DWORD>(mb->seconds) * 1000 : 0;
+  return elapsed >= total ? 0 : static_cast<int>((total - elapsed + 999) / 1000);
+}
+
+// The timer wakes the box when the next number is due.
+static void ArmCountDown(MsgBox* mb) {
+  const DWORD intoSecond = (GetTickCount() - mb->start) % 1000;
+  SetTimer(mb->box, MSGBOX_TIMER, 1000 - intoSecond, nullptr);
 }
 
 static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
@@ -44,8 +54,8 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   SetForegroundWindow(mb->box);
   SetWindowPos(mb->box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
-  SetTimer(mb->box, MSGBOX_TIMER, 1000, nullptr);
-  mb->start = GetTickCount() / 1000;
+  mb->start = GetTickCount();
+  ArmCountDown(mb);
   mb->openedInput = OpenGameInput();
   // Keys that opened the box must not choose in it.
   const BYTE keys[] = {VK_F1, VK_F2, VK_RETURN, VK_LEFT, VK_RIGHT};
@@ -136,7 +146,8 @@ static int RunMessageBox(MsgBox* mb) {
     if (GetMessageW(&msg, mb->box, 0, 0) <= 0) return MSGBOX_NONE;
     if (msg.hwnd == mb->box && msg.message == WM_TIMER && msg.wParam == MSGBOX_TIMER) {
       mb->remaining = RemainingSeconds(mb);
-      if (mb->remaining < 0) return mb->defaultFirst ? MSGBOX_FIRST : MSGBOX_SECOND;
+      if (mb->remaining <= 0) return mb->defaultFirst ? MSGBOX_FIRST : MSGBOX_SECOND;
+      ArmCountDown(mb);
     } else if (msg.hwnd != mb->box || !HandleBoxMessage(mb, msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);

@@ -27,7 +27,7 @@ struct MsgBox {
   BOOL pressed;     // a choice key is down
   BOOL running;     // cleared when the choice key comes up
   int result;       // the choice made so far, 0 for none
-  DWORD start;      // the count-down start, whole seconds of the tick count
+  DWORD start;      // the tick count at the count-down's start
   int remaining;    // seconds shown on the default key
   int openedInput;  // this box took the game input and gives it back
 };

@@ -74,19 +74,19 @@ class MessageBoxTest : public LookTest {
 
 const char16_t* kQuestion = u"Close all running programs?";
 
-// Yes / No with the second as default and three seconds: left alone it answers No, after the
-// count-down (which starts at 4 on the No key) has run out.
+// Yes / No with the second as default and three seconds: left alone it answers No when the
+// count-down on the No key has run out, three seconds after the box opened.
 TEST_F(MessageBoxTest, LeftAloneItAnswersTheDefaultAfterTheCountDown) {
   std::vector<uint32_t> leftEarly, rightEarly, leftLater, rightLater;
-  bool openAt3900 = false;
+  bool openAt2900 = false;
   BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Task Manager", kQuestion, u"Yes", u"No", 0, 3); },
                    {{500, [&] { leftEarly = StripHalf(0), rightEarly = StripHalf(1); }},
                     {1500, [&] { leftLater = StripHalf(0), rightLater = StripHalf(1); }},
-                    {3900, [&] { openAt3900 = BoxOpen(); }}});
+                    {2900, [&] { openAt2900 = BoxOpen(); }}});
   EXPECT_EQ(run.result, MSGBOX_SECOND);
-  EXPECT_TRUE(openAt3900);
-  EXPECT_GE(run.elapsed, 4000u);
-  EXPECT_LE(run.elapsed, 6000u);
+  EXPECT_TRUE(openAt2900);
+  EXPECT_GE(run.elapsed, 3000u);
+  EXPECT_LT(run.elapsed, 3100u);
   EXPECT_TRUE(run.ownerInFront);
   // Only the default key's label changes as the seconds go.
   ASSERT_FALSE(leftEarly.empty());
@@ -124,26 +124,32 @@ TEST_F(MessageBoxTest, ActionChoosesTheFocusedKey) {
   EXPECT_LT(run.elapsed, 500u);
 }
 
-// One choice: the right soft key is passed on and Left does nothing; ten seconds show 11 first,
-// and the box answers the only choice by itself.
-TEST_F(MessageBoxTest, ASingleChoiceCountsDownAndAnswersItself) {
+// One choice: the right soft key is passed on and Left does nothing. Ten seconds are ten: the
+// count shows ten numbers, one for each second, changing on the second, and the box answers the
+// only choice by itself when they have run out.
+TEST_F(MessageBoxTest, ASingleChoiceCountsDownTenSecondsAndAnswersItself) {
   std::vector<uint32_t> before, after;
-  bool openAt10900 = false;
-  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Capture", u"Saved.", u"OK", nullptr, 1, 10); },
-                   {{300, Key(VK_F2, true)},
-                    {350, Key(VK_F2, false)},
-                    {500, [&] { before = StripHalf(0); }},
-                    {520, Key(VK_LEFT, true)},
-                    {540, Key(VK_LEFT, false)},
-                    {560, Key(VK_RIGHT, true)},
-                    {580, Key(VK_RIGHT, false)},
-                    {700, [&] { after = StripHalf(0); }},
-                    {10900, [&] { openAt10900 = BoxOpen(); }}});
+  std::vector<std::vector<uint32_t>> seconds, late;
+  std::vector<std::pair<uint32_t, std::function<void()>>> events = {
+      {300, Key(VK_F2, true)},   {350, Key(VK_F2, false)},  {500, [&] { before = StripHalf(0); }},
+      {520, Key(VK_LEFT, true)}, {540, Key(VK_LEFT, false)}, {560, Key(VK_RIGHT, true)},
+      {580, Key(VK_RIGHT, false)}, {700, [&] { after = StripHalf(0); }}};
+  for (uint32_t s = 0; s < 10; ++s) {
+    events.push_back({s * 1000 + 100, [&] { seconds.push_back(StripHalf(0)); }});
+    events.push_back({s * 1000 + 950, [&] { late.push_back(StripHalf(0)); }});
+  }
+  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Capture", u"Saved.", u"OK", nullptr, 1, 10); }, events);
   EXPECT_EQ(run.result, MSGBOX_FIRST);
-  EXPECT_TRUE(openAt10900);
-  EXPECT_GE(run.elapsed, 11000u);
-  EXPECT_LE(run.elapsed, 13000u);
+  EXPECT_GE(run.elapsed, 10000u);
+  EXPECT_LT(run.elapsed, 10100u);
   EXPECT_EQ(before, after);
+  ASSERT_EQ(seconds.size(), 10u);
+  ASSERT_EQ(late.size(), 10u);
+  for (size_t s = 0; s < 10; ++s) {
+    EXPECT_EQ(seconds[s], late[s]) << "second " << s << " shows one number";
+    if (s == 0) continue;
+    EXPECT_NE(seconds[s], seconds[s - 1]) << "second " << s << " shows the next number";
+  }
 }
 
 // A box whose window goes away answers 0 and leaves the foreground as it is.
