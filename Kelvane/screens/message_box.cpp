@@ -37,9 +37,9 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   RegisterClassW(&wc);
 
   GetBarImage();  // the layout and the strip picture
-  LayOutMessageBox(mb);
   mb->titleFont = CreateKindFont(4);
   mb->textFont = CreateKindFont(2);
+  LayOutMessageBox(mb, text);
   ComposeMessageBox(mb);
 
   mb->box = CreateWindowExW(0, MSGBOX_CLASS, mb->title, WS_POPUP | WS_CLIPCHILDREN, mb->boxX, mb->boxY, mb->boxW,
@@ -65,11 +65,9 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   }
   mb->remaining = RemainingSeconds(mb);
 
-  RECT panel = MessagePanelRect(mb);
-  int s = mb->s;
-  mb->text = CreateWindowExW(0, TEXT("Static"), text, WS_CHILD | WS_VISIBLE, panel.left + s, panel.top + s,
-                             panel.right - 2 * s - panel.left, panel.bottom - 2 * s - panel.top - 1, mb->box, HMENU(),
-                             instance, nullptr);
+  const RECT r = MessageTextRect(mb);
+  mb->text = CreateWindowExW(0, TEXT("Static"), mb->message ? mb->message : text, WS_CHILD | WS_VISIBLE, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, mb->box, HMENU(), instance, nullptr);
   SendMessageW(mb->text, WM_SETFONT, static_cast<WPARAM>(mb->textFont.value), TRUE);
 }
 
@@ -86,6 +84,7 @@ static void CloseMessageBox(MsgBox* mb) {
   DeleteDC(mb->stripDC);
   DeleteObject(mb->titleFont);
   DeleteObject(mb->textFont);
+  if (mb->messageMem) LocalFree(mb->messageMem);
   UnregisterClassW(MSGBOX_CLASS, GetAppState()->instance);
 }
 

@@ -165,6 +165,65 @@ TEST_F(MessageBoxTest, AVanishedBoxAnswersNothing) {
   EXPECT_FALSE(run.ownerInFront);
 }
 
+// Long messages read whole: the text wraps over as many lines as it needs, a path too long for a
+// line is broken within it, and the box grows upwards for the lines, up to the top of the screen,
+// still standing on the soft-key strip. A short message keeps the box at its own size.
+class MessageBoxLayoutTest : public MessageBoxTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  MessageBoxLayoutTest() : MessageBoxTest(GetParam()) {}
+};
+
+TEST_P(MessageBoxLayoutTest, TheMessageWrapsAndTheBoxGrowsForIt) {
+  const char16_t* texts[] = {
+      u"WARNING: Terminating a process can cause undesired results including loss data and system instability.\n"
+      u"Are you sure you want to terminate the process?",
+      u"The Captured file has been saved in:\n\\My Documents\\Pictures and Screens\\Captured-12345.bmp",
+      u"Saved."};
+  for (const char16_t* text : texts) {
+    RECT box = {}, control = {};
+    int need = 0, widest = 0, rowH = 0, barTop = 0;
+    std::u16string shown;
+    Run([&](HWND owner) { return ShowMessageBox(owner, u"End Process", text, u"Yes", u"No", 0, 2); },
+        {{500, [&] {
+            OnPhone([&] {
+              rowH = GetAppState()->rowH;
+              barTop = GetAppState()->barTop;
+              HWND w = FindWindowW(u"KEL_MSGBOX", nullptr);
+              GetWindowRect(w, &box);
+              HWND c = GetWindow(w, GW_CHILD);
+              GetClientRect(c, &control);
+              WCHAR buffer[512] = {};
+              GetWindowTextW(c, buffer, 512);
+              shown = buffer;
+              RECT r = {0, 0, control.right, 0};
+              HDC dc = GetDC(c);
+              HGDIOBJ old = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageW(c, WM_GETFONT, 0, 0))));
+              DrawTextW(dc, buffer, -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+              SelectObject(dc, old);
+              ReleaseDC(c, dc);
+              need = r.bottom, widest = r.right;
+            });
+          }}});
+    EXPECT_LE(need, control.bottom) << ToUtf8(text);
+    EXPECT_LE(widest, control.right) << ToUtf8(text);
+    EXPECT_GE(box.top, 0);
+    EXPECT_EQ(box.bottom, barTop + 1) << "the box stands on the strip";
+    std::u16string joined = shown;
+    std::erase(joined, u'\n');
+    std::u16string original = text;
+    std::erase(original, u'\n');
+    EXPECT_EQ(joined, original) << "nothing of the message is left out";
+    const int ownHeight = 7 * rowH + rowH / 5;
+    if (text == texts[0] && GetParam() == std::string("240x320")) {
+      EXPECT_GT(box.bottom - box.top, ownHeight) << "grown for the question";
+    } else if (text == texts[2]) {
+      EXPECT_EQ(box.bottom - box.top, ownHeight);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handsets, MessageBoxLayoutTest, ::testing::Values("240x320", "176x220"));
+
 // Screenshots for the documentation: a question with two choices and its count-down, in the
 // built-in look and with a skin that frames its boxes. Written where KEL_DOCS_DIR points, and
 // always into the test's own folder.

@@ -339,14 +339,21 @@ TEST_F(TaskManagerTest, ProcessInformationLeavesOutTheMemoryItCannotRead) {
       watcher.Join();
       StopProgram();
     });
-    const std::u16string tail = u"Process ID: " + hex + u"\n" + (hidden ? u"" : u"\n") + u"Path: \"\\Windows\\tmail.exe\"";
+    // The box breaks the path where it is too long for a line: compared without the breaks, with
+    // the empty line before the path only where the memory line is.
+    auto lines = [](std::u16string t) {
+      std::erase(t, u'\n');
+      return t;
+    };
+    const std::u16string tail = u"Process ID: " + hex + u"Path: \"\\Windows\\tmail.exe\"";
+    EXPECT_EQ(text.find(u"\n\n") != std::u16string::npos, !hidden);
     if (hidden) {
       EXPECT_EQ(bytes, 0u);
-      EXPECT_EQ(text, tail);
+      EXPECT_EQ(lines(text), tail);
     } else {
       ASSERT_GT(bytes, 0u);
       std::string n = std::to_string(bytes);
-      EXPECT_EQ(text, u"Memory Usage: " + std::u16string(n.begin(), n.end()) + u" bytes\n" + tail);
+      EXPECT_EQ(lines(text), u"Memory Usage: " + std::u16string(n.begin(), n.end()) + u" bytes" + tail);
     }
   }
 }
