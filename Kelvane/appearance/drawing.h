@@ -65,6 +65,24 @@ BOOL FadeEnabled();
 void DrawShadowText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, int effect, UINT flags);
 // DrawShadowText with DT_NOPREFIX | DT_VCENTER and, for alignment 1 or 2, DT_CENTER or DT_RIGHT.
 void DrawAlignedText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, int effect, int alignment);
+
+// --- fitting text into a box: one line that ends with "...", or lines wrapped between words ---
+
+// A single line of text, vertically centred and cut with an ellipsis, drawn with an effect of
+// DrawShadowText; alignment 0 left, 1 centre, 2 right.
+void DrawRowText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, int effect, int alignment);
+// The width of a single line of text in the DC's font.
+int TextWidth(HDC dc, const WCHAR* text);
+// For a text wider than width in the DC's font: selects the first that fits of the same font
+// lighter, then up to three pixels smaller (the smallest when none fits, for DrawRowText to cut),
+// and returns the font to put back with RestoreFont; null when the DC's font stays.
+HFONT SelectFittingFont(HDC dc, const WCHAR* text, int width);
+// Copies text into out (outCch code units) with a line break inside every word wider than
+// width, after a backslash, slash or hyphen where one falls in the part that fits, so that the
+// text wrapped with DT_WORDBREAK keeps within width. A path is such a word.
+void BreakLongWords(HDC dc, const WCHAR* text, int width, WCHAR* out, int outCch);
+// The height that text takes wrapped at width in the DC's font, long words broken.
+int WrappedTextHeight(HDC dc, const WCHAR* text, int width);
 // The highlight of a chosen row, in the skin's highlight colour; strong for the focused list.
 void DrawSelectionBar(HDC dc, const RECT* rect, BOOL strong);
 

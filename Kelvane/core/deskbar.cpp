@@ -64,25 +64,23 @@ void DrawDeskbar(HWND hwnd) {
     if (app->startDC[0]) BitBlt(dc, 0, 0, w / 3, b, app->startDC[0], 0, 0, SRCCOPY);
     COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
     HFONT old = SelectKindFont(dc, 1);
+    WCHAR time[32] = {};
+    if (app->generalSettings & GS_DESKBAR_CLOCK) GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, time, 32);
+    const int timeWidth = TextWidth(dc, time);
     if (app->generalSettings & GS_START_TEXT) {
-      RECT r = {b * 4 / 3, 0, third, b};
-      DrawAlignedText(dc, app->deskbarStart, &r, ink, TEXT_SHADOW, 1);
+      // Beside the button's picture, up to the clock.
+      RECT r = {b * 4 / 3, 0, w / 2 - timeWidth / 2 - 4, b};
+      HFONT fitted = SelectFittingFont(dc, app->deskbarStart, r.right - r.left);
+      DrawRowText(dc, app->deskbarStart, &r, ink, TEXT_SHADOW, 0);
+      if (fitted) RestoreFont(dc, fitted);
     }
-    int iconX = w - b - 2;
-    if (app->generalSettings & GS_TASK_TEXT) {
-      RECT r = {w - third, 0, w - 4, b};
-      DrawAlignedText(dc, app->deskbarTask, &r, ink, TEXT_SHADOW, 2);
-      SIZE size = {};
-      GetTextExtentPoint32W(dc, app->deskbarTask, lstrlenW(app->deskbarTask), &size);
-      iconX = w - 4 - size.cx - b;
-    }
-    if (iconX > w - third) DrawStripIcon(dc, ICON_WINDOWS, iconX, 0);
-    if (app->generalSettings & GS_DESKBAR_CLOCK) {
-      WCHAR time[32] = {};
-      GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, time, 32);
-      RECT r = {third, 0, w - third, b};
-      DrawAlignedText(dc, time, &r, ink, TEXT_SHADOW, 1);
-    }
+    RECT middle = {third, 0, w - third, b};
+    DrawRowText(dc, time, &middle, ink, TEXT_SHADOW, 1);
+    const int middleRight = w / 2 + timeWidth / 2 + 1;
+    if (app->generalSettings & GS_TASK_TEXT)
+      DrawTaskCaption(dc, app->deskbarTask, middleRight + 4, w - 4, ink, TEXT_SHADOW);
+    else
+      DrawStripIcon(dc, ICON_WINDOWS, w - b - 2, 0);
     RestoreFont(dc, old);
   }
   HDC window = GetDC(hwnd);

@@ -117,16 +117,18 @@ static void PaintTitle(HWND hwnd, HDC target) {
     const int H = bar->client.bottom;
     const int iconW = GetSystemMetrics(SM_CXSMICON), iconH = GetSystemMetrics(SM_CYSMICON);
     if (info.icon) DrawIconEx(dc, (H - iconW) / 2, (H - iconH) / 2, info.icon, iconW, iconH, 0, HBRUSH(), DI_NORMAL);
-    RECT r = {H, 0, client.right, H};
-    // Left-aligned and vertically centred; a text too long for the window ends in an ellipsis.
-    const UINT flags = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-    HFONT font = SelectKindFont(dc, 4);
-    DrawShadowText(dc, info.name, &r, BLACK, TEXT_SHADOW, flags);
-    RestoreFont(dc, font);
-    OffsetRect(&r, 0, H - H / 4);
-    font = SelectKindFont(dc, 0);
-    DrawShadowText(dc, info.description, &r, BLACK, TEXT_SHADOW, flags);
-    RestoreFont(dc, font);
+    // The name, and the description below it, each on its line in a fitting font.
+    RECT r = {H, 0, client.right - 2, H};
+    const WCHAR* const lines[2] = {info.name, info.description};
+    const int kinds[2] = {4, 0};
+    for (int i = 0; i < 2; ++i) {
+      HFONT font = SelectKindFont(dc, kinds[i]);
+      HFONT fitted = SelectFittingFont(dc, lines[i], r.right - r.left);
+      DrawRowText(dc, lines[i], &r, BLACK, TEXT_SHADOW, 0);
+      if (fitted) RestoreFont(dc, fitted);
+      RestoreFont(dc, font);
+      OffsetRect(&r, 0, H - H / 4);
+    }
   }
   BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
   SelectObject(dc, old);

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "gadgethost/builtin_gadgets.h"
+#include "panels/page_lists.h"
 #include "panels/panel_frame.h"
 
 #define IDD_LAUNCHER_LIST 128
@@ -109,17 +110,6 @@ static void SwapRows(HWND dialog, int a, int b) {
   SetCell(dialog, b, COLUMN_VALUE, valueA);
 }
 
-static void AddColumn(HWND list, int index, const WCHAR* text, int width) {
-  WCHAR copy[64];
-  wcscpy(copy, text);
-  LVCOLUMN column = {};
-  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-  column.cx = width;
-  column.pszText = copy;
-  column.iSubItem = index;
-  SendMessageW(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-}
-
 static void FillOptionMenu(HWND bar) {
   HMENU menu = HMENU(static_cast<uint32_t>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL)));
   GetAppState()->launcherOptionsMenu = menu;
@@ -153,9 +143,9 @@ static void InitLauncherList(HWND dialog) {
   HWND list = List(dialog);
   SetWindowPos(list, HWND(), 0, H + 3, W, PanelClientBottom(dialog) - (H + 3), SWP_NOZORDER);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  AddColumn(list, 0, TEXT("*"), H);
-  AddColumn(list, COLUMN_SHOWN, GetLangText(189), W - H);
-  AddColumn(list, COLUMN_VALUE, TEXT(""), 0);
+  AddListColumn(list, 0, TEXT("*"), H);
+  AddListColumn(list, COLUMN_SHOWN, GetLangText(189), W - H);
+  AddListColumn(list, COLUMN_VALUE, TEXT(""), 0);
   FillOptionMenu(bar);
 
   for (int i = 0; i < LAUNCHER_ENTRIES; ++i) {

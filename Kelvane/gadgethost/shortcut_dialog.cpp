@@ -33,14 +33,15 @@ static void InitShortcutDialog(HWND dialog) {
   RECT client;
   GetClientRect(dialog, &client);
   const int H = PanelRowHeight(), W = client.right;
-  PlacePanelLabel(dialog, IDC_FILE_LABEL, 0, 94);
+  int row = PlacePanelLabel(dialog, IDC_FILE_LABEL, 0, 94, 0);
   // The path leaves room for its browse button, two rows wide, at its right.
-  SetWindowPos(GetDlgItem(dialog, IDC_PATH), HWND(), 2, H, W - 4 - 2 * H, H, SWP_NOZORDER);
-  SetWindowPos(GetDlgItem(dialog, IDC_BROWSE), HWND(), W - 2 - 2 * H, H, 2 * H, H, SWP_NOZORDER);
-  PlacePanelLabel(dialog, IDC_PARAM_LABEL, 2, 130);
-  PlacePanelRow(dialog, IDC_PARAM, 3, 1, HFONT());
-  PlacePanelLabel(dialog, IDC_TITLE_LABEL, 4, 129);
-  PlacePanelRow(dialog, IDC_TITLE, 5, 1, HFONT());
+  SetWindowPos(GetDlgItem(dialog, IDC_PATH), HWND(), 2, row * H, W - 4 - 2 * H, H, SWP_NOZORDER);
+  SetWindowPos(GetDlgItem(dialog, IDC_BROWSE), HWND(), W - 2 - 2 * H, row * H, 2 * H, H, SWP_NOZORDER);
+  ++row;
+  row += PlacePanelLabel(dialog, IDC_PARAM_LABEL, row, 130, 0);
+  PlacePanelRow(dialog, IDC_PARAM, row++, 1, HFONT());
+  row += PlacePanelLabel(dialog, IDC_TITLE_LABEL, row, 129, 0);
+  PlacePanelRow(dialog, IDC_TITLE, row, 1, HFONT());
   SendDlgItemMessageW(dialog, IDC_TITLE, EM_LIMITTEXT, SHORTCUT_TITLE_MAX, 0);
 
   WCHAR path[MAX_PATH] = {}, param[MAX_PATH] = {}, title[MAX_PATH];

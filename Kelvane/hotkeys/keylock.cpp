@@ -31,16 +31,17 @@ LRESULT CALLBACK CoverWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // Lays the saver over the whole lock screen: the locked window stretched over the screen (below
-// the status bar with show-tray), its soft-key bar shrunk away, the cover over its client area.
+// the status bar with show-tray), its soft-key bar shrunk away, and the cover exactly on the
+// screen area the saver paints, whatever frame the locked window keeps around its client.
 static void CoverWithSaver(HWND cover) {
   AppState* app = GetAppState();
   StartScreenSaver(cover);
   int top = app->saverShowTray ? app->rowH : 0;
   SetWindowPos(app->lockedWnd, HWND(), -1, top - 1, app->screenW + 2, app->screenH - top + 2, SWP_FRAMECHANGED);
   SetWindowPos(app->lockMenuBar, HWND(), 0, 0, 0, 0, 0);
-  RECT client;
-  GetClientRect(app->lockedWnd, &client);
-  SetWindowPos(cover, HWND(), 0, 0, client.right, client.bottom, 0);
+  POINT origin = {0, top};
+  ScreenToClient(app->lockedWnd, &origin);
+  SetWindowPos(cover, HWND(), origin.x, origin.y, app->screenW, app->screenH - top, 0);
   app->saverDrawing = 1;
 }
 

@@ -16,13 +16,6 @@ static const COLORREF kWhite = 0xFFFFFF;
 static const COLORREF kLightGrey = 0xE6E6E6;
 static const COLORREF kEmptyText = 0x505050;
 
-void DrawRowText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, int effect, int alignment) {
-  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
-  if (alignment == 1) flags |= DT_CENTER;
-  if (alignment == 2) flags |= DT_RIGHT;
-  DrawShadowText(dc, text, rect, colour, effect, flags);
-}
-
 void FillWorkArea(HDC dc, const RECT* area) {
   FillRect(dc, area, GetSysColorBrush(COLOR_WINDOWFRAME));
   RECT inner = *area;
@@ -52,35 +45,6 @@ void DrawListScrollBar() {
   FillGradient(dc, &face, light, dark, 1);
 }
 
-int TextWidth(HDC dc, const WCHAR* text) {
-  SIZE size = {};
-  GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-  return size.cx;
-}
-
-// A number is what the second line is for: one too wide for its room is drawn up to three
-// pixels smaller before it is cut. Selects the smaller font and returns the one it replaced,
-// or null when the DC's font stays.
-static HFONT NarrowerFont(HDC dc, const WCHAR* text, int room) {
-  if (TextWidth(dc, text) <= room) return HFONT();
-  LOGFONTW font = {};
-  HFONT current = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
-  if (!GetObjectW(current, sizeof font, &font)) return HFONT();
-  HFONT replaced = HFONT();
-  for (int step = 1; step <= 3 && TextWidth(dc, text) > room; ++step) {
-    LOGFONTW smaller = font;
-    smaller.lfHeight = font.lfHeight < 0 ? font.lfHeight + step : font.lfHeight - step;
-    HFONT made = CreateFontIndirectW(&smaller);
-    if (!made) break;
-    HFONT previous = static_cast<HFONT>(SelectObject(dc, made));
-    if (replaced)
-      DeleteObject(previous);
-    else
-      replaced = previous;
-  }
-  return replaced;
-}
-
 // The selected row's second line in a two-line list: which number it is, and the number. The
 // number has the room it needs; the label takes what is left, without its position when the
 // whole label does not fit, and stays away when not even a few characters would.
@@ -90,10 +54,10 @@ static void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right
   const DetailEntry* entry = &detail->entries[detail->current];
   RECT number = {left + b, y, right - 12, y + b};
   HFONT old = SelectKindFont(dc, 5);
-  HFONT narrow = NarrowerFont(dc, entry->text, number.right - number.left);
+  HFONT narrow = SelectFittingFont(dc, entry->text, number.right - number.left);
   int numberLeft = number.right - TextWidth(dc, entry->text);
   DrawRowText(dc, entry->text, &number, colour, TEXT_SHADOW, 2);
-  if (narrow) DeleteObject(SelectObject(dc, narrow));
+  if (narrow) RestoreFont(dc, narrow);
   RestoreFont(dc, old);
   const WCHAR* kind = GetLangText(66 + entry->kind);
   WCHAR label[LANG_TEXT_MAX + 16];

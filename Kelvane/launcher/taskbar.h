@@ -32,4 +32,8 @@ void ShowTaskbar();
 int TaskbarKey(UINT message, WPARAM key);
 // Redraws the bar into its picture; with update also onto the screen. Nothing without a bar.
 void DrawTaskbar(int update);
+// The Task button's caption right-aligned against right in the DC's font, the task icon before
+// it: whole where the room back to left holds it, else in a fitting font and cut with "...".
+// The taskbar and the deskbar draw it alike.
+void DrawTaskCaption(HDC dc, const WCHAR* caption, int left, int right, COLORREF ink, int effect);
 LRESULT CALLBACK TaskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -24,18 +24,8 @@ static void DrawPressedLook(HDC dc, int left, int right) {
 
 static int IsTitle(const WCHAR* title, int textId) { return wcscmp(title, GetLangText(textId)) == 0; }
 
-// Where the bar font is too wide for a text, its lighter weight, else the list font: a text of
-// the bar reads whole on the phones whose fonts run wide. Returns the font to restore, or null
-// when the bar font stays.
-static HFONT SelectFittingFont(HDC dc, const WCHAR* text, int width) {
-  if (TextWidth(dc, text) <= width) return HFONT();
-  HFONT bar = SelectKindFont(dc, 3);
-  if (TextWidth(dc, text) <= width) return bar;
-  RestoreFont(dc, bar);
-  return SelectKindFont(dc, 0);
-}
-
-static void DrawStartThird(HDC dc, const TaskbarState* bar, int t) {
+// middleLeft: where the middle third's text begins, the room the caption may reach into.
+static void DrawStartThird(HDC dc, const TaskbarState* bar, int t, int middleLeft) {
   const AppState* app = GetAppState();
   int b = app->rowH;
   COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
@@ -45,25 +35,65 @@ static void DrawStartThird(HDC dc, const TaskbarState* bar, int t) {
     RECT r = {0, 0, t, b};
     if (raised) DrawGloss(dc, &r);
     RECT text = {0, 0, t - 10, b};
+    HFONT fitted = SelectFittingFont(dc, GetLangText(21), text.right - text.left);
     DrawRowText(dc, GetLangText(21), &text, ink, raised ? TEXT_RAISED : TEXT_SHADOW, 2);
+    if (fitted) RestoreFont(dc, fitted);
     DrawGlyph(dc, GLYPH_LEFT, t - 9, b / 2 - 3, ink);
     return;
   }
   int lit = bar->pressed == BAR_PRESSED_START;
   if (app->startDC[lit]) BitBlt(dc, 0, 0, t, b, app->startDC[lit], 0, 0, SRCCOPY);
   if (app->generalSettings & GS_START_TEXT) {
-    // Beside the button's picture, reaching over the clock's empty left edge when no list
-    // title stands there.
+    // Beside the button's picture, reaching over the clock's empty left edge when neither a
+    // list title nor the gadget bar stands there.
     const WCHAR* start = GetLangText(0);
     RECT text = {b * 4 / 3, 0, t - 1, b};
-    if (app->titleMode == TITLE_NORMAL) text.right = t + b / 2;
+    if (app->titleMode == TITLE_NORMAL && bar->pressed != BAR_PRESSED_GADGETS) {
+      text.right = t + b / 2;
+      if (text.right > middleLeft - 4) text.right = middleLeft - 4 > t - 1 ? middleLeft - 4 : t - 1;
+    }
     HFONT bold = SelectFittingFont(dc, start, text.right - text.left);
     DrawRowText(dc, start, &text, ink, lit ? TEXT_RAISED : TEXT_SHADOW, 0);
     if (bold) RestoreFont(dc, bold);
   }
 }
 
-static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t) {
+void DrawTaskCaption(HDC dc, const WCHAR* caption, int left, int right, COLORREF ink, int effect) {
+  const int b = GetAppState()->rowH;
+  const int room = right - left - b;  // the icon stands before the caption
+  HFONT fitted = SelectFittingFont(dc, caption, room);
+  int width = TextWidth(dc, caption);
+  if (width > room) width = room > 0 ? room : 0;
+  RECT text = {right - width, 0, right, b};
+  DrawRowText(dc, caption, &text, ink, effect, 2);
+  if (fitted) RestoreFont(dc, fitted);
+  DrawStripIcon(dc, ICON_WINDOWS, right - width - b, 0);
+}
+
+// What the middle third shows: "Plugins" while the action key is down, else the clock.
+static void MiddleText(const TaskbarState* bar, WCHAR* text, int cch) {
+  text[0] = 0;
+  if (bar->pressed == BAR_PRESSED_ACTION)
+    lstrcpynW(text, GetLangText(2), cch);
+  else if (GetAppState()->generalSettings & GS_TASKBAR_CLOCK)
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, text, cch);
+}
+
+// The middle third's text centred in the list font; returns half its width.
+static int DrawClock(HDC dc, const TaskbarState* bar, int t) {
+  const AppState* app = GetAppState();
+  RECT middle = {t, 0, app->screenW - t, app->rowH};
+  WCHAR text[LANG_TEXT_MAX + 1];
+  MiddleText(bar, text, LANG_TEXT_MAX + 1);
+  HFONT old = SelectKindFont(dc, 0);
+  DrawRowText(dc, text, &middle, GetSkinColor(SKIN_BAR_TEXT), TEXT_SHADOW, 1);
+  const int width = TextWidth(dc, text);
+  RestoreFont(dc, old);
+  return width ? width / 2 + 1 : 0;
+}
+
+// The Task button: its caption, which may reach left up to the middle third's text, and icon.
+static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t, int middleRight) {
   const AppState* app = GetAppState();
   int w = app->screenW, b = app->rowH;
   COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
@@ -72,26 +102,10 @@ static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t) {
     RECT r = {w - t, 0, w, b};
     DrawGloss(dc, &r);
   }
-  int iconX = w - b - 2;
-  if (app->generalSettings & GS_TASK_TEXT) {
-    const WCHAR* task = GetLangText(1);
-    RECT text = {w - t, 0, w - 4, b};
-    DrawRowText(dc, task, &text, ink, lit ? TEXT_RAISED : TEXT_SHADOW, 2);
-    iconX = w - 4 - TextWidth(dc, task) - b;
-  }
-  if (iconX > w - t) DrawStripIcon(dc, ICON_WINDOWS, iconX, 0);
-}
-
-static void DrawClock(HDC dc, const TaskbarState* bar, int t) {
-  const AppState* app = GetAppState();
-  RECT middle = {t, 0, app->screenW - t, app->rowH};
-  WCHAR clock[32] = {};
-  if (bar->pressed != BAR_PRESSED_ACTION && (app->generalSettings & GS_TASKBAR_CLOCK))
-    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, clock, 32);
-  HFONT old = SelectKindFont(dc, 0);
-  DrawRowText(dc, bar->pressed == BAR_PRESSED_ACTION ? GetLangText(2) : clock, &middle, GetSkinColor(SKIN_BAR_TEXT),
-              TEXT_SHADOW, 1);
-  RestoreFont(dc, old);
+  if (app->generalSettings & GS_TASK_TEXT)
+    DrawTaskCaption(dc, GetLangText(1), middleRight + 4, w - 4, ink, lit ? TEXT_RAISED : TEXT_SHADOW);
+  else
+    DrawStripIcon(dc, ICON_WINDOWS, w - b - 2, 0);
 }
 
 // A list runs: its icon and title over the two right thirds, the menu glyph and the glyph of
@@ -152,15 +166,15 @@ void DrawTaskbar(int update) {
   BitBlt(dc, 0, 0, w, b, background, 0, 0, SRCCOPY);
   if (bar->pressed == BAR_PRESSED_ACTION || bar->pressed == BAR_PRESSED_PLUGINS) DrawPressedLook(dc, t, w - t);
   HFONT old = SelectKindFont(dc, 4);
-  DrawStartThird(dc, bar, t);
-  if (bar->pressed == BAR_PRESSED_PLUGINS) {
+  const int normal = bar->pressed != BAR_PRESSED_PLUGINS && app->titleMode != TITLE_LIST && app->titleMode != TITLE_OPTIONS;
+  const int halfClock = normal ? DrawClock(dc, bar, t) : 0;
+  DrawStartThird(dc, bar, t, w / 2 - halfClock);
+  if (bar->pressed == BAR_PRESSED_PLUGINS)
     DrawPluginKeys(dc, t);
-  } else if (app->titleMode == TITLE_LIST || app->titleMode == TITLE_OPTIONS) {
+  else if (!normal)
     DrawListTitle(dc, t);
-  } else {
-    DrawNormalRight(dc, bar, t);
-    DrawClock(dc, bar, t);
-  }
+  else
+    DrawNormalRight(dc, bar, t, w / 2 + halfClock);
   RestoreFont(dc, old);
   if (update) {
     InvalidateRect(app->mainWnd, nullptr, FALSE);

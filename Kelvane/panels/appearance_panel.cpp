@@ -75,7 +75,7 @@ static void InitAppearanceDialog(HWND dialog) {
   InitPanelDialog(dialog, 63, PANEL_OK_CANCEL_BAR, 33, 34);
   int row = 0;
   for (const auto& r : kRows) {
-    PlacePanelLabel(dialog, r.label, row++, r.text);
+    row += PlacePanelLabel(dialog, r.label, row, r.text, 0);
     PlacePanelRow(dialog, r.list, row++, 1, GetPanelFont(1));
   }
   // The up-down controls, in the order of their ids.

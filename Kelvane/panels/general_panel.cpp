@@ -74,7 +74,7 @@ static void LayOut(HWND dialog) {
               {1007, 158, IDC_EXPLORER, 1}};
   int row = 0;
   for (const auto& r : rows) {
-    PlacePanelLabel(dialog, r.label, row++, r.text);
+    row += PlacePanelLabel(dialog, r.label, row, r.text, 0);
     PlacePanelRow(dialog, r.control, row, r.rows, listFont);
     row += r.rows;
   }

@@ -74,35 +74,34 @@ static void FillDelayList(HWND dialog, int selected) {
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
-static void PlaceFontLabel(HWND dialog, int id, int row, int textId, int font) {
-  PlacePanelLabel(dialog, id, row, textId);
-  SendDlgItemMessageW(dialog, id, WM_SETFONT, static_cast<WPARAM>(GetPanelFont(font).value), TRUE);
-}
-
 static void InitKeylockPage(HWND dialog) {
   const AppState* app = GetAppState();
   InitPanelDialog(dialog, 131, PANEL_OK_CANCEL_BAR, 33, 34);
   const int H = PanelRowHeight();
-  PlaceFontLabel(dialog, IDC_TITLE_LABEL, 0, 131, 0);
-  PlacePanelRow(dialog, IDC_DELAY, 1, 1, HFONT());
-  PlaceFontLabel(dialog, IDC_OPTIONS_LABEL, 2, 7, 0);
-  PlacePanelRow(dialog, IDC_HOME_ONLY, 3, 1, HFONT());
-  PlacePanelRow(dialog, IDC_NOT_ON_POWER, 4, 1, HFONT());
-  PlaceFontLabel(dialog, IDC_SAVER_LABEL, 5, 135, 0);
-  PlacePanelRow(dialog, IDC_KIND, 6, 1, HFONT());
-  PlacePanelRow(dialog, IDC_TOP_STRIP, 7, 1, HFONT());
-  PlaceFontLabel(dialog, IDC_TEXT_LABEL, 8, 129, 1);
-  PlacePanelRow(dialog, IDC_TEXT, 9, 1, HFONT());
-  PlaceFontLabel(dialog, IDC_IMAGE_LABEL, 10, 141, 1);
+  int row = PlacePanelLabel(dialog, IDC_TITLE_LABEL, 0, 131, 0);
+  PlacePanelRow(dialog, IDC_DELAY, row++, 1, HFONT());
+  row += PlacePanelLabel(dialog, IDC_OPTIONS_LABEL, row, 7, 0);
+  PlacePanelRow(dialog, IDC_HOME_ONLY, row++, 1, HFONT());
+  PlacePanelRow(dialog, IDC_NOT_ON_POWER, row++, 1, HFONT());
+  row += PlacePanelLabel(dialog, IDC_SAVER_LABEL, row, 135, 0);
+  PlacePanelRow(dialog, IDC_KIND, row++, 1, HFONT());
+  PlacePanelRow(dialog, IDC_TOP_STRIP, row++, 1, HFONT());
+  row += PlacePanelLabel(dialog, IDC_TEXT_LABEL, row, 129, 1);
+  PlacePanelRow(dialog, IDC_TEXT, row++, 1, HFONT());
+  row += PlacePanelLabel(dialog, IDC_IMAGE_LABEL, row, 141, 1);
+  PlacePanelRow(dialog, IDC_BACKGROUND, row++, 1, HFONT());
   RECT client;
   GetClientRect(dialog, &client);
   const int w = client.right - 4;
-  SetWindowPos(GetDlgItem(dialog, IDC_IMAGE), HWND(), 2, 12 * H, w - 2 * H, H, SWP_NOZORDER);
-  SetWindowPos(GetDlgItem(dialog, IDC_BROWSE), HWND(), 2 + w - 2 * H, 12 * H, 2 * H, H, SWP_NOZORDER);
-  PlacePanelRow(dialog, IDC_BACKGROUND, 11, 1, HFONT());
+  SetWindowPos(GetDlgItem(dialog, IDC_IMAGE), HWND(), 2, row * H, w - 2 * H, H, SWP_NOZORDER);
+  SetWindowPos(GetDlgItem(dialog, IDC_BROWSE), HWND(), 2 + w - 2 * H, row * H, 2 * H, H, SWP_NOZORDER);
   SetDlgItemTextW(dialog, IDC_HOME_ONLY, GetLangText(133));
   SetDlgItemTextW(dialog, IDC_NOT_ON_POWER, GetLangText(134));
 
+  // Attaching a spinner sets its list back to the first entry: the spinners come first, the
+  // stored choices after them.
+  const int spinners[][2] = {{IDC_DELAY, 5001}, {IDC_KIND, 5002}, {IDC_TOP_STRIP, 5003}, {IDC_BACKGROUND, 5004}};
+  for (const auto& s : spinners) AttachPanelSpinner(dialog, s[0], s[1]);
   KeylockChoices c;
   KeylockChoicesFromState(&c);
   FillDelayList(dialog, c.delay);
@@ -112,8 +111,6 @@ static void InitKeylockPage(HWND dialog) {
   FillPanelList(dialog, IDC_TOP_STRIP, strips, app->oldOs ? 2 : 3, c.topStrip);
   static const int backgrounds[] = {132, 145, 146};
   FillPanelList(dialog, IDC_BACKGROUND, backgrounds, 3, c.background);
-  const int spinners[][2] = {{IDC_DELAY, 5001}, {IDC_KIND, 5002}, {IDC_TOP_STRIP, 5003}, {IDC_BACKGROUND, 5004}};
-  for (const auto& s : spinners) AttachPanelSpinner(dialog, s[0], s[1]);
   CheckDlgButton(dialog, IDC_HOME_ONLY, c.homeOnly ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dialog, IDC_NOT_ON_POWER, c.notOnPower ? BST_CHECKED : BST_UNCHECKED);
 

@@ -210,10 +210,34 @@ static void PlaceAt(HWND dialog, int id, int y, int height, HFONT font) {
   if (font) SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font.value), TRUE);
 }
 
-void PlacePanelLabel(HWND dialog, int id, int row, int textId) {
+// The rows a label needs for its text wrapped at its width in its font: a word wider than the
+// label is broken in the text itself, since the label wraps only between words.
+static int WrapLabel(HWND label) {
   const int H = PanelRowHeight();
-  PlaceAt(dialog, id, row * H + H / 5, H - H / 5, GetPanelFont(0));
+  RECT r;
+  GetClientRect(label, &r);
+  WCHAR text[LANG_TEXT_MAX + 1], broken[2 * LANG_TEXT_MAX + 1];
+  GetWindowTextW(label, text, LANG_TEXT_MAX + 1);
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageW(label, WM_GETFONT, 0, 0))));
+  BreakLongWords(dc, text, r.right, broken, 2 * LANG_TEXT_MAX + 1);
+  const int height = WrappedTextHeight(dc, text, r.right);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  if (wcscmp(text, broken) != 0) SetWindowTextW(label, broken);
+  const int rows = (height + H / 5 + H - 1) / H;
+  return rows > 1 ? rows : 1;
+}
+
+int PlacePanelLabel(HWND dialog, int id, int row, int textId, int font) {
+  const int H = PanelRowHeight();
+  PlaceAt(dialog, id, row * H + H / 5, H - H / 5, GetPanelFont(font));
   if (textId) SetDlgItemTextW(dialog, id, GetLangText(textId));
+  HWND label = GetDlgItem(dialog, id);
+  if (!label) return 1;
+  const int rows = WrapLabel(label);
+  if (rows > 1) PlaceAt(dialog, id, row * H + H / 5, rows * H - H / 5, HFONT());
+  return rows;
 }
 
 void PlacePanelRow(HWND dialog, int id, int row, int rows, HFONT font) {

@@ -81,8 +81,10 @@ int HandlePanelCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, D
 int PanelClientBottom(HWND dialog);
 // Row layout (rows of height H from the top): a label row is H - H/5 high and starts H/5 below
 // the row's top, a control row is H high (rows taller for lists of several lines); every control
-// spans the client width less 2 pixels on each side. Each sets the font (null: leaves it).
-void PlacePanelLabel(HWND dialog, int id, int row, int textId);
+// spans the client width less 2 pixels on each side. A label takes panel font font (0 or 1) and
+// the text of textId (0 leaves its text), wraps where it is too long for one row and returns the
+// rows it takes; a control row sets the font (null: leaves it).
+int PlacePanelLabel(HWND dialog, int id, int row, int textId, int font);
 void PlacePanelRow(HWND dialog, int id, int row, int rows, HFONT font);
 // Makes list listId a spinner: an up-down control upDownId attached to it (visible, horizontal,
 // wrapping, arrow keys, aligned right, expandable). Returns the up-down control.

@@ -14,8 +14,18 @@
 #define MSGBOX_CLASS TEXT("KEL_MSGBOX")
 #define MSGBOX_TIMER 1
 
+// The seconds still to go, counted from the opening: T at first, 1 in the last second, 0 when
+// the count-down has run out.
 static int RemainingSeconds(const MsgBox* mb) {
-  return static_cast<int>(mb->start) - static_cast<int>(GetTickCount() / 1000) + mb->seconds + 1;
+  const DWORD elapsed = GetTickCount() - mb->start;
+  const DWORD total = mb->seconds > 0 ? static_cast<DWORD>(mb->seconds) * 1000 : 0;
+  return elapsed >= total ? 0 : static_cast<int>((total - elapsed + 999) / 1000);
+}
+
+// The timer wakes the box when the next number is due.
+static void ArmCountDown(MsgBox* mb) {
+  const DWORD intoSecond = (GetTickCount() - mb->start) % 1000;
+  SetTimer(mb->box, MSGBOX_TIMER, 1000 - intoSecond, nullptr);
 }
 
 static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
@@ -27,9 +37,9 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   RegisterClassW(&wc);
 
   GetBarImage();  // the layout and the strip picture
-  LayOutMessageBox(mb);
   mb->titleFont = CreateKindFont(4);
   mb->textFont = CreateKindFont(2);
+  LayOutMessageBox(mb, text);
   ComposeMessageBox(mb);
 
   mb->box = CreateWindowExW(0, MSGBOX_CLASS, mb->title, WS_POPUP | WS_CLIPCHILDREN, mb->boxX, mb->boxY, mb->boxW,
@@ -44,8 +54,8 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   SetForegroundWindow(mb->box);
   SetWindowPos(mb->box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
-  SetTimer(mb->box, MSGBOX_TIMER, 1000, nullptr);
-  mb->start = GetTickCount() / 1000;
+  mb->start = GetTickCount();
+  ArmCountDown(mb);
   mb->openedInput = OpenGameInput();
   // Keys that opened the box must not choose in it.
   const BYTE keys[] = {VK_F1, VK_F2, VK_RETURN, VK_LEFT, VK_RIGHT};
@@ -55,11 +65,9 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   }
   mb->remaining = RemainingSeconds(mb);
 
-  RECT panel = MessagePanelRect(mb);
-  int s = mb->s;
-  mb->text = CreateWindowExW(0, TEXT("Static"), text, WS_CHILD | WS_VISIBLE, panel.left + s, panel.top + s,
-                             panel.right - 2 * s - panel.left, panel.bottom - 2 * s - panel.top - 1, mb->box, HMENU(),
-                             instance, nullptr);
+  const RECT r = MessageTextRect(mb);
+  mb->text = CreateWindowExW(0, TEXT("Static"), mb->message ? mb->message : text, WS_CHILD | WS_VISIBLE, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, mb->box, HMENU(), instance, nullptr);
   SendMessageW(mb->text, WM_SETFONT, static_cast<WPARAM>(mb->textFont.value), TRUE);
 }
 
@@ -76,6 +84,7 @@ static void CloseMessageBox(MsgBox* mb) {
   DeleteDC(mb->stripDC);
   DeleteObject(mb->titleFont);
   DeleteObject(mb->textFont);
+  if (mb->messageMem) LocalFree(mb->messageMem);
   UnregisterClassW(MSGBOX_CLASS, GetAppState()->instance);
 }
 
@@ -136,7 +145,8 @@ static int RunMessageBox(MsgBox* mb) {
     if (GetMessageW(&msg, mb->box, 0, 0) <= 0) return MSGBOX_NONE;
     if (msg.hwnd == mb->box && msg.message == WM_TIMER && msg.wParam == MSGBOX_TIMER) {
       mb->remaining = RemainingSeconds(mb);
-      if (mb->remaining < 0) return mb->defaultFirst ? MSGBOX_FIRST : MSGBOX_SECOND;
+      if (mb->remaining <= 0) return mb->defaultFirst ? MSGBOX_FIRST : MSGBOX_SECOND;
+      ArmCountDown(mb);
     } else if (msg.hwnd != mb->box || !HandleBoxMessage(mb, msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);

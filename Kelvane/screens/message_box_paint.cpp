@@ -1,6 +1,7 @@
 // The message box's pictures: the box with its frame, title band and message panel, and the
 // soft-key strip with its two keys.
 #include "appearance/drawing.h"
+#include "appearance/lang_table.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "screens/message_box_state.h"
@@ -13,7 +14,7 @@ static BOOL SkinFramesBoxes() {
   return skin && skin->boxCount > 0;
 }
 
-void LayOutMessageBox(MsgBox* mb) {
+void LayOutMessageBox(MsgBox* mb, const WCHAR* text) {
   const AppState* app = GetAppState();
   mb->h = app->rowH;
   mb->w = app->screenW;
@@ -21,6 +22,27 @@ void LayOutMessageBox(MsgBox* mb) {
   mb->boxW = 8 * mb->h + mb->s;
   mb->boxH = 7 * mb->h + mb->s;
   mb->boxX = mb->w / 2 - 8 * mb->h / 2;
+
+  const RECT textRect = MessageTextRect(mb);
+  const int width = textRect.right - textRect.left;
+  const int cch = 2 * lstrlenW(text) + 1;
+  mb->messageMem = LocalAlloc(LMEM_FIXED, static_cast<UINT>(cch) * sizeof(WCHAR));
+  mb->message = mb->messageMem ? static_cast<WCHAR*>(LocalLock(mb->messageMem)) : nullptr;
+  HDC screen = GetDC(HWND());
+  HGDIOBJ old = SelectObject(screen, mb->textFont);
+  int need = 0;
+  if (mb->message) {
+    BreakLongWords(screen, text, width, mb->message, cch);
+    RECT lines = {0, 0, width, 0};
+    DrawTextW(screen, mb->message, -1, &lines, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    need = lines.bottom;
+  }
+  SelectObject(screen, old);
+  ReleaseDC(HWND(), screen);
+  const int room = textRect.bottom - textRect.top;
+  const int tallest = app->barTop + 1;  // the box's top at the top of the screen
+  if (need > room) mb->boxH += need - room;
+  if (mb->boxH > tallest) mb->boxH = tallest;
   mb->boxY = app->barTop - mb->boxH + 1;  // standing on the soft-key strip
 }
 
@@ -31,18 +53,25 @@ RECT MessagePanelRect(const MsgBox* mb) {
   return r;
 }
 
+RECT MessageTextRect(const MsgBox* mb) {
+  RECT panel = MessagePanelRect(mb);
+  const int s = mb->s;
+  RECT r = {panel.left + s, panel.top + s, panel.right - s, panel.bottom - s - 1};
+  return r;
+}
+
 // A solid frame of the default look: two rounded outlines whose bottom corners fall below the
 // window, a light line under the top, and the title band.
 static void DrawDefaultFrame(MsgBox* mb) {
   HDC dc = mb->boxDC;
-  int h = mb->h, s = mb->s;
+  int h = mb->h;
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
   HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWFRAME));
   HPEN pale = CreatePen(PS_SOLID, 1, GetSkinColor(SKIN_PALE_BASE));
   HGDIOBJ oldPen = SelectObject(dc, frame);
-  RoundRect(dc, 0, 0, 8 * h, 7 * h + s + 8, 6, 6);
+  RoundRect(dc, 0, 0, 8 * h, mb->boxH + 8, 6, 6);
   SelectObject(dc, pale);
-  RoundRect(dc, 1, 1, 8 * h - 1, 7 * h + s + 7, 6, 6);
+  RoundRect(dc, 1, 1, 8 * h - 1, mb->boxH + 7, 6, 6);
   MoveToEx(dc, 3, 1, nullptr);
   LineTo(dc, 8 * h - 3, 1);
   SelectObject(dc, oldPen);
@@ -101,10 +130,13 @@ void ComposeMessageBox(MsgBox* mb) {
     DrawShadow(mb);
   }
   DrawPanel(mb);
-  RECT band = {0, 0, 8 * mb->h, mb->h};
+  // The title, in a fitting font and cut with an ellipsis where it is too long for the band.
+  RECT band = {4, 0, 8 * mb->h - 4, mb->h};
   HGDIOBJ old = SelectObject(mb->boxDC, mb->titleFont);
+  HFONT fitted = SelectFittingFont(mb->boxDC, mb->title, band.right - band.left);
   DrawShadowText(mb->boxDC, mb->title, &band, GetSkinColor(SKIN_BOX_TEXT), TEXT_SHADOW,
-                 DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+                 DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (fitted) RestoreFont(mb->boxDC, fitted);
   SelectObject(mb->boxDC, old);
 }
 
@@ -129,13 +161,31 @@ static void DrawFocusedKey(MsgBox* mb, HDC bar, const RECT* half) {
          inside.top, SRCCOPY);
 }
 
+// A key's label centred in its half, in a fitting font; a label still too long keeps its count
+// whole at the right and cuts the choice's text before it with an ellipsis.
+static void DrawKeyLabel(HDC dc, const WCHAR* text, int count, const RECT* half, COLORREF colour) {
+  WCHAR suffix[16] = TEXT(""), label[LANG_TEXT_MAX + 16];
+  if (count >= 0) StringCchPrintfW(suffix, 16, TEXT(" (%i)"), count);
+  StringCchPrintfW(label, LANG_TEXT_MAX + 16, TEXT("%s%s"), text, suffix);
+  RECT room = {half->left + 2, half->top, half->right - 2, half->bottom};
+  HFONT fitted = SelectFittingFont(dc, label, room.right - room.left);
+  if (TextWidth(dc, label) <= room.right - room.left || !suffix[0]) {
+    DrawRowText(dc, label, &room, colour, TEXT_SHADOW, 1);
+  } else {
+    RECT count = room, choice = room;
+    choice.right -= TextWidth(dc, suffix);
+    count.left = choice.right;
+    DrawRowText(dc, text, &choice, colour, TEXT_SHADOW, 0);
+    DrawRowText(dc, suffix, &count, colour, TEXT_SHADOW, 0);
+  }
+  if (fitted) RestoreFont(dc, fitted);
+}
+
 void PaintMessageBoxKeys(MsgBox* mb) {
-  const WCHAR* texts[2] = {mb->first ? mb->first : TEXT(""), mb->second ? mb->second : TEXT("")};
-  WCHAR labels[2][96];
-  for (int i = 0; i < 2; ++i) StringCchCopyW(labels[i], 96, texts[i]);
-  int def = mb->defaultFirst ? 0 : 1;
-  if (mb->seconds > 0 && (def == 0 ? mb->first : mb->second))
-    StringCchPrintfW(labels[def], 96, TEXT("%s (%i)"), texts[def], mb->remaining);
+  const WCHAR* texts[2] = {mb->first, mb->second};
+  // The count-down stands on the default key.
+  const int def = mb->defaultFirst ? 0 : 1;
+  const int counts[2] = {mb->seconds > 0 && def == 0 ? mb->remaining : -1, mb->seconds > 0 && def == 1 ? mb->remaining : -1};
 
   HDC bar = GetBarImage();
   BitBlt(mb->stripDC, 0, 0, mb->w, mb->h, bar, 0, 0, SRCCOPY);
@@ -149,9 +199,9 @@ void PaintMessageBoxKeys(MsgBox* mb) {
   HGDIOBJ old = SelectObject(mb->stripDC, mb->textFont);
   COLORREF colour = GetSkinColor(SKIN_BOX_TEXT);
   for (int i = 0; i < 2; ++i) {
-    if (!(i == 0 ? mb->first : mb->second)) continue;
+    if (!texts[i]) continue;
     COLORREF c = mb->pressed && mb->focus == i + 1 ? ContrastTextColor(colour) : colour;
-    DrawShadowText(mb->stripDC, labels[i], &halves[i], c, TEXT_SHADOW, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawKeyLabel(mb->stripDC, texts[i], counts[i], &halves[i], c);
   }
   SelectObject(mb->stripDC, old);
 

@@ -71,7 +71,9 @@ static DWORD WINAPI EndProgramThread(LPVOID parameter) {
 }
 
 void EndProgram(HWND window) {
-  if (!window) return;
+  // Without the home screen the phone has no screen at all: whatever the exclusion list says,
+  // the desktop window is never asked to close, nor forced.
+  if (!window || window == GetDesktopWindow()) return;
   LPVOID parameter = reinterpret_cast<LPVOID>(static_cast<uintptr_t>(window.value));
   HANDLE thread = CreateThread(nullptr, 0, EndProgramThread, parameter, 0, nullptr);
   if (!thread) return;

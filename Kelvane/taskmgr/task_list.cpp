@@ -155,7 +155,11 @@ static BOOL CALLBACK AddProcess(HWND hwnd, LPARAM) {
   wcscpy(entry->modulePath, path);
   entry->icon = icon;
   wsprintfW(entry->name, TEXT("%s.exe"), name);
-  entry->isProtected = (name[0] && IsExcluded(name)) || processId == GetCurrentProcessId();
+  // The program of the home screen is protected like the listed ones: ending it would take the
+  // phone's screen with it.
+  DWORD homeProcess = 0;
+  GetWindowThreadProcessId(GetDesktopWindow(), &homeProcess);
+  entry->isProtected = (name[0] && IsExcluded(name)) || processId == GetCurrentProcessId() || processId == homeProcess;
   return TRUE;
 }
 

@@ -61,6 +61,32 @@ TEST_F(CommandsTest, ExitAnsweredYesBringsTheHomeScreenForwardAndEndsTheProgram)
   EXPECT_EQ(ForegroundClass(), u"HomeScreen");
 }
 
+// A question's title is the translation as long as it is: no buffer of the question cuts it.
+TEST_F(CommandsTest, AQuestionKeepsItsWholeTitle) {
+  const std::u16string title =
+      u"Kelvane beenden und alle Einstellungen, Leisten und Schnellstarts fuer heute hinter sich lassen";
+  ASSERT_GT(title.size(), 63u);
+  std::u16string file = u"<CHARSET:DEFAULT>\n";
+  for (int id = 0; id < 79; ++id) file += u"\n";  // the English texts stay where a line is empty
+  file += title + u"\n";
+  OnPhone([&] {
+    HANDLE f = CreateFileW(u"\\Program Files\\Kelvane\\langs\\Long.lang", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, HANDLE());
+    DWORD written = 0;
+    WriteFile(f, file.data(), static_cast<DWORD>(file.size() * 2), &written, nullptr);
+    CloseHandle(f);
+  });
+  StoreText(u"lang_id", u"Long.lang");
+  PostToKelvane(WM_KEL_RESTART);
+  PostToKelvane(WM_KEL_COMMAND, CMD_EXIT_QUESTION);
+  std::u16string shown;
+  for (const WindowInfo& w : TopLevelWindows(Phone()))
+    if (w.className == u"KEL_MSGBOX") shown = w.title;
+  EXPECT_EQ(shown, title);
+  Press(VK_F2);  // "No"
+  EXPECT_TRUE(MainWindow());
+}
+
 TEST_F(CommandsTest, RebootAndShutdownAnsweredNoChangeNothing) {
   for (WPARAM command : {CMD_REBOOT_QUESTION, CMD_SHUTDOWN_QUESTION, CMD_EXIT_QUESTION}) {
     PostToKelvane(WM_KEL_COMMAND, command);

@@ -12,6 +12,9 @@
 
 #include <kel/screen.h>
 
+#include <commctrl.h>
+
+#include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/settings.h"
 #include "doc_pictures.h"
@@ -120,6 +123,38 @@ TEST_F(GadgetDialogsTest, DeletingEveryRowRemovesAllEntriesAndKeepsTheTitle) {
   RunDialog(LauncherListDialog, keys);
   EXPECT_TRUE(Launchers().empty());
   EXPECT_EQ(Stored(u"title"), u"Apps");
+}
+
+// A translation as long as the table allows heads the list's column without running past the
+// copy it is put in (the sanitizer build checks every byte), and the dialog works as ever.
+TEST_F(GadgetDialogsTest, ALongTranslationHeadsItsColumn) {
+  std::u16string file = u"<CHARSET:DEFAULT>\n";
+  for (int id = 0; id < 189; ++id) file += u"\n";  // the English texts stay where a line is empty
+  file += std::u16string(LANG_TEXT_MAX, u'I') + u"\n";
+  Store(u"launcher0", u"\\Windows\\notes.exe");
+  TapKeys(Phone(), {VK_TSOFT1}, 400, 300);  // Done
+  bool ran = false;
+  OnPhone([&] {
+    AppState* app = GetAppState();
+    wcscpy(app->programFolder, u"\\Windows");
+    wcscpy(app->langId, u"Long.lang");
+    CreateDirectoryW(u"\\Windows\\langs", nullptr);
+    HANDLE f = CreateFileW(u"\\Windows\\langs\\Long.lang", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, HANDLE());
+    DWORD written = 0;
+    WriteFile(f, file.data(), static_cast<DWORD>(file.size() * 2), &written, nullptr);
+    CloseHandle(f);
+    BuildLangTable();
+    ran = wcslen(GetLangText(189)) == LANG_TEXT_MAX;
+    app->instance = LoadLibraryW(u"\\Windows\\Kelvane.exe");
+    KelGadgetInfo slot = {};
+    RegCreateKeyExW(HKEY_CURRENT_USER, SUBKEY, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &slot.key, nullptr);
+    LauncherListDialog(HWND(), &slot);
+    RegCloseKey(slot.key);
+    FreeLangTable();
+  });
+  EXPECT_TRUE(ran) << "the long translation was not taken";
+  EXPECT_EQ(Launchers(), (std::vector<std::u16string>{u"\\Windows\\notes.exe"}));
 }
 
 TEST_F(GadgetDialogsTest, NineRowsGreyAddAndSeparator) {

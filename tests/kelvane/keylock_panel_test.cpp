@@ -92,6 +92,18 @@ TEST_F(KeylockPanelTest, OkWritesTheChoicesWithOneTopStrip) {
   EXPECT_EQ(StoredSetting(u"screensaver_bg_image"), u"");
 }
 
+// The page opens on what is stored, every list on its own choice: OK without a change stores
+// the same number again, and the phone goes on locking by itself.
+TEST_F(KeylockPanelTest, OkWithoutAChangeStoresTheSameChoices) {
+  const DWORD stored = 120 | (0x1u | 0x2 | 0x8 | 0x80 | 0x100) << 16;  // 2 minutes, digital, picture, network
+  StoreNumber(u"autokeylock", stored);
+  PostToKelvane(WM_KEL_RESTART);
+  OpenKeylock();
+  Press(VK_TSOFT1);
+  EXPECT_FALSE(PageDialog(KEYLOCK_FRAME));
+  EXPECT_EQ(StoredSetting(u"autokeylock"), u"dword " + ToText(stored));
+}
+
 TEST_F(KeylockPanelTest, CancelAndBackWriteNothing) {
   StoreNumber(u"autokeylock", 30 | 0x4u << 16);
   PostToKelvane(WM_KEL_RESTART);

@@ -270,6 +270,55 @@ TEST_F(LookTest, AlignedTextGoesToTheLeftCentreOrRight) {
   });
 }
 
+// A text too wide for its box: one line takes a lighter or smaller font before it is cut with
+// "...", and wrapped lines break a word that no line holds (a path after its backslash) so that
+// nothing runs past the box.
+TEST_F(LookTest, TextTooWideForItsBoxFitsOrWraps) {
+  OnPhone([] {
+    SetUpLook();
+    Scratch s(240, 100, kBlack);
+    HFONT old = SelectKindFont(s.dc, 4);
+    const int wide = TextWidth(s.dc, u"Aufgaben");
+    EXPECT_EQ(SelectFittingFont(s.dc, u"Aufgaben", wide), HFONT());  // it fits: the font stays
+    HFONT fitted = SelectFittingFont(s.dc, u"Aufgaben", wide - 4);
+    ASSERT_NE(fitted, HFONT());
+    EXPECT_LE(TextWidth(s.dc, u"Aufgaben"), wide - 4);
+    RestoreFont(s.dc, fitted);
+    EXPECT_EQ(TextWidth(s.dc, u"Aufgaben"), wide);  // RestoreFont put the bar font back
+    // Far too narrow: the smallest try stays selected, for the ellipsis to cut.
+    fitted = SelectFittingFont(s.dc, u"Aufgaben", 10);
+    ASSERT_NE(fitted, HFONT());
+    EXPECT_GT(TextWidth(s.dc, u"Aufgaben"), 10);
+    EXPECT_LT(TextWidth(s.dc, u"Aufgaben"), wide);
+    RestoreFont(s.dc, fitted);
+
+    const std::u16string path = u"\\My Documents\\Pictures\\Captured-12.bmp";
+    const int width = TextWidth(s.dc, u"\\My Documents\\") + 2;
+    WCHAR broken[128];
+    BreakLongWords(s.dc, path.c_str(), width, broken, 128);
+    std::u16string lines = broken;
+    EXPECT_EQ(lines.substr(0, 14), u"\\My Documents\\");
+    for (size_t from = 0; from <= lines.size();) {
+      size_t end = lines.find_first_of(u" \n", from);
+      if (end == std::u16string::npos) end = lines.size();
+      EXPECT_LE(TextWidth(s.dc, lines.substr(from, end - from).c_str()), width) << ToUtf8(lines);
+      from = end + 1;
+    }
+    std::u16string joined;
+    for (char16_t c : lines)
+      if (c != u'\n') joined += c;
+    EXPECT_EQ(joined, path);  // every character is kept
+    const LONG line = [&] {
+      TEXTMETRICW m;
+      GetTextMetricsW(s.dc, &m);
+      return m.tmHeight;
+    }();
+    EXPECT_EQ(WrappedTextHeight(s.dc, path.c_str(), width), 4 * line);
+    EXPECT_EQ(WrappedTextHeight(s.dc, u"one two", 240), line);
+    RestoreFont(s.dc, old);
+  });
+}
+
 TEST_F(LookTest, SelectionBarBlendsTheHighlightColour) {
   OnPhone([] {
     SetUpLook();

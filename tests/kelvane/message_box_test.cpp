@@ -74,19 +74,19 @@ class MessageBoxTest : public LookTest {
 
 const char16_t* kQuestion = u"Close all running programs?";
 
-// Yes / No with the second as default and three seconds: left alone it answers No, after the
-// count-down (which starts at 4 on the No key) has run out.
+// Yes / No with the second as default and three seconds: left alone it answers No when the
+// count-down on the No key has run out, three seconds after the box opened.
 TEST_F(MessageBoxTest, LeftAloneItAnswersTheDefaultAfterTheCountDown) {
   std::vector<uint32_t> leftEarly, rightEarly, leftLater, rightLater;
-  bool openAt3900 = false;
+  bool openAt2900 = false;
   BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Task Manager", kQuestion, u"Yes", u"No", 0, 3); },
                    {{500, [&] { leftEarly = StripHalf(0), rightEarly = StripHalf(1); }},
                     {1500, [&] { leftLater = StripHalf(0), rightLater = StripHalf(1); }},
-                    {3900, [&] { openAt3900 = BoxOpen(); }}});
+                    {2900, [&] { openAt2900 = BoxOpen(); }}});
   EXPECT_EQ(run.result, MSGBOX_SECOND);
-  EXPECT_TRUE(openAt3900);
-  EXPECT_GE(run.elapsed, 4000u);
-  EXPECT_LE(run.elapsed, 6000u);
+  EXPECT_TRUE(openAt2900);
+  EXPECT_GE(run.elapsed, 3000u);
+  EXPECT_LT(run.elapsed, 3100u);
   EXPECT_TRUE(run.ownerInFront);
   // Only the default key's label changes as the seconds go.
   ASSERT_FALSE(leftEarly.empty());
@@ -124,26 +124,32 @@ TEST_F(MessageBoxTest, ActionChoosesTheFocusedKey) {
   EXPECT_LT(run.elapsed, 500u);
 }
 
-// One choice: the right soft key is passed on and Left does nothing; ten seconds show 11 first,
-// and the box answers the only choice by itself.
-TEST_F(MessageBoxTest, ASingleChoiceCountsDownAndAnswersItself) {
+// One choice: the right soft key is passed on and Left does nothing. Ten seconds are ten: the
+// count shows ten numbers, one for each second, changing on the second, and the box answers the
+// only choice by itself when they have run out.
+TEST_F(MessageBoxTest, ASingleChoiceCountsDownTenSecondsAndAnswersItself) {
   std::vector<uint32_t> before, after;
-  bool openAt10900 = false;
-  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Capture", u"Saved.", u"OK", nullptr, 1, 10); },
-                   {{300, Key(VK_F2, true)},
-                    {350, Key(VK_F2, false)},
-                    {500, [&] { before = StripHalf(0); }},
-                    {520, Key(VK_LEFT, true)},
-                    {540, Key(VK_LEFT, false)},
-                    {560, Key(VK_RIGHT, true)},
-                    {580, Key(VK_RIGHT, false)},
-                    {700, [&] { after = StripHalf(0); }},
-                    {10900, [&] { openAt10900 = BoxOpen(); }}});
+  std::vector<std::vector<uint32_t>> seconds, late;
+  std::vector<std::pair<uint32_t, std::function<void()>>> events = {
+      {300, Key(VK_F2, true)},   {350, Key(VK_F2, false)},  {500, [&] { before = StripHalf(0); }},
+      {520, Key(VK_LEFT, true)}, {540, Key(VK_LEFT, false)}, {560, Key(VK_RIGHT, true)},
+      {580, Key(VK_RIGHT, false)}, {700, [&] { after = StripHalf(0); }}};
+  for (uint32_t s = 0; s < 10; ++s) {
+    events.push_back({s * 1000 + 100, [&] { seconds.push_back(StripHalf(0)); }});
+    events.push_back({s * 1000 + 950, [&] { late.push_back(StripHalf(0)); }});
+  }
+  BoxRun run = Run([](HWND owner) { return ShowMessageBox(owner, u"Capture", u"Saved.", u"OK", nullptr, 1, 10); }, events);
   EXPECT_EQ(run.result, MSGBOX_FIRST);
-  EXPECT_TRUE(openAt10900);
-  EXPECT_GE(run.elapsed, 11000u);
-  EXPECT_LE(run.elapsed, 13000u);
+  EXPECT_GE(run.elapsed, 10000u);
+  EXPECT_LT(run.elapsed, 10100u);
   EXPECT_EQ(before, after);
+  ASSERT_EQ(seconds.size(), 10u);
+  ASSERT_EQ(late.size(), 10u);
+  for (size_t s = 0; s < 10; ++s) {
+    EXPECT_EQ(seconds[s], late[s]) << "second " << s << " shows one number";
+    if (s == 0) continue;
+    EXPECT_NE(seconds[s], seconds[s - 1]) << "second " << s << " shows the next number";
+  }
 }
 
 // A box whose window goes away answers 0 and leaves the foreground as it is.
@@ -158,6 +164,65 @@ TEST_F(MessageBoxTest, AVanishedBoxAnswersNothing) {
   EXPECT_LT(run.elapsed, 1100u);
   EXPECT_FALSE(run.ownerInFront);
 }
+
+// Long messages read whole: the text wraps over as many lines as it needs, a path too long for a
+// line is broken within it, and the box grows upwards for the lines, up to the top of the screen,
+// still standing on the soft-key strip. A short message keeps the box at its own size.
+class MessageBoxLayoutTest : public MessageBoxTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  MessageBoxLayoutTest() : MessageBoxTest(GetParam()) {}
+};
+
+TEST_P(MessageBoxLayoutTest, TheMessageWrapsAndTheBoxGrowsForIt) {
+  const char16_t* texts[] = {
+      u"WARNING: Terminating a process can cause undesired results including loss data and system instability.\n"
+      u"Are you sure you want to terminate the process?",
+      u"The Captured file has been saved in:\n\\My Documents\\Pictures and Screens\\Captured-12345.bmp",
+      u"Saved."};
+  for (const char16_t* text : texts) {
+    RECT box = {}, control = {};
+    int need = 0, widest = 0, rowH = 0, barTop = 0;
+    std::u16string shown;
+    Run([&](HWND owner) { return ShowMessageBox(owner, u"End Process", text, u"Yes", u"No", 0, 2); },
+        {{500, [&] {
+            OnPhone([&] {
+              rowH = GetAppState()->rowH;
+              barTop = GetAppState()->barTop;
+              HWND w = FindWindowW(u"KEL_MSGBOX", nullptr);
+              GetWindowRect(w, &box);
+              HWND c = GetWindow(w, GW_CHILD);
+              GetClientRect(c, &control);
+              WCHAR buffer[512] = {};
+              GetWindowTextW(c, buffer, 512);
+              shown = buffer;
+              RECT r = {0, 0, control.right, 0};
+              HDC dc = GetDC(c);
+              HGDIOBJ old = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageW(c, WM_GETFONT, 0, 0))));
+              DrawTextW(dc, buffer, -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+              SelectObject(dc, old);
+              ReleaseDC(c, dc);
+              need = r.bottom, widest = r.right;
+            });
+          }}});
+    EXPECT_LE(need, control.bottom) << ToUtf8(text);
+    EXPECT_LE(widest, control.right) << ToUtf8(text);
+    EXPECT_GE(box.top, 0);
+    EXPECT_EQ(box.bottom, barTop + 1) << "the box stands on the strip";
+    std::u16string joined = shown;
+    std::erase(joined, u'\n');
+    std::u16string original = text;
+    std::erase(original, u'\n');
+    EXPECT_EQ(joined, original) << "nothing of the message is left out";
+    const int ownHeight = 7 * rowH + rowH / 5;
+    if (text == texts[0] && GetParam() == std::string("240x320")) {
+      EXPECT_GT(box.bottom - box.top, ownHeight) << "grown for the question";
+    } else if (text == texts[2]) {
+      EXPECT_EQ(box.bottom - box.top, ownHeight);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handsets, MessageBoxLayoutTest, ::testing::Values("240x320", "176x220"));
 
 // Screenshots for the documentation: a question with two choices and its count-down, in the
 // built-in look and with a skin that frames its boxes. Written where KEL_DOCS_DIR points, and

@@ -191,5 +191,74 @@ TEST_F(PanelFrameTest, OpeningAnOpenPageReplacesItAfterTheWait) {
   EXPECT_EQ(std::u16string(g_runs[1].chosen), u"\\Test\\Sub\\inner.exe");
 }
 
+
+// Every label of a page holds its text: wrapped at its width in its own font (a word too long
+// for a line broken in the text), as many rows high as that takes, and the control below it
+// starts below it. On both handsets, in English and in the German language file.
+struct LabelCase {
+  const char* profile;
+  const char16_t* language;
+};
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.profile << " " << (c.language[0] ? ToUtf8(c.language) : "English"); }
+
+class PanelLabelTest : public PanelPhone, public ::testing::WithParamInterface<LabelCase> {
+ protected:
+  void Configure(DeviceOptions& options) override { DeviceProfile::FromName(GetParam().profile, &options.profile); }
+};
+
+TEST_P(PanelLabelTest, EveryLabelHoldsItsWrappedText) {
+  OnPhone([] { WriteRegValue(HKEY_CURRENT_USER, KEL_SETTINGS_KEY, u"lang_id", REG_SZ, GetParam().language); });
+  PostToKelvane(WM_KEL_RESTART);
+  const struct {
+    WPARAM command;
+    const char16_t* frame;
+  } pages[] = {{CMD_GENERAL_PANEL, u"KEL_CPGENERAL.CLASS"},
+               {CMD_AUTOKEYLOCK_PANEL, u"KEL_CPAKL.CLASS"},
+               {CMD_APPEARANCE_PANEL, u"KEL_APPEARCP.CLASS"}};
+  for (const auto& page : pages) {
+    OpenPage(page.command);
+    HWND dialog = PageDialog(page.frame);
+    ASSERT_TRUE(dialog) << ToUtf8(page.frame);
+    int labels = 0;
+    OnPhone([&] {
+      for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        WCHAR cls[16] = {}, text[256] = {};
+        GetClassNameW(c, cls, 16);
+        GetWindowTextW(c, text, 256);
+        if (_wcsicmp(cls, u"Static") || !text[0]) continue;
+        ++labels;
+        RECT box, need = {0, 0, 0, 0};
+        GetClientRect(c, &box);
+        need.right = box.right;
+        HDC dc = GetDC(c);
+        HGDIOBJ old = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageW(c, WM_GETFONT, 0, 0))));
+        DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(c, dc);
+        EXPECT_LE(need.right, box.right) << ToUtf8(text);
+        EXPECT_LE(need.bottom, box.bottom) << ToUtf8(text);
+        // The control right below the label starts below it.
+        RECT at;
+        GetWindowRect(c, &at);
+        for (HWND o = GetWindow(dialog, GW_CHILD); o; o = GetWindow(o, GW_HWNDNEXT)) {
+          RECT other;
+          GetWindowRect(o, &other);
+          if (o == c || other.top < at.top || other.left >= at.right || other.right <= at.left) continue;
+          EXPECT_GE(other.top, at.bottom) << ToUtf8(text) << " overlaps the control below it";
+        }
+      }
+    });
+    EXPECT_GE(labels, 4) << ToUtf8(page.frame);
+    Press(VK_TSOFT2);
+    if (page.command == CMD_GENERAL_PANEL) Press(VK_RETURN);  // Tools, then its Cancel
+    Phone().RunFor(300);
+    EXPECT_FALSE(PageDialog(page.frame)) << ToUtf8(page.frame);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HandsetsAndLanguages, PanelLabelTest,
+                         ::testing::Values(LabelCase{"240x320", u""}, LabelCase{"240x320", u"Deutsch.lang"},
+                                           LabelCase{"176x220", u"Deutsch.lang"}, LabelCase{"320x240", u"Deutsch.lang"}));
+
 }  // namespace
 }  // namespace kel::test

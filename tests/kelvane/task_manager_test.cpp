@@ -211,6 +211,40 @@ TEST_F(TaskManagerTest, CloseAllExceptCurrentWithOneApplicationEndsNothing) {
   }
 }
 
+// Whatever the stored list leaves out, the home screen survives: Close All ends the others but
+// not the desktop window, End on its own row ends nothing, and in the Processes list the program
+// behind it is protected.
+TEST_F(TaskManagerTest, TheHomeScreenIsNeverEndedWhateverTheListSays) {
+  StoreText(u"task_excluded", u"||NK|");
+  Start(u"\\Windows\\tmail.exe");
+  HWND desktop = Find(u"HomeScreen");
+  ASSERT_TRUE(desktop);
+  std::vector<std::u16string> names;
+  At(200, [&] { names = Names(); });
+  TapKeys(300, {VK_LEFT, VK_RETURN, '4'});  // Options, Close All
+  EXPECT_EQ(Run(12000), 1);  // long enough for a force box to count down
+  EXPECT_NE(std::find(names.begin(), names.end(), u"Home"), names.end()) << "the list names the home screen";
+  EXPECT_FALSE(Find(u"tmail"));
+  EXPECT_EQ(Find(u"HomeScreen"), desktop);
+
+  SelectAt(300, u"Home");
+  TapKeys(600, {VK_RIGHT, VK_RETURN});  // button 3 on the home screen's row
+  EXPECT_EQ(Run(12000), 1);
+  EXPECT_EQ(Find(u"HomeScreen"), desktop);
+
+  DWORD shell = 0;
+  OnPhone([&] { GetWindowThreadProcessId(desktop, &shell); });
+  bool isProtected = false;
+  TapKeys(300, {VK_LEFT, VK_RETURN, '1'});  // Options, Processes
+  At(1000, [&] {
+    for (int i = 0; Running() && i < Running()->count; ++i)
+      if (Running()->entries[i]->processId == shell) isProtected = Running()->entries[i]->isProtected;
+  });
+  TapAt(1200, VK_TBACK);
+  Run(500);
+  EXPECT_TRUE(isProtected);
+}
+
 // Exclude takes the selected program off the list and rebuilds it at once; in the Processes
 // list the excluded program is protected, and excluding it there again restores the list.
 TEST_F(TaskManagerTest, ExcludingRebuildsTheListAndExcludingAgainRestoresIt) {
@@ -305,14 +339,21 @@ TEST_F(TaskManagerTest, ProcessInformationLeavesOutTheMemoryItCannotRead) {
       watcher.Join();
       StopProgram();
     });
-    const std::u16string tail = u"Process ID: " + hex + u"\n" + (hidden ? u"" : u"\n") + u"Path: \"\\Windows\\tmail.exe\"";
+    // The box breaks the path where it is too long for a line: compared without the breaks, with
+    // the empty line before the path only where the memory line is.
+    auto lines = [](std::u16string t) {
+      std::erase(t, u'\n');
+      return t;
+    };
+    const std::u16string tail = u"Process ID: " + hex + u"Path: \"\\Windows\\tmail.exe\"";
+    EXPECT_EQ(text.find(u"\n\n") != std::u16string::npos, !hidden);
     if (hidden) {
       EXPECT_EQ(bytes, 0u);
-      EXPECT_EQ(text, tail);
+      EXPECT_EQ(lines(text), tail);
     } else {
       ASSERT_GT(bytes, 0u);
       std::string n = std::to_string(bytes);
-      EXPECT_EQ(text, u"Memory Usage: " + std::u16string(n.begin(), n.end()) + u" bytes\n" + tail);
+      EXPECT_EQ(lines(text), u"Memory Usage: " + std::u16string(n.begin(), n.end()) + u" bytes" + tail);
     }
   }
 }

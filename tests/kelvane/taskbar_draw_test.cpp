@@ -1,0 +1,124 @@
+// The Task button's caption, which the taskbar and the deskbar draw alike: whole, right-aligned
+// with the task icon before it, where it has room, else cut with "..." with the icon kept; it
+// never reaches past the room it was given.
+#include <gtest/gtest.h>
+
+#include "appearance/drawing.h"
+#include "appearance/icon_set.h"
+#include "core/app_state.h"
+#include "core/settings.h"
+#include "launcher/taskbar.h"
+#include "look_test.h"
+#include "colours.h"
+
+namespace kel::test {
+namespace {
+
+class TaskCaptionTest : public LookTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  TaskCaptionTest() : LookTest(GetParam()) {}
+};
+
+// A bar-sized picture with the caption drawn (or only the icon, for comparing), and its ink.
+struct CaptionPicture {
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  int w, h;
+  CaptionPicture(int width, int height) : w(width), h(height) {
+    HDC screen = GetDC(HWND());
+    dc = CreateCompatibleDC(screen);
+    bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(HWND(), screen);
+    old = SelectObject(dc, bitmap);
+    RECT r = {0, 0, w, h};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  ~CaptionPicture() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  // The first and last column with a pixel other than black in [from, to).
+  std::pair<int, int> Ink(int from, int to) const {
+    int first = -1, last = -1;
+    for (int x = from; x < to; ++x)
+      for (int y = 0; y < h; ++y)
+        if (GetPixel(dc, x, y) != kBlack) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return {first, last};
+  }
+  bool SameColumns(const CaptionPicture& other, int from, int to) const {
+    for (int x = from; x < to; ++x)
+      for (int y = 0; y < h; ++y)
+        if (GetPixel(dc, x, y) != GetPixel(other.dc, x, y)) return false;
+    return true;
+  }
+};
+
+TEST_P(TaskCaptionTest, WholeWhereItHasRoomElseCutWithTheIconKept) {
+  OnPhone([] {
+    SetUpLook();
+    AppState* app = GetAppState();
+    app->screenW = GetSystemMetrics(SM_CXSCREEN);
+    app->rowH = GetSystemMetrics(SM_CYSMICON) == 22 ? 26 : 20;
+    const int w = app->screenW, b = app->rowH;
+    struct Case {
+      const char16_t* caption;
+      int left;  // where the room ends: the clock's edge
+      bool whole;
+    } cases[] = {{u"Task", w / 2, true}, {u"Aufgaben", w / 2, w > 200}, {u"Aufgaben", w - 3 * b, false}};
+    for (const Case& c : cases) {
+      CaptionPicture bar(w, b);
+      HFONT font = SelectKindFont(bar.dc, 4);
+      const int whole = TextWidth(bar.dc, c.caption);
+      DrawTaskCaption(bar.dc, c.caption, c.left, w - 4, kWhite, TEXT_PLAIN);
+      RestoreFont(bar.dc, font);
+      EXPECT_EQ(bar.Ink(0, c.left).first, -1) << "past its room: " << ToUtf8(c.caption);
+      // The icon stands right before the text: where the text begins is where the icon ends.
+      const int textLeft = c.whole ? w - 4 - whole : c.left + b;
+      CaptionPicture icon(w, b);
+      DrawStripIcon(icon.dc, ICON_WINDOWS, textLeft - b, 0);
+      EXPECT_TRUE(bar.SameColumns(icon, textLeft - b, textLeft)) << "no icon before " << ToUtf8(c.caption);
+      const auto [first, last] = bar.Ink(textLeft, w);
+      EXPECT_GE(first, textLeft);
+      EXPECT_LE(last, w - 4);
+      EXPECT_GE(last, w - 8) << "right-aligned";
+    }
+    TearDownLook();
+  });
+}
+
+// With the gadget bar over the two right thirds the "Start" caption keeps to the left third,
+// where it shows whole; over the clock's empty edge it may reach only when nothing covers it.
+TEST_P(TaskCaptionTest, StartKeepsToItsThirdBesideTheGadgetBar) {
+  OnPhone([] {
+    SetUpLook();
+    AppState* app = GetAppState();
+    app->generalSettings = GS_START_TEXT;  // no clock, no Task caption: the bar and "Start" only
+    HDC background = GetBarImage();
+    ASSERT_TRUE(background);
+    const int w = app->screenW, b = app->rowH, t = w / 3;
+    CaptionPicture picture(w, b), bare(w, b);
+    BitBlt(bare.dc, 0, 0, w, b, background, 0, 0, SRCCOPY);
+    TaskbarState bar = {};
+    bar.backDC = picture.dc;
+    app->taskbar = &bar;
+    for (BYTE pressed : {BAR_PRESSED_GADGETS, BAR_PRESSED_NONE}) {
+      bar.pressed = pressed;
+      DrawTaskbar(0);
+      const bool untouched = picture.SameColumns(bare, t, w);
+      EXPECT_EQ(untouched, pressed == BAR_PRESSED_GADGETS) << "pressed " << int(pressed);
+    }
+    app->taskbar = nullptr;
+    TearDownLook();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Handsets, TaskCaptionTest, ::testing::Values("240x320", "176x220"));
+
+}  // namespace
+}  // namespace kel::test
