@@ -183,7 +183,7 @@ TEST_F(ActionsTest, MissingAndOverlongPagesShowTheStreamError) {
     LoadAndBuildPage(s.page().get());
     EXPECT_EQ(s.page()->errorCode, SCRIPT_ERR_STREAM);
     EXPECT_EQ(s.page()->errorLine, 1u);
-    EXPECT_NE(ToUtf8(s.page().Document()).find("absent.plug</b> on line <b>1</b>"), std::string::npos);
+    EXPECT_NE(ToUtf8(s.page().Document()).find("absent.<wbr>plug</b> on line <b>1</b>"), std::string::npos);
 
     // A target that makes the path too long names no file at all (never a shortened one).
     s.Run(InMain(u""), std::u16string(300, u'x').c_str());

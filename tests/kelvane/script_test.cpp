@@ -157,7 +157,8 @@ TEST_F(ScriptTest, ErrorPageReplacesThePartialPage) {
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(ToUtf8(page.Document()),
               "<html><head></head><body><div style=\"border:1px dashed #999;padding:3pt\">Script error "
-              "<b>\\Program Files\\Kelvane\\plugins\\test\\index.plug</b> on line <b>4</b><br /><br />Error "
+              "<b>\\Program Files\\<wbr>Kelvane\\<wbr>plugins\\<wbr>test\\<wbr>index.<wbr>plug</b> on line <b>4</b>"
+              "<br /><br />Error "
               "<b>9</b>: <em>Unexpected end</em><span></span></div></body></html>");
     EXPECT_EQ(ToUtf8(page->title), "Error Plugin");
     EXPECT_EQ(page.Pieces().back().msg, static_cast<UINT>(DTM_ENDOFSOURCE));
