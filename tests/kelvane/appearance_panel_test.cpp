@@ -76,6 +76,27 @@ TEST_F(AppearancePanelTest, TheListsShowWhatIsInstalledWithTheCurrentChoiceSelec
   Press(VK_TSOFT2);
 }
 
+// "Default" may be translated with the whole length of a text: the lists show it whole.
+TEST_F(AppearancePanelTest, ALongTranslationOfDefaultShowsWhole) {
+  const std::u16string fallback = u"Wie vom Hersteller eingestellt, ohne eigene Auswahl";
+  std::u16string file = u"<CHARSET:DEFAULT>\n";
+  for (int id = 0; id < 62; ++id) file += u"\n";
+  file += fallback + u"\n";
+  OnPhone([&] {
+    HANDLE f = CreateFileW(u"\\Program Files\\Kelvane\\langs\\Lang.lang", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, HANDLE());
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(f, file.data(), static_cast<DWORD>(file.size() * 2), &written, nullptr);
+    CloseHandle(f);
+  });
+  StoreText(u"lang_id", u"Lang.lang");
+  PostToKelvane(WM_KEL_RESTART);
+  OpenAppearance();
+  EXPECT_EQ(List(1010).front(), fallback);
+  EXPECT_EQ(List(1012).front(), fallback);
+}
+
 TEST_F(AppearancePanelTest, OkStoresEveryChoiceAndRebuildsTheLookWithoutARestart) {
   const int starts = JournalCount(PROGRAM_START);
   Press(VK_THOME);  // the taskbar in the built-in look
