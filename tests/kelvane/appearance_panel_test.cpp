@@ -12,6 +12,7 @@
 
 #include "doc_pictures.h"
 #include "panel_phone.h"
+#include "phone_files.h"
 
 namespace kel::test {
 namespace {
@@ -82,14 +83,7 @@ TEST_F(AppearancePanelTest, ALongTranslationOfDefaultShowsWhole) {
   std::u16string file = u"<CHARSET:DEFAULT>\n";
   for (int id = 0; id < 62; ++id) file += u"\n";
   file += fallback + u"\n";
-  OnPhone([&] {
-    HANDLE f = CreateFileW(u"\\Program Files\\Kelvane\\langs\\Lang.lang", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, HANDLE());
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(f, file.data(), static_cast<DWORD>(file.size() * 2), &written, nullptr);
-    CloseHandle(f);
-  });
+  OnPhone([&] { WriteTextFile(u"\\Program Files\\Kelvane\\langs\\Lang.lang", file); });
   StoreText(u"lang_id", u"Lang.lang");
   PostToKelvane(WM_KEL_RESTART);
   OpenAppearance();
