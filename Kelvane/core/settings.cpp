@@ -8,13 +8,27 @@ int ReadKeyValue(HKEY key, LPCWSTR name, DWORD type, void* buffer, int maxChars)
   DWORD stored = 0, size = 0;
   if (RegQueryValueExW(key, name, nullptr, &stored, nullptr, &size) != ERROR_SUCCESS) return 0;
   if (stored == REG_SZ || stored == REG_MULTI_SZ) {
-    if (maxChars == 0) return 0;
-    DWORD bytes = static_cast<DWORD>(maxChars) * sizeof(WCHAR);
-    // The platform refuses a buffer too small for the stored text and leaves it untouched.
-    if (RegQueryValueExW(key, name, nullptr, &stored, static_cast<LPBYTE>(buffer), &bytes) != ERROR_SUCCESS) return 0;
-    int chars = static_cast<int>(bytes / sizeof(WCHAR));
-    static_cast<WCHAR*>(buffer)[chars] = 0;
-    return chars;
+    if (maxChars == 0 || size / sizeof(WCHAR) > static_cast<DWORD>(maxChars) + 1) return 0;
+    // Other programs store a text with its terminating zero, which is no character of it: such a
+    // text fits when its characters do. It is read aside, so that a longer one leaves the buffer
+    // untouched.
+    HLOCAL mem = LocalAlloc(LMEM_FIXED, size + sizeof(WCHAR));
+    if (!mem) return 0;
+    WCHAR* text = static_cast<WCHAR*>(LocalLock(mem));
+    DWORD bytes = size;
+    int chars = -1;
+    if (RegQueryValueExW(key, name, nullptr, &stored, reinterpret_cast<LPBYTE>(text), &bytes) == ERROR_SUCCESS) {
+      chars = static_cast<int>(bytes / sizeof(WCHAR));
+      // A list of texts (REG_MULTI_SZ) keeps its zeros: they part its texts.
+      if (stored == REG_SZ)
+        while (chars > 0 && text[chars - 1] == 0) --chars;
+    }
+    if (chars >= 0 && chars <= maxChars) {
+      memcpy(buffer, text, static_cast<size_t>(chars) * sizeof(WCHAR));
+      static_cast<WCHAR*>(buffer)[chars] = 0;
+    }
+    LocalFree(mem);
+    return chars >= 0 && chars <= maxChars ? chars : 0;
   }
   if (stored == REG_DWORD) {
     DWORD value = 0, bytes = sizeof(value);

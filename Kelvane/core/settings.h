@@ -22,6 +22,7 @@
 // Reads a value into buffer. The type stored decides, not the type asked for:
 // - a text (REG_SZ, REG_MULTI_SZ) is read only when it fits in maxChars characters; the buffer
 //   (maxChars + 1 code units) then gets the text and a zero, and the result is its length. A
+//   REG_SZ stored with its terminating zero (or several) reads as the text before them. A
 //   longer text, or any text when maxChars is 0 (number fields), leaves the buffer untouched: 0;
 // - a number (REG_DWORD) fills the first 4 bytes of the buffer: 4. A number field passes
 //   maxChars 0; every text buffer of at least one character holds 4 bytes as well;

@@ -1,6 +1,5 @@
 // The Appearance page's lists of what is installed beside the program, and the rebuild of the
 // look after "OK".
-#include "appearance/lang_table.h"
 #include "appearance/look.h"
 #include "core/app_state.h"
 #include "core/settings.h"
@@ -40,7 +39,6 @@ int BuildAppearanceList(AppearanceList* list, const WCHAR* pattern, int folders,
   list->mem = LocalAlloc(LPTR, static_cast<UINT>(count) * sizeof(list->entries[0]));
   if (!list->mem) return 0;
   list->entries = static_cast<WCHAR(*)[APPEARANCE_ENTRY]>(LocalLock(list->mem));
-  lstrcpynW(list->entries[0], GetLangText(62), APPEARANCE_ENTRY);
   // The folder may have changed since the count: only what was counted is taken.
   if (count > 1) count = 1 + Search(path, folders, list->entries + 1, count - 1);
   list->count = count;

@@ -51,14 +51,13 @@ static void Select(HWND dialog, int id, int entry) {
   SendDlgItemMessageW(dialog, id, LB_SETCURSEL, static_cast<WPARAM>(entry >= 0 && entry < count ? entry : -1), 0);
 }
 
+// Entry 0 is "Default" in the language of the table, however long its translation.
 static void FillNames(HWND dialog, int id, const AppearanceList* list, int languages) {
-  for (int i = 0; i < list->count; ++i) {
+  AddText(dialog, id, GetLangText(62));
+  for (int i = 1; i < list->count; ++i) {
     WCHAR shown[APPEARANCE_ENTRY];
-    if (languages && i > 0) {
-      LanguageShownName(list->entries[i], shown);
-    } else {
-      lstrcpynW(shown, list->entries[i], APPEARANCE_ENTRY);
-    }
+    if (languages) LanguageShownName(list->entries[i], shown);
+    else lstrcpynW(shown, list->entries[i], APPEARANCE_ENTRY);
     AddText(dialog, id, shown);
   }
   Select(dialog, id, list->selected);

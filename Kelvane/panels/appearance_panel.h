@@ -9,7 +9,8 @@
 // At most this many entries per list, "Default" included; further folders or files are left out.
 #define APPEARANCE_LIST_MAX 256
 
-// One list of installed names: entry 0 is "Default" (the empty setting).
+// One list of installed names: entry 0 stands for "Default" (the empty setting) and holds no
+// name; the page shows the table's text for it.
 struct AppearanceList {
   HLOCAL mem;  // owns entries
   WCHAR (*entries)[APPEARANCE_ENTRY];

@@ -179,7 +179,8 @@ int BrowseForFile(HWND, const WCHAR* folder, const WCHAR* extensions, WCHAR* cho
   lstrcpynW(state.filter, extensions ? extensions : TEXT(""), BROWSE_FILTER_MAX + 1);
   CharLowerW(state.filter);
   BrowseState* outer = app->browse;
-  const PanelPage page = {BROWSE_CLASS, GetLangText(74), IDD_BROWSE, BrowseDialogProc, reinterpret_cast<LPARAM>(&state), 0};
+  const PanelPage page = {
+      BROWSE_CLASS, GetLangText(74), IDD_BROWSE, BrowseDialogProc, reinterpret_cast<LPARAM>(&state), 0};
   const INT_PTR ended = RunPanelPage(&page);
   if (app->browse == &state) app->browse = outer;
   if (ended != 1 || !state.result[0]) return 0;

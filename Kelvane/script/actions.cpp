@@ -228,7 +228,8 @@ void RunLinkTarget(PluginPage* page, const WCHAR* target) {
     if (!running) {
       if (tag->code != TAG_ACTION || tag->argCount != 1) continue;
       if (EvalTagArg(page, tag, 0, name))
-        running = name->len == wantedLen && memcmp(name->text, wanted, static_cast<size_t>(wantedLen) * sizeof(WCHAR)) == 0;
+        running = name->len == wantedLen &&
+                  memcmp(name->text, wanted, static_cast<size_t>(wantedLen) * sizeof(WCHAR)) == 0;
     } else if (tag->code == TAG_END_ACTION) {
       return;
     } else if (RunActionTag(page, tag) && !page->errorCode) {

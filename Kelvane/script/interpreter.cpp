@@ -303,6 +303,29 @@ void BuildPage(PluginPage* page) {
   if (page->errorCode) ShowErrorPage(page);
 }
 
+// A path has few blanks where a line could end. It is shown as it is, with a break opportunity
+// after each backslash, "_", "-" and ".", and inside a longer run without any every
+// PATH_RUN_MAX characters (which fit the narrowest box), so that it wraps inside its box.
+#define PATH_RUN_MAX 12
+
+static BOOL EndsPathPart(WCHAR c) { return c == TEXT('\\') || c == TEXT('_') || c == TEXT('-') || c == TEXT('.'); }
+
+static void AddPath(PluginPage* page, const WCHAR* path) {
+  WCHAR part[PATH_RUN_MAX + 1];
+  int n = 0;
+  for (const WCHAR* p = path; *p; ++p) {
+    part[n++] = *p;
+    const BOOL blank = *p == TEXT(' ');  // a line may end there already
+    if (!p[1] || p == path || !(blank || EndsPathPart(*p) || n == PATH_RUN_MAX)) continue;
+    part[n] = 0;
+    AddHtml(page, part, TRUE);
+    if (!blank) AddHtml(page, TEXT("<wbr>"));
+    n = 0;
+  }
+  part[n] = 0;
+  AddHtml(page, part, TRUE);
+}
+
 void ShowErrorPage(PluginPage* page) {
   if (page->errorLine == 0) {
     int at = 0;
@@ -313,7 +336,7 @@ void ShowErrorPage(PluginPage* page) {
   SendToHtmlControl(page, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TEXT("")));
   AddHtml(page, TEXT("<html><head></head><body><div style=\"border:1px dashed #999;padding:3pt\">"));
   AddHtml(page, TEXT("Script error <b>"));
-  AddHtml(page, page->path);
+  AddPath(page, page->path);
   WCHAR piece[80];
   wsprintfW(piece, TEXT("</b> on line <b>%i</b><br /><br />"), page->errorLine);
   AddHtml(page, piece);

@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "kelvane_test.h"
 #include "page_recorder.h"
+#include "phone_files.h"
 #include "program/program.h"
 #include "script/actions.h"
 #include "script/builtin_scripts.h"
@@ -106,17 +107,6 @@ class Stage {
   HWND main_, viewer_, target_;
 };
 
-// Writes a UTF-16 script file on the phone, with its folders.
-void WriteScript(const std::u16string& path, const std::u16string& text) {
-  for (size_t at = path.find(u'\\', 1); at != std::u16string::npos; at = path.find(u'\\', at + 1))
-    CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, HANDLE());
-  ASSERT_NE(f, INVALID_HANDLE_VALUE) << ToUtf8(path);
-  DWORD written = 0;
-  WriteFile(f, text.data(), static_cast<DWORD>(text.size() * 2), &written, nullptr);
-  CloseHandle(f);
-}
-
 class ActionsTest : public KelvaneTest {
  protected:
   void Prepare(Device& device) override {
@@ -139,7 +129,7 @@ class ActionsTest : public KelvaneTest {
 
 TEST_F(ActionsTest, GoHandsItsParametersToTheNextPageOfTheFolder) {
   OnStage([](Stage& s) {
-    WriteScript(std::u16string(kFolder) + u"\\page2.plug",
+    WriteTextFile(std::u16string(kFolder) + u"\\page2.plug",
                 u"<kelplugin><main><getparam:$a,1><getparam:$b,2><getparam:$c,3>"
                 u"<echo:$a.\"|\".$b.\"|\".$c.\"|\".$old></main></kelplugin>");
     s.Run(u"<kelplugin><set:$old,\"kept?\"><action:next><go:\"page2.plug\",\"abc\",2+3><close></action>"
@@ -156,7 +146,7 @@ TEST_F(ActionsTest, GoHandsItsParametersToTheNextPageOfTheFolder) {
     EXPECT_EQ(s.page().Body(), "abc|5||");
 
     // A plain link opens another file of the folder and leaves the parameters as they are.
-    WriteScript(std::u16string(kFolder) + u"\\other.plug",
+    WriteTextFile(std::u16string(kFolder) + u"\\other.plug",
                 u"<kelplugin><main><getparam:$a,1><echo:\"other \".$a></main></kelplugin>");
     RunLinkTarget(s.page().get(), u"other.plug");
     EXPECT_EQ(s.Take(), std::vector<Posted>{kReload});
@@ -183,7 +173,7 @@ TEST_F(ActionsTest, MissingAndOverlongPagesShowTheStreamError) {
     LoadAndBuildPage(s.page().get());
     EXPECT_EQ(s.page()->errorCode, SCRIPT_ERR_STREAM);
     EXPECT_EQ(s.page()->errorLine, 1u);
-    EXPECT_NE(ToUtf8(s.page().Document()).find("absent.plug</b> on line <b>1</b>"), std::string::npos);
+    EXPECT_NE(ToUtf8(s.page().Document()).find("absent.<wbr>plug</b> on line <b>1</b>"), std::string::npos);
 
     // A target that makes the path too long names no file at all (never a shortened one).
     s.Run(InMain(u""), std::u16string(300, u'x').c_str());

@@ -12,6 +12,7 @@
 
 #include "doc_pictures.h"
 #include "panel_phone.h"
+#include "phone_files.h"
 
 namespace kel::test {
 namespace {
@@ -74,6 +75,20 @@ TEST_F(AppearancePanelTest, TheListsShowWhatIsInstalledWithTheCurrentChoiceSelec
   EXPECT_EQ(delays.back(), u"20 Sekunden");
   EXPECT_EQ(delays[Selection(1015)], u"12 Sekunden");
   Press(VK_TSOFT2);
+}
+
+// "Default" may be translated with the whole length of a text: the lists show it whole.
+TEST_F(AppearancePanelTest, ALongTranslationOfDefaultShowsWhole) {
+  const std::u16string fallback = u"Wie vom Hersteller eingestellt, ohne eigene Auswahl";
+  std::u16string file = u"<CHARSET:DEFAULT>\n";
+  for (int id = 0; id < 62; ++id) file += u"\n";
+  file += fallback + u"\n";
+  OnPhone([&] { WriteTextFile(u"\\Program Files\\Kelvane\\langs\\Lang.lang", file); });
+  StoreText(u"lang_id", u"Lang.lang");
+  PostToKelvane(WM_KEL_RESTART);
+  OpenAppearance();
+  EXPECT_EQ(List(1010).front(), fallback);
+  EXPECT_EQ(List(1012).front(), fallback);
 }
 
 TEST_F(AppearancePanelTest, OkStoresEveryChoiceAndRebuildsTheLookWithoutARestart) {

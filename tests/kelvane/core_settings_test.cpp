@@ -52,6 +52,11 @@ TEST_F(SettingsTest, ReadsFollowTheStoredTypeAndSize) {
   StoreNumber(u"number", 0x00420041);  // "AB" as two code units
   StoreSetting(u"multi", REG_MULTI_SZ, u"ab", 4);
   StoreSetting(u"binary", REG_BINARY, "xyz", 3);
+  // Texts as other programs store them: with their terminating zero, or only that.
+  StoreSetting(u"zero", REG_SZ, u"", 2);
+  StoreSetting(u"terminated", REG_SZ, u"abcde", 12);
+  StoreSetting(u"zeros", REG_SZ, u"ab\0", 8);
+  StoreSetting(u"multizeros", REG_MULTI_SZ, u"a\0b\0", 10);
   struct Case {
     const char16_t* name;
     int maxChars;
@@ -68,6 +73,11 @@ TEST_F(SettingsTest, ReadsFollowTheStoredTypeAndSize) {
       {u"binary", 5, 0, u"############"},
       {u"missing", 5, 0, u"############"},
       {u"fits", 0, 0, u"############"},  // a number field: texts are never read into it
+      {u"zero", 5, 0, std::u16string(1, u'\0') + u"###########"},
+      {u"terminated", 5, 5, std::u16string(u"abcde") + u'\0' + u"######"},
+      {u"terminated", 4, 0, u"############"},
+      {u"zeros", 5, 2, std::u16string(u"ab") + u'\0' + u"#########"},
+      {u"multizeros", 5, 5, std::u16string(u"a\0b\0\0", 5) + u'\0' + u"######"},
   };
   for (const Case& c : cases) {
     Field field;

@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "device_test.h"
 #include "gadgethost/builtin_gadgets.h"
+#include "phone_files.h"
 
 namespace kel::test {
 namespace {
@@ -40,12 +41,7 @@ class LangTableTest : public DeviceTest {
     wcscpy(app->langId, u"Test.lang");
     app->charsetSetting = charsetSetting;
     OnPhone([&] {
-      HANDLE f = CreateFileW(u"\\Program Files\\Kelvane\\langs\\Test.lang", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, HANDLE());
-      ASSERT_NE(f, INVALID_HANDLE_VALUE);
-      DWORD written = 0;
-      WriteFile(f, content.data(), static_cast<DWORD>(content.size() * 2), &written, nullptr);
-      CloseHandle(f);
+      WriteTextFile(u"\\Program Files\\Kelvane\\langs\\Test.lang", content);
       Rebuild();
     });
   }

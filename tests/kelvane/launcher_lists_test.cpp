@@ -91,6 +91,19 @@ TEST_F(LauncherListsTest, AStoredListCountsOnlyWholeLinesOverTheDefaults) {
   }
 }
 
+// Stored with its terminating zero, as other programs write texts: the zero is no character. A
+// value of nothing but the zero is an empty list, which gives the defaults, stored at once.
+TEST_F(LauncherListsTest, AStoredTerminatorIsNoPartOfTheList) {
+  StoreOrder({u"a.lnk", u"b.lnk"});
+  StoreSetting(u"quick_launch", REG_SZ, u"", 2);
+  EXPECT_EQ(QuickLaunchPaths(), (std::vector<std::u16string>{kMenu + u"a.lnk", kMenu + u"b.lnk", u"", u"", u"", u""}));
+  EXPECT_EQ(StoredText(u"quick_launch"), kMenu + u"a.lnk\n" + kMenu + u"b.lnk\n\n\n\n\n\n");
+  const std::u16string terminated = u"\\A\n\\B\n";
+  StoreSetting(u"quick_launch", REG_SZ, terminated.c_str(), static_cast<DWORD>((terminated.size() + 1) * 2));
+  EXPECT_EQ(QuickLaunchPaths(), (std::vector<std::u16string>{u"\\A", u"\\B", u"", u"", u"", u""}));
+  EXPECT_EQ(StoredText(u"quick_launch"), terminated + u'\0') << "a stored list is not written again";
+}
+
 TEST_F(LauncherListsTest, PinningOutsideTheStartMenuReplacesTheSlotAndSaves) {
   StoreText(u"quick_launch", u"1\n2\n3\n4\n5\n6\n\n");
   OnPhone([] { PinToQuickLaunch(3, u"\\My Documents\\x 50%.txt"); });

@@ -102,40 +102,29 @@ TEST_F(ScriptTest, StructureErrorsCarryTheLineOfTheirTag) {
       {u"<kelplugin><header:a>", SCRIPT_ERR_ARG_COUNT, 1},
       {u"<kelplugin></main>", SCRIPT_ERR_SECTION, 1},
       {u"</kelplugin>", SCRIPT_ERR_SECTION, 1},
+      // A value past the longest one, parentheses nested too deep (see the test below).
+      {InMain(u"<set:$s,\"x\">\n<while:1>\n<set:$s,$s.$s>\n</while>"), SCRIPT_ERR_VALUE_TOO_LONG, 3},
+      {InMain(u"\n\n<echo:" + std::u16string(33, u'(') + u"1" + std::u16string(33, u')') + u">"),
+       SCRIPT_ERR_TOO_DEEP, 3},
+      {InMain(u"\n<if:" + std::u16string(40, u'(') + u"1" + std::u16string(40, u')') + u"><echo:1></if>"),
+       SCRIPT_ERR_TOO_DEEP, 2},
   };
   for (const Case& c : cases) {
     Result r = Run(c.script);
-    EXPECT_EQ(r.error, c.error) << ToUtf8(c.script);
-    EXPECT_EQ(r.line, c.line) << ToUtf8(c.script);
+    EXPECT_EQ(r.error, c.error) << ToUtf8(c.script.substr(0, 60));
+    EXPECT_EQ(r.line, c.line) << ToUtf8(c.script.substr(0, 60));
   }
   EXPECT_EQ(Run(std::u16string(TAG_TEXT_MAX + 1, u' ')).error, SCRIPT_ERR_FILE_TOO_LARGE);
 }
 
-// A value holds what the page builds, however many steps build it; past the longest value, or
-// with parentheses nested too deep, the build stops with the line of the tag.
-TEST_F(ScriptTest, ValuesHoldWhatThePageBuildsOrStopItWithTheirLine) {
+// A value holds what the page builds, however many steps build it (past the longest value the
+// build stops, above).
+TEST_F(ScriptTest, ValuesHoldWhatThePageBuilds) {
   const std::u16string hundred(100, u'x');
   Result built = Run(InMain(u"<while:($i<24)><set:$s,$s.\"" + hundred + u"\"><set:$i,$i+1></while>"
                             u"<string:length,$n,$s><echo:$n.\":\"><echo:$s>"));
   EXPECT_EQ(built.error, 0);
   EXPECT_EQ(built.body, "2400:" + ToUtf8(std::u16string(2400, u'x')));
-
-  struct Case {
-    std::u16string main;
-    int error;
-    DWORD line;
-  };
-  const Case cases[] = {
-      {u"<set:$s,\"x\">\n<while:1>\n<set:$s,$s.$s>\n</while>", SCRIPT_ERR_VALUE_TOO_LONG, 3},
-      {u"<set:$s,\"x\"><while:1><set:$s,$s.$s></while>", SCRIPT_ERR_VALUE_TOO_LONG, 1},
-      {u"\n\n<echo:" + std::u16string(33, u'(') + u"1" + std::u16string(33, u')') + u">", SCRIPT_ERR_TOO_DEEP, 3},
-      {u"\n<if:" + std::u16string(40, u'(') + u"1" + std::u16string(40, u')') + u"><echo:\"x\"></if>", SCRIPT_ERR_TOO_DEEP, 2},
-  };
-  for (const Case& c : cases) {
-    Result r = Run(InMain(c.main));
-    EXPECT_EQ(r.error, c.error) << ToUtf8(c.main.substr(0, 40));
-    EXPECT_EQ(r.line, c.line) << ToUtf8(c.main.substr(0, 40));
-  }
 }
 
 TEST_F(ScriptTest, ErrorPageReplacesThePartialPage) {
@@ -157,7 +146,8 @@ TEST_F(ScriptTest, ErrorPageReplacesThePartialPage) {
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(ToUtf8(page.Document()),
               "<html><head></head><body><div style=\"border:1px dashed #999;padding:3pt\">Script error "
-              "<b>\\Program Files\\Kelvane\\plugins\\test\\index.plug</b> on line <b>4</b><br /><br />Error "
+              "<b>\\Program Files\\<wbr>Kelvane\\<wbr>plugins\\<wbr>test\\<wbr>index.<wbr>plug</b> on line <b>4</b>"
+              "<br /><br />Error "
               "<b>9</b>: <em>Unexpected end</em><span></span></div></body></html>");
     EXPECT_EQ(ToUtf8(page->title), "Error Plugin");
     EXPECT_EQ(page.Pieces().back().msg, static_cast<UINT>(DTM_ENDOFSOURCE));

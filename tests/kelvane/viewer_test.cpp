@@ -187,6 +187,21 @@ TEST_F(ViewerTest, AScriptErrorShowsTheErrorPageWithCodeAndLine) {
   SaveScreen("viewer_error.png");
 }
 
+// The error page names the file by its whole path, which has few blanks: it wraps inside the
+// box instead of running past its right edge.
+TEST_F(ViewerTest, TheErrorPagesPathWrapsInsideTheBox) {
+  PutPlugin(u"Wettervorhersage_Heute", u"index.plug", u"<kelplugin><main><nope></main></kelplugin>");
+  PutPlugin(u"WettervorhersageFuerHeuteUndMorgen", u"index.plug", u"<kelplugin><main><nope></main></kelplugin>");
+  for (const char16_t* folder : {u"Wettervorhersage_Heute", u"WettervorhersageFuerHeuteUndMorgen"}) {
+    OpenPluginByHotkey(folder);
+    HtmlControlProbe p = Page();
+    EXPECT_NE(p.text.find("Error 2: Undefine tag name"), std::string::npos) << p.text;
+    EXPECT_LE(p.pageWidth, p.view.right - p.view.left) << ToUtf8(folder);
+    Press(VK_ESCAPE);
+  }
+  SaveScreen("viewer_error_path.png");
+}
+
 TEST_F(ViewerTest, AMessageBoxOfAnActionLeavesTheViewerOpen) {
   PutPlugin(u"Box", u"index.plug",
             u"<kelplugin><action:hello><system:\"MessageBox\",\"Hello there\",\"Greeting\"></action>"

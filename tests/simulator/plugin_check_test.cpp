@@ -95,7 +95,7 @@ TEST_F(PluginCheckTest, RendersThePageTheViewerShows) {
   o = Sim("--render-plugin '" + bad + "' --out '" + page.string() + "'");
   EXPECT_EQ(o.out, "Error 1: Sintax error on line 2\n");
   EXPECT_EQ(o.status, 1);
-  EXPECT_NE(Read(page).find("Script error <b>\\Program Files\\Kelvane\\plugins\\other\\bad.plug</b> on line <b>2</b>"),
+  EXPECT_NE(Read(page).find("Script error <b>\\Program Files\\<wbr>Kelvane\\<wbr>plugins\\<wbr>other\\<wbr>bad.<wbr>plug</b> on line <b>2</b>"),
             std::string::npos)
       << Read(page);
 }
