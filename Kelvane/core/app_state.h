@@ -30,7 +30,6 @@ struct AppState {
   int keyInjectMode;       // 1: injected keys go through keybd_event, 0: PostKeybdMessage
   HINSTANCE instance;      // the program's own module
   HWND mainWnd;            // the hidden main window "ORVENNA_KELVANE"
-  HWND mainWndCopy;        // set after start-up; the main loop filters GetMessageW by it
   WCHAR programFolder[MAX_PATH];  // folder of Kelvane.exe, without the trailing backslash
   int restartWanted;       // the loop ended for a restart
   int clockShown;          // the two tray clock icons are added
@@ -126,6 +125,8 @@ struct AppState {
   int twoLine;                   // the running list shows a second line on its selected row
   int titleMode;                 // TITLE_MODE_*: what the taskbar shows of the running list
   TaskbarState* taskbar;         // the taskbar while it runs
+  HWND launcherWnd;              // the window the taskbar stands on while it runs: the main
+                                 // window, or the deskbar's when the deskbar opened it
   WCHAR fileClipboard[MAX_PATH]; // the file explorer's copied or cut file
   int fileClipboardMode;         // 0 empty, 1 copy, 2 cut
 

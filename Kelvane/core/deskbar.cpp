@@ -201,28 +201,24 @@ DWORD WINAPI DeskbarThread(LPVOID) {
   return 0;
 }
 
-// A deskbar key: the launcher runs on this thread with the deskbar standing in for the main
-// window, as if the key had been pressed on the taskbar.
+// A deskbar key: the launcher runs on this thread on the deskbar's window, as if the key had been
+// pressed on the taskbar. What it sends the program (its commands) goes to the main window.
 static void RunLauncherFromDeskbar(HWND hwnd, WORD key) {
   AppState* app = GetAppState();
   app->deskbarBusy = 1;
   KillTimer(HWND(), app->deskbarTimer);
   SetHotkeysActive(0);
-  HWND main = app->mainWnd;
-  app->mainWnd = hwnd;
   WPARAM first = key;
   if (key == DESKBAR_KEY_PLUGINS) first = VK_RETURN;
   if (key == DESKBAR_KEY_GADGETS) first = VK_LEFT;
   if (key == VK_TBACK) first = HIWORD(app->deskbarBehavior) == 1 ? VK_RETURN : VK_LEFT;
   PostMessageW(hwnd, WM_KEL_MENUKEY, first, 0);
-  ShowTaskbar();
-  app->mainWnd = main;
-  ShowWindow(main, SW_HIDE);
+  ShowTaskbar(hwnd);
   StartDeskbarTimer();
-  // What the launcher left queued belongs to the main window, save the keys.
+  // The keys the launcher left queued were its own.
   MSG msg;
-  while (PeekMessageW(&msg, hwnd, WM_HOTKEY, WM_KEL_STARTPARAM + 1, PM_REMOVE))
-    if (msg.message != WM_HOTKEY) PostMessageW(main, msg.message, msg.wParam, msg.lParam);
+  while (PeekMessageW(&msg, hwnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
+  }
   app->deskbarLastMinute = NO_MINUTE;
   RedrawWindow(hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
   // The launcher may have hidden the bar: the loop places it again at once.

@@ -25,9 +25,9 @@ void CreateGadgetBar(GadgetBar* bar) {
   bar->backOld = SelectObject(bar->backDC, bar->backBitmap);
   const RECT& r = bar->barRect;
   bar->barWnd = CreateWindowExW(0, KEL_MAIN_CLASS, TEXT(""), WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                app->mainWnd, HMENU(), app->instance, nullptr);
+                                app->launcherWnd, HMENU(), app->instance, nullptr);
   bar->titleWnd = CreateWindowExW(0, TEXT("static"), TEXT(""), WS_POPUP | WS_BORDER | SS_CENTER, H, r.top - 2 * H, W - 2 * H,
-                                  2 * H - H / 4, app->mainWnd, HMENU(), app->instance, nullptr);
+                                  2 * H - H / 4, app->launcherWnd, HMENU(), app->instance, nullptr);
   if (bar->titleWnd) SetWindowLongW(bar->titleWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(GadgetTitleWndProc));
 }
 
@@ -114,9 +114,9 @@ int RunGadgetBar() {
   SetForegroundWindow(bar.barWnd);
 
   MSG msg;
-  while (PeekMessageW(&msg, app->mainWnd, WM_PAINT, WM_ERASEBKGND, PM_REMOVE)) DispatchMessageW(&msg);
+  while (PeekMessageW(&msg, app->launcherWnd, WM_PAINT, WM_ERASEBKGND, PM_REMOVE)) DispatchMessageW(&msg);
   for (int key = 8; key <= 249; ++key) WaitKeyRelease(static_cast<BYTE>(key));
-  DropMessages(app->mainWnd, WM_HOTKEY, WM_HOTKEY);
+  DropMessages(app->launcherWnd, WM_HOTKEY, WM_HOTKEY);
   DropMessages(bar.barWnd, WM_KEYDOWN, WM_KEYUP);
 
   DWORD now = GetTickCount();
@@ -132,7 +132,7 @@ int RunGadgetBar() {
   if (bar.lastKey) {
     // The strip behind shows again before the key that closed the bar is let go.
     SetWindowPos(bar.barWnd, HWND(), 0, 0, 0, 0, SWP_NOZORDER);
-    RedrawWindow(app->mainWnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
+    RedrawWindow(app->launcherWnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
     WaitKeyRelease(bar.lastKey);
   }
   if (openedInput) CloseGameInput();

@@ -82,7 +82,9 @@ void KeylockLoop() {
   WORD lastMinute = NO_MINUTE;
   MSG msg;
   // The lock lasts while the lock screen's bar exists; without one it ends at the first message.
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
+  // The program's own messages (from WM_HOTKEY up) stay queued for the main loop, which takes
+  // them once the lock has ended.
+  while (GetMessageW(&msg, HWND(), 0, WM_HOTKEY - 1)) {
     if (!IsWindow(app->lockMenuBar)) break;
     if (msg.message == WM_CLOSE) break;
     if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {

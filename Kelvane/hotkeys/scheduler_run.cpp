@@ -98,11 +98,12 @@ DWORD WINAPI RunDueSchedule(LPVOID) {
   // A copy: the panel may change the table meanwhile.
   ScheduleRecord rec = app->schedules[n - 1];
 
-  // An open taskbar or menu of the program closes first.
-  HWND front = GetForegroundWindow();
-  if (front == app->mainWnd || GetParent(front) == app->mainWnd) {
+  // An open taskbar or menu of the program closes first (on the main window, or on the
+  // deskbar's when the deskbar opened it).
+  HWND front = GetForegroundWindow(), bar = app->launcherWnd;
+  if (bar && (front == bar || GetParent(front) == bar)) {
     PostMessageW(front, WM_KEYUP, 0, 0);
-    PostMessageW(app->mainWnd, WM_KEYUP, 0, 0);
+    PostMessageW(bar, WM_KEYUP, 0, 0);
   }
   const int wasLocked = IsKeypadLocked();
   UnlockForEvent();

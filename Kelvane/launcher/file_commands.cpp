@@ -26,7 +26,7 @@
 static int Box(int titleId, int textId, int firstId, int secondId) {
   DrawMenuList(0);
   const AppState* app = GetAppState();
-  HWND owner = app->popup ? app->popup->window : app->mainWnd;
+  HWND owner = app->popup ? app->popup->window : app->launcherWnd;
   int answer = ShowMessageBox(owner, GetLangText(titleId), GetLangText(textId), GetLangText(firstId),
                               secondId ? GetLangText(secondId) : nullptr, secondId ? 0 : 1, BOX_SECONDS);
   return LOWORD(answer) == MSGBOX_FIRST;

@@ -87,7 +87,7 @@ int LetterEntry(int pendingKey) {
   t.editClass[0] = 0xFFFF;
   t.editClass[1] = 0x0081;
   LetterDialog letter = {pendingKey, 0};
-  HWND owner = app->popup ? app->popup->window : app->mainWnd;
+  HWND owner = app->popup ? app->popup->window : app->launcherWnd;
   INT_PTR made = DialogBoxIndirectParamW(app->instance, &t.dialog, owner, LetterProc, reinterpret_cast<LPARAM>(&letter));
   if (made != 1) return 0;
   // The list takes the keys back, unless another window took the front (the list then ends).

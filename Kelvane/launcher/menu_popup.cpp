@@ -73,7 +73,7 @@ int PreparePopup(MenuPopup* popup) {
   CreateBuffer(screen, w, h, &popup->backDC, &popup->backBitmap, &popup->backOld);
   CreateBuffer(screen, w, h, &popup->frameDC, &popup->frameBitmap, &popup->frameOld);
   ReleaseDC(HWND(), screen);
-  popup->window = CreateWindowExW(0, KEL_MAIN_CLASS, POPUP_TITLE, WS_POPUP, 0, popup->top, w, h, app->mainWnd,
+  popup->window = CreateWindowExW(0, KEL_MAIN_CLASS, POPUP_TITLE, WS_POPUP, 0, popup->top, w, h, app->launcherWnd,
                                   HMENU(), app->instance, nullptr);
   if (!popup->window || !popup->backDC || !popup->frameDC) {
     DestroyPopup(popup);
@@ -92,7 +92,8 @@ void DestroyPopup(MenuPopup* popup) {
   AppState* app = GetAppState();
   if (popup->window) {
     // The taskbar takes the keys back unless something else came to the front meanwhile.
-    if (GetForegroundWindow() == popup->window && IsWindowVisible(app->mainWnd)) SetForegroundWindow(app->mainWnd);
+    if (GetForegroundWindow() == popup->window && IsWindowVisible(app->launcherWnd))
+      SetForegroundWindow(app->launcherWnd);
     DestroyWindow(popup->window);
   }
   popup->window = HWND();

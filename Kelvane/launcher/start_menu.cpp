@@ -143,9 +143,9 @@ int OpenStartMenu() {
   menu.column = menu.previousColumn = 0;
   DrawStartMenu(&menu, START_DRAW_FIRST);
   WaitAllKeysReleased();
-  DropQueuedKeys(app->mainWnd);
+  DropQueuedKeys(app->launcherWnd);
   MSG msg;
-  while (PeekMessageW(&msg, app->mainWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
+  while (PeekMessageW(&msg, app->launcherWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
   }
   DropQueuedKeys(menu.popup.window);
   int tookInput = OpenGameInput();

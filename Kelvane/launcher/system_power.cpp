@@ -19,7 +19,7 @@ int SystemPowerMenu() {
   int y = app->screenH - 2 * app->rowH - 4;
   // Owned by the popup, so that the popup does not take the menu's coming to the front for
   // another program's and close the Start menu under it.
-  HWND owner = app->popup ? app->popup->window : app->mainWnd;
+  HWND owner = app->popup ? app->popup->window : app->launcherWnd;
   int chosen = TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD, x, y, owner, nullptr);
   DestroyMenu(menu);
   if (chosen < 1 || chosen > 4) return 0;

@@ -1,5 +1,6 @@
-// The taskbar's run: the main window moved to the bottom row and shown over the phone's soft-key
-// bar, slid or faded in, then its loop of keys and idle ticks until it closes.
+// The taskbar's run: the window it stands on (the main window, or the deskbar's) moved to the
+// bottom row and shown over the phone's soft-key bar, slid or faded in, then its loop of keys and
+// idle ticks until it closes.
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
@@ -18,9 +19,9 @@
 static HWND StatusBar() { return FindWindowW(TEXT("Tray"), TEXT("Tray")); }
 
 // Drops the timer's queued ticks and hands any other timer to its procedure.
-static void DropTaskbarTicks(HWND main) {
+static void DropTaskbarTicks(HWND window) {
   MSG msg;
-  while (PeekMessageW(&msg, main, WM_TIMER, WM_TIMER, PM_REMOVE))
+  while (PeekMessageW(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE))
     if (msg.wParam != TASKBAR_TIMER) DispatchMessageW(&msg);
 }
 
@@ -28,17 +29,17 @@ static void DropTaskbarTicks(HWND main) {
 static int AfterMenu(int result) {
   AppState* app = GetAppState();
   TaskbarState* bar = app->taskbar;
-  HWND main = app->mainWnd;
-  if (GetForegroundWindow() != main) return 0;
+  HWND window = bar->window;
+  if (GetForegroundWindow() != window) return 0;
   bar->pressed = BAR_PRESSED_NONE;
   if (result) DrawTaskbar(1);
   bar->lastActivity = GetTickCount();
   WaitAllKeysReleased();
-  DropQueuedKeys(main);
+  DropQueuedKeys(window);
   MSG msg;
-  while (PeekMessageW(&msg, main, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
+  while (PeekMessageW(&msg, window, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
   }
-  while (PeekMessageW(&msg, main, WM_KEL_MENUKEY, WM_KEL_MENUKEY, PM_REMOVE)) {
+  while (PeekMessageW(&msg, window, WM_KEL_MENUKEY, WM_KEL_MENUKEY, PM_REMOVE)) {
   }
   return result;
 }
@@ -48,6 +49,11 @@ static int Press(BYTE pressed) {
   bar->pressed = pressed;
   DrawTaskbar(1);
   return 1;
+}
+
+// The deskbar runs and the home screen is right behind the bar's window.
+static int HomeBehind(HWND window) {
+  return GetAppState()->deskbarThreadId && GetWindow(window, GW_HWNDNEXT) == GetDesktopWindow();
 }
 
 // The deskbar runs and the window behind the one in front belongs to the home screen.
@@ -61,7 +67,7 @@ static int DeskbarBehind() {
 int TaskbarKey(UINT message, WPARAM key) {
   AppState* app = GetAppState();
   TaskbarState* bar = app->taskbar;
-  if (!bar || !IsWindowVisible(app->mainWnd)) return 0;
+  if (!bar || !IsWindowVisible(bar->window)) return 0;
   if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == HOME_KEY) {
     SetForegroundWindow(GetDesktopWindow());
     return 0;
@@ -85,7 +91,7 @@ int TaskbarKey(UINT message, WPARAM key) {
         return 1;
       default:
         bar->lastActivity = GetTickCount();
-        DropTaskbarTicks(app->mainWnd);
+        DropTaskbarTicks(bar->window);
         return 1;
     }
   }
@@ -111,7 +117,10 @@ LRESULT CALLBACK TaskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       [[fallthrough]];
     case WM_SETTINGCHANGE:
       // A running menu keeps the bar.
-      if (bar && bar->pressed == BAR_PRESSED_NONE) PostMessageW(app->mainWnd, WM_CHAR, 0, 0);
+      if (bar && bar->pressed == BAR_PRESSED_NONE) PostMessageW(hwnd, WM_CHAR, 0, 0);
+      return 0;
+    case WM_HOTKEY:
+      // The bar has the keys while it runs; a hotkey that comes meanwhile is dropped.
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -125,7 +134,9 @@ LRESULT CALLBACK TaskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         BitBlt(HDC(static_cast<uint32_t>(wParam)), 0, 0, app->screenW, app->rowH, bar->backDC, 0, 0, SRCCOPY);
       return 1;
   }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
+  // Everything else is the window's own: the program's messages reach it whatever runs.
+  if (!bar) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return CallWindowProcW(bar->ownProc, hwnd, message, wParam, lParam);
 }
 
 // Slides the bar up from below the screen, or fades it in, before the window shows it.
@@ -149,85 +160,86 @@ static void AnimateTaskbar(const TaskbarState* bar) {
 // The loop of the shown bar, until a key, a tick or the closing character ends it.
 static void RunTaskbarLoop(TaskbarState* bar) {
   AppState* app = GetAppState();
-  HWND main = app->mainWnd;
+  HWND window = bar->window;
   OpenGameInput();
   WaitAllKeysReleased();
-  DropQueuedKeys(main);
+  DropQueuedKeys(window);
   SetHotkeysActive(0);
-  SetTimer(main, TASKBAR_TIMER, 1000, nullptr);
+  SetTimer(window, TASKBAR_TIMER, 1000, nullptr);
   bar->lastActivity = GetTickCount();
   MSG msg;
-  while (GetMessageW(&msg, main, WM_KEYFIRST, WM_TIMER) > 0) {
+  while (GetMessageW(&msg, window, WM_KEYFIRST, WM_TIMER) > 0) {
     if (msg.message == WM_CHAR && msg.wParam == 0 && msg.lParam == 0) break;
     if ((msg.message == WM_TIMER && msg.wParam != TASKBAR_TIMER) || msg.message == WM_CHAR) DispatchMessageW(&msg);
     if (!TaskbarKey(msg.message, msg.wParam)) break;
     if (msg.message == WM_TIMER) continue;
     if (bar->closeAfterUse) break;
-    if (app->deskbarThreadId && GetWindow(main, GW_HWNDNEXT) == GetDesktopWindow()) {
+    if (HomeBehind(window)) {
       // The home screen is behind: the deskbar takes the bottom row and the soft keys back.
-      SetWindowPos(app->deskbarWnd, HWND(), 0, app->barTop, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
-      SetWindowPos(main, HWND(), 0, app->screenH, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (window != app->deskbarWnd) {
+        SetWindowPos(app->deskbarWnd, HWND(), 0, app->barTop, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, HWND(), 0, app->screenH, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       RegisterDeskbarKeys();
       break;
     }
   }
-  KillTimer(main, TASKBAR_TIMER);
-  SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(bar->ownProc));
+  KillTimer(window, TASKBAR_TIMER);
   CloseGameInput();
   SetHotkeysActive(1);
 }
 
-void ShowTaskbar() {
+void ShowTaskbar(HWND window) {
   AppState* app = GetAppState();
-  HWND main = app->mainWnd;
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   HWND front = GetForegroundWindow();
   GetBarImage();
   TaskbarState bar = {};
+  bar.window = window;
   HDC screen = GetDC(HWND());
   bar.backDC = CreateCompatibleDC(screen);
   bar.backBitmap = CreateCompatibleBitmap(screen, app->screenW, app->rowH);
   ReleaseDC(HWND(), screen);
   bar.backOld = SelectObject(bar.backDC, bar.backBitmap);
-  bar.ownProc = reinterpret_cast<WNDPROC>(GetWindowLongW(main, GWL_WNDPROC));
+  bar.ownProc = reinterpret_cast<WNDPROC>(GetWindowLongW(window, GWL_WNDPROC));
   app->taskbar = &bar;
+  app->launcherWnd = window;
 
   int y = app->screenH - app->rowH;
   MSG msg;
-  if (PeekMessageW(&msg, main, WM_KEL_MENUOPEN, WM_KEL_MENUOPEN, PM_REMOVE) && msg.wParam == MENUOPEN_ONE_ACTION &&
+  if (PeekMessageW(&msg, window, WM_KEL_MENUOPEN, WM_KEL_MENUOPEN, PM_REMOVE) && msg.wParam == MENUOPEN_ONE_ACTION &&
       !(app->deskbarThreadId && front == GetDesktopWindow())) {
     y = app->screenH;  // below the screen: opened for one action only
     bar.closeAfterUse = 1;
   }
-  SetWindowPos(main, HWND(), 0, y, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, HWND(), 0, y, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
   HWND tray = StatusBar();
   if (tray) SetWindowPos(tray, HWND(), 0, -app->rowH, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   int deskbarKept = 0;
-  if (PeekMessageW(&msg, main, WM_KEL_MENUKEY, WM_KEL_MENUKEY, PM_REMOVE)) {
+  DrawTaskbar(0);
+  SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(TaskbarWndProc));
+  if (PeekMessageW(&msg, window, WM_KEL_MENUKEY, WM_KEL_MENUKEY, PM_REMOVE)) {
     // The Start menu, the task manager or the plugin list runs at once, without the bar's loop.
-    DrawTaskbar(0);
-    SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(TaskbarWndProc));
-    ShowWindow(main, SW_SHOWNA);
+    ShowWindow(window, SW_SHOWNA);
     SetHotkeysActive(0);
     TaskbarKey(msg.wParam == VK_RETURN ? WM_KEYUP : WM_KEYDOWN, msg.wParam);
     SetHotkeysActive(1);
-    SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(bar.ownProc));
   } else {
-    DrawTaskbar(0);
     AnimateTaskbar(&bar);
-    SetWindowLongW(main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(TaskbarWndProc));
-    ShowWindow(main, SW_SHOW);
-    SetForegroundWindow(main);
-    SetFocus(main);
-    UpdateWindow(main);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    UpdateWindow(window);
     RunTaskbarLoop(&bar);
-    deskbarKept = app->deskbarThreadId && GetWindow(main, GW_HWNDNEXT) == GetDesktopWindow();
+    deskbarKept = HomeBehind(window);
   }
+  SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(bar.ownProc));
 
-  if (!deskbarKept) ShowWindow(main, SW_HIDE);
+  if (!deskbarKept) ShowWindow(window, SW_HIDE);
   if (tray) SetWindowPos(tray, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   app->taskbar = nullptr;
+  app->launcherWnd = HWND();
   SelectObject(bar.backDC, bar.backOld);
   DeleteObject(bar.backBitmap);
   DeleteDC(bar.backDC);

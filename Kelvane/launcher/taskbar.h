@@ -16,6 +16,7 @@
 #define TASKBAR_TIMER 1
 
 struct TaskbarState {
+  HWND window;           // the window the bar stands on: the main window, or the deskbar's
   HDC backDC;            // the bar's picture: screen width x rowH
   HBITMAP backBitmap;
   HGDIOBJ backOld;
@@ -25,9 +26,11 @@ struct TaskbarState {
   WNDPROC ownProc;       // the procedure of the window the bar stands on, given back at the end
 };
 
-// Shows the taskbar, runs its loop and hides it again; takes a WM_KEL_MENUOPEN and a
-// WM_KEL_MENUKEY queued for it first.
-void ShowTaskbar();
+// Shows the taskbar on window (the main window, or the deskbar's), runs its loop and hides it
+// again; takes a WM_KEL_MENUOPEN and a WM_KEL_MENUKEY queued for window first. While it runs,
+// its procedure stands on window and hands what is not its painting, keys or activation to the
+// window's own.
+void ShowTaskbar(HWND window);
 // The taskbar's reaction to one key message or timer tick: 0 closes the taskbar.
 int TaskbarKey(UINT message, WPARAM key);
 // Redraws the bar into its picture; with update also onto the screen. Nothing without a bar.

@@ -177,7 +177,7 @@ void DrawTaskbar(int update) {
     DrawNormalRight(dc, bar, t, w / 2 + halfClock);
   RestoreFont(dc, old);
   if (update) {
-    InvalidateRect(app->mainWnd, nullptr, FALSE);
-    UpdateWindow(app->mainWnd);
+    InvalidateRect(bar->window, nullptr, FALSE);
+    UpdateWindow(bar->window);
   }
 }

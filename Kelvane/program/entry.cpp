@@ -76,7 +76,6 @@ KEL_EXPORT int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine,
   LoadSchedules();
   StartActivityWatch();
   StartTakeover();
-  app->mainWndCopy = app->mainWnd;
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
   StartTraySkin();
   app->clockShown = 0;

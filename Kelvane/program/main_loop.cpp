@@ -20,7 +20,7 @@ static void OpenLauncher(int result) {
     return;
   }
   SetHotkeysActive(0);
-  ShowTaskbar();
+  ShowTaskbar(app->mainWnd);
   SetHotkeysActive(1);
 }
 
@@ -28,8 +28,9 @@ void RunMainLoop() {
   AppState* app = GetAppState();
   MSG msg = {};
   for (;;) {
-    // A WM_QUIT does not end the loop: only the program's own messages do.
-    GetMessageW(&msg, app->mainWndCopy, 0, 0);
+    // A WM_QUIT does not end the loop: only the program's own messages do, or the main window
+    // gone (then nothing is left to take).
+    if (GetMessageW(&msg, app->mainWnd, 0, 0) == -1) break;
     if (msg.message == WM_KEL_EXIT) break;
     if (msg.message == WM_KEL_RESTART) {
       app->restartWanted = 1;

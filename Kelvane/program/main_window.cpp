@@ -1,27 +1,55 @@
-// The hidden main window's procedure. Its messages mostly go through the main loop; what is
-// dispatched here is a scheduled run and what the platform sends.
+// The main window's procedure and the one table of the program's messages. Whatever stands on
+// the main window (the plain hidden window, the taskbar, a menu running from it) handles only its
+// painting, keys and activation and hands every other message to this procedure, so that none of
+// the program's messages can fall through to the default procedure.
+#include "core/app_state.h"
 #include "core/messages.h"
 #include "core/tray_clock.h"
 #include "hotkeys/scheduler.h"
 #include "program/program.h"
 
+// The scheduled work runs on its own thread, so that a second instance delivering this is never
+// held up; the answer tells it that it reached the running program.
+static LRESULT StartDueRun(HWND, UINT, WPARAM, LPARAM) {
+  HANDLE thread = CreateThread(nullptr, 0, RunDueSchedule, nullptr, 0, nullptr);
+  if (thread) CloseHandle(thread);
+  return KEL_RUNATTIME_ANSWER;
+}
+
+static LRESULT RefreshClock(HWND hwnd, UINT, WPARAM, LPARAM) {
+  UpdateTrayClock(hwnd, CLOCK_FORCE, CLOCK_TIMER_ID, GetTickCount());
+  return 0;
+}
+
+// Closing asks the user first; the window stays.
+static LRESULT AskToExit(HWND hwnd, UINT, WPARAM, LPARAM) {
+  PostMessageW(hwnd, WM_KEL_COMMAND, CMD_EXIT_QUESTION, 0);
+  return 0;
+}
+
+static LRESULT Ignore(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+// A message of the main loop that reached the procedure instead (sent by another program, or
+// dispatched while the loop waited): it goes back to the queue, where the loop takes it.
+static LRESULT KeepForLoop(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageW(hwnd, message, wParam, lParam);
+  return 0;
+}
+
+struct ProgramMessage {
+  UINT message;
+  LRESULT (*answer)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+static const ProgramMessage kProgramMessages[] = {
+    {WM_KEL_RUNATTIME, StartDueRun},  {WM_KEL_CLOCKREFRESH, RefreshClock}, {WM_CLOSE, AskToExit},
+    {WM_QUIT, Ignore},                {WM_KEL_COMMAND, KeepForLoop},       {WM_KEL_MENUKEY, KeepForLoop},
+    {WM_KEL_STARTPARAM, KeepForLoop}, {WM_KEL_MENUOPEN, KeepForLoop},      {WM_KEL_EXIT, KeepForLoop},
+    {WM_KEL_RESTART, KeepForLoop},
+};
+
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_QUIT: return 0;
-    case WM_CLOSE:
-      // Closing asks the user first; the window stays.
-      PostMessageW(hwnd, WM_KEL_COMMAND, CMD_EXIT_QUESTION, 0);
-      return 0;
-    case WM_KEL_RUNATTIME: {
-      // The scheduled work runs on its own thread, so that a second instance delivering this
-      // is never held up.
-      HANDLE thread = CreateThread(nullptr, 0, RunDueSchedule, nullptr, 0, nullptr);
-      if (thread) CloseHandle(thread);
-      return KEL_RUNATTIME_ANSWER;
-    }
-    case WM_KEL_CLOCKREFRESH:
-      UpdateTrayClock(hwnd, CLOCK_FORCE, CLOCK_TIMER_ID, GetTickCount());
-      return 0;
-  }
+  for (const ProgramMessage& entry : kProgramMessages)
+    if (entry.message == message) return entry.answer(hwnd, message, wParam, lParam);
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }

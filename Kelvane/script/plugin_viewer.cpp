@@ -229,7 +229,7 @@ int OpenPluginViewer(ViewerBarProc drawBar) {
     int tookInput = OpenGameInput();
     WaitAllKeysReleased();
     MSG msg;
-    while (PeekMessageW(&msg, app->mainWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
+    while (PeekMessageW(&msg, app->launcherWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
     }
     DropQueuedKeys(page->viewerWnd);
     RunViewerLoop(page);

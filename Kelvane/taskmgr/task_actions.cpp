@@ -42,9 +42,9 @@ int SwitchToTask(const TaskEntry* entry) {
   if (dialog) {
     SetForegroundWindow(dialog);
     SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
-    HWND main = GetAppState()->mainWnd;
-    SetForegroundWindow(main);
-    ShowWindow(main, SW_HIDE);
+    HWND bar = GetAppState()->launcherWnd;
+    SetForegroundWindow(bar);
+    ShowWindow(bar, SW_HIDE);
   } else {
     SetForegroundWindow(entry->window);
   }

@@ -43,7 +43,7 @@ static int BuildTaskWindow(TaskManager* tm) {
   AppState* app = GetAppState();
   GetBarImage();  // the layout and the skin
   int b = app->rowH;
-  tm->window = CreateWindowExW(0, KEL_MAIN_CLASS, TASK_WINDOW_TITLE, WS_POPUP, 0, 0, 0, 0, app->mainWnd, HMENU(),
+  tm->window = CreateWindowExW(0, KEL_MAIN_CLASS, TASK_WINDOW_TITLE, WS_POPUP, 0, 0, 0, 0, app->launcherWnd, HMENU(),
                                app->instance, nullptr);
   if (!tm->window) return 0;
   SetWindowLongW(tm->window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(TaskManagerWndProc));
@@ -209,11 +209,11 @@ static void RunTaskLoop(TaskManager* tm) {
 
 // Step 2.7: the first build waits for the keys and takes the game input.
 static void SettleKeys(TaskManager* tm) {
-  HWND main = GetAppState()->mainWnd;
+  HWND bar = GetAppState()->launcherWnd;
   WaitAllKeysReleased();
-  DropQueuedKeys(main);
+  DropQueuedKeys(bar);
   MSG msg;
-  while (PeekMessageW(&msg, main, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
+  while (PeekMessageW(&msg, bar, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
   }
   DropQueuedKeys(tm->window);
   tm->gameInput = OpenGameInput();

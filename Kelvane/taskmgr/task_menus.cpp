@@ -23,7 +23,7 @@ static int TrackTaskMenu(HMENU menu, int x) {
   const AppState* app = GetAppState();
   const TaskManager* tm = app->taskManager;
   int command = TrackPopupMenuEx(menu, TPM_BOTTOMALIGN | TPM_RETURNCMD, x, tm->windowRect.bottom - app->rowH,
-                                 app->mainWnd, nullptr);
+                                 app->launcherWnd, nullptr);
   DestroyMenu(menu);
   return command;
 }
@@ -109,7 +109,7 @@ int RunOptionsCommand(int command) {
     }
     case TASK_CMD_HIBERNATE:
       DestroyTaskWindow();
-      ShowWindow(app->mainWnd, SW_HIDE);
+      ShowWindow(app->launcherWnd, SW_HIDE);
       SetForegroundWindow(GetDesktopWindow());
       tm->closeAll = 1;
       PostMessageW(app->mainWnd, WM_KEL_COMMAND, CMD_HIBERNATE, 0);

@@ -83,6 +83,18 @@ TEST_F(KeylockTest, UnlockByThePhonesSequenceRestoresHotkeysAndTheWatch) {
   EXPECT_NE(ForegroundClass(), u"HomeScreen");
 }
 
+// The program's own messages wait while the keypad is locked: an exit asked for meanwhile (the
+// setup hooks before an uninstallation) ends the program once the phone is unlocked.
+TEST_F(KeylockTest, AnExitAskedWhileLockedEndsTheProgramAfterTheUnlock) {
+  PostToKelvane(WM_KEL_COMMAND, CMD_KEYLOCK);
+  ASSERT_TRUE(Locked());
+  PostToKelvane(WM_KEL_EXIT);
+  EXPECT_TRUE(Locked());
+  Unlock();
+  EXPECT_FALSE(Locked());
+  EXPECT_FALSE(MainWindow());
+}
+
 // The analog saver with the status bar left visible: the saver stands below the tray, dark with
 // the light clock face; the tray keeps its own colours.
 TEST_F(KeylockTest, TheAnalogSaverCoversTheLockScreenBelowTheTray) {

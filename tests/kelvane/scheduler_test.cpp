@@ -340,6 +340,13 @@ class ScheduledRunTest : public KelvanePhone {
     for (const std::string& l : Phone().JournalLines()) n += l == line;
     return n;
   }
+  // The last registration of a timed start.
+  std::string LastTimedStart() {
+    std::string last;
+    for (const std::string& l : Phone().JournalLines())
+      if (l.rfind("timed-start ", 0) == 0) last = l;
+    return last;
+  }
   bool PlayerShown() {
     for (const WindowInfo& w : TopLevelWindows(Phone()))
       if (w.className == u"Dialog") return true;
@@ -424,6 +431,23 @@ TEST_F(ScheduledRunTest, AColdStartByTheTimedStartRunsTheDueEntryOnce) {
   EXPECT_EQ(JournalCount("start \\Windows\\tmail.exe -later"), 1);
 }
 
+
+// An entry due while the taskbar or the Start menu is open: the launcher closes, the entry runs,
+// and the next day's run is registered.
+TEST_F(ScheduledRunTest, AnEntryDueWithTheLauncherOpenClosesItAndRuns) {
+  for (bool startMenu : {false, true}) {
+    Phone().SetClock(LocalTime(2026, 12, 18, 8, 0, 30));
+    UseSchedules(Line(8, 1, u"1111111", u'R', u"\\Windows\\tmail.exe\x05-due"));
+    Phone().SetClock(LocalTime(2026, 12, 18, 8, 0, 57));
+    Press(0x5B);  // Home: the taskbar
+    if (startMenu) Press(VK_F1);
+    ASSERT_EQ(ForegroundClass(), KEL_MAIN_CLASS) << startMenu;
+    Phone().RunFor(5'000);
+    EXPECT_EQ(JournalCount("start \\Windows\\tmail.exe -due"), startMenu ? 2 : 1) << startMenu;
+    EXPECT_NE(ForegroundClass(), KEL_MAIN_CLASS) << startMenu;
+    EXPECT_EQ(LastTimedStart(), "timed-start \\Program Files\\Kelvane\\Kelvane.exe 2026-12-19 08:01:00") << startMenu;
+  }
+}
 
 // The alarm window at both screen sizes, for the eye (docs/screens with KEL_DOCS_DIR set): the
 // panel above the soft-key strip, white to light grey, with the title and the message, and "OK".

@@ -46,12 +46,14 @@ class TaskPhone : public LookTest {
     RegisterClassW(&wc);
     app->mainWnd = CreateWindowExW(0, KEL_MAIN_CLASS, u"", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), app->instance,
                                    nullptr);
+    // The task manager runs on the taskbar, which stands on the main window.
+    app->launcherWnd = app->mainWnd;
     LoadIconSet();
   }
   static void StopProgram() {
     AppState* app = GetAppState();
     DestroyWindow(app->mainWnd);
-    app->mainWnd = HWND();
+    app->mainWnd = app->launcherWnd = HWND();
     TearDownLook();
   }
   // A tap of key at ms after now, held 50 ms.
