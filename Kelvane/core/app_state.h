@@ -30,6 +30,7 @@ struct AppState {
   int keyInjectMode;       // 1: injected keys go through keybd_event, 0: PostKeybdMessage
   HINSTANCE instance;      // the program's own module
   HWND mainWnd;            // the hidden main window "ORVENNA_KELVANE"
+  HANDLE firstStart;       // the first start's claim, held while the program runs
   WCHAR programFolder[MAX_PATH];  // folder of Kelvane.exe, without the trailing backslash
   int restartWanted;       // the loop ended for a restart
   int clockShown;          // the two tray clock icons are added

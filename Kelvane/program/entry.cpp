@@ -44,6 +44,19 @@ static void DeliverRunAtTime(HWND window) {
   }
 }
 
+// The first start claims this name before it waits for the phone shell, so that a start meanwhile
+// knows that it is not the first; the event is set once the first start's main window stands (or
+// its start-up failed).
+#define FIRST_START_EVENT TEXT("Kelvane first start")
+#define FIRST_START_POLL_MS 1000
+
+// Another start is under way: its main window, once it stands (null when its start-up failed).
+static HWND WaitForFirstStart(HANDLE claim) {
+  while (WaitForSingleObject(claim, FIRST_START_POLL_MS) != WAIT_OBJECT_0) {
+  }
+  return FindMainWindow();
+}
+
 static void WaitForShell() {
   for (;;) {
     HWND desktop = GetDesktopWindow();
@@ -57,6 +70,15 @@ KEL_EXPORT int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine,
   // Every instance shares the program's image and so AppState: nothing of it is touched before
   // this start is known to be the first.
   HWND running = FindMainWindow();
+  HANDLE claim = HANDLE();
+  if (!running) {
+    claim = CreateEventW(nullptr, TRUE, FALSE, FIRST_START_EVENT);
+    if (claim && GetLastError() == ERROR_ALREADY_EXISTS) {
+      running = WaitForFirstStart(claim);
+      CloseHandle(claim);
+      if (!running) return 1;
+    }
+  }
   if (running) {
     if (wcscmp(word, TEXT("AppRunAtTime")) == 0)
       DeliverRunAtTime(running);
@@ -70,8 +92,14 @@ KEL_EXPORT int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine,
   AppState* app = GetAppState();
   // A restart begins while the ending instance still holds the image: start from zero again.
   memset(static_cast<void*>(app), 0, sizeof(AppState));
+  app->firstStart = claim;
   WaitForShell();
-  if (!InitApp(instance)) return 1;
+  const int started = InitApp(instance);
+  if (claim) SetEvent(claim);
+  if (!started) {
+    if (claim) CloseHandle(claim);
+    return 1;
+  }
   HandleStartParam(app->mainWnd, word);
   LoadSchedules();
   StartActivityWatch();

@@ -12,6 +12,8 @@
 
 static void OpenLauncher(int result) {
   AppState* app = GetAppState();
+  // The deskbar's launcher is open on its own thread: it is the launcher asked for.
+  if (app->taskbar) return;
   if (result == DECIDE_LAUNCHER && app->deskbarThreadId && GetForegroundWindow() == GetDesktopWindow()) {
     // The home screen is in front and the deskbar runs: it shows its page instead.
     WORD behavior = LOWORD(app->deskbarBehavior);
@@ -51,8 +53,14 @@ void RunMainLoop() {
       } else if (result == DECIDE_KEYLOCK) {
         LockKeypad();
       }
+      // What was pressed or asked for while that ran is dropped: a start word that came while
+      // the launcher was open was answered by the open launcher.
       MSG queued;
       while (PeekMessageW(&queued, app->mainWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
+      }
+      if (result != DECIDE_NOTHING) {
+        while (PeekMessageW(&queued, app->mainWnd, WM_KEL_STARTPARAM, WM_KEL_STARTPARAM, PM_REMOVE)) {
+        }
       }
       continue;
     }

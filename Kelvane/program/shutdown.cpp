@@ -32,6 +32,9 @@ void ShutdownApp() {
   app->coredll = HMODULE();
   DestroyWindow(app->mainWnd);
   UnregisterClassW(KEL_MAIN_CLASS, app->instance);
+  // From here a start is a first start again (the restart below is one).
+  if (app->firstStart) CloseHandle(app->firstStart);
+  app->firstStart = HANDLE();
   if (app->restartWanted) {
     WCHAR path[MAX_PATH];
     GetModuleFileNameW(HMODULE(), path, MAX_PATH);

@@ -125,5 +125,29 @@ TEST_F(BuiltinGadgetsTest, TheShortcutStartsItsPathWithItsParameters) {
   EXPECT_EQ(JournalCount("app notes.exe today.txt"), 1);
 }
 
+// A gadget that starts something closes the taskbar with the bar, also when the start word
+// "Taskbar" came while the taskbar was open already.
+TEST_F(BuiltinGadgetsTest, AStartingGadgetClosesTheTaskbarWhateverOpenedIt) {
+  UseGadgets({{u"1", u":SHORTCUT:", 1}});
+  OnPhone([] {
+    const std::u16string one = std::u16string(GADGETS_KEY) + u"\\1";
+    WriteRegValue(HKEY_CURRENT_USER, one.c_str(), u"path", REG_SZ, u"\\Windows\\notes.exe");
+  });
+  for (bool startWord : {false, true}) {
+    Press(VK_LWIN);
+    ASSERT_TRUE(TaskbarShown()) << startWord;
+    if (startWord) {
+      ASSERT_TRUE(Phone().StartProcess(sim::kKelvaneProgram, u"Taskbar"));
+      Phone().RunUntilIdle();
+    }
+    Press(VK_RIGHT);
+    Press('1');
+    Phone().RunFor(1'000);
+    EXPECT_EQ(ForegroundClass(), u"Notes") << startWord;
+    EXPECT_FALSE(TaskbarShown()) << startWord;
+    Press(VK_TEND);  // home again
+  }
+}
+
 }  // namespace
 }  // namespace kel::test

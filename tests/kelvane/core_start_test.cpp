@@ -146,6 +146,43 @@ TEST_F(StartTest, OnlyExitOrRestartEndTheMainLoop) {
   EXPECT_FALSE(EditBarShown());
 }
 
+// The main window destroyed from outside while the exit question waits: once answered, the main
+// loop has no window left to wait for, and the program ends as on exit; the next start is a
+// first instance again.
+TEST_F(StartTest, TheProgramEndsWhenItsMainWindowIsGone) {
+  HWND main = MainWindow();
+  PostToKelvane(WM_KEL_COMMAND, CMD_EXIT_QUESTION);
+  ASSERT_EQ(ForegroundClass(), u"KEL_MSGBOX");
+  OnPhone([main] { DestroyWindow(main); });
+  Press(VK_F2);  // "No"
+  Phone().RunFor(6'000);
+  EXPECT_FALSE(MainWindow());
+  EXPECT_FALSE(TraySkinWindow());
+  EXPECT_EQ(StartKelvane(u""), static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_EQ(MainWindows(), 1);
+}
+
+// Two starts while the phone shell is not up yet: the first waits for the shell and starts; the
+// second waits for the first and hands its word over to it.
+TEST_F(StartTest, ASecondStartDuringTheWaitForTheShellHandsItsWordOver) {
+  PostToKelvane(WM_KEL_EXIT);
+  ASSERT_FALSE(MainWindow());
+  OnPhone([] { ShowWindow(GetDesktopWindow(), SW_HIDE); });
+  const DWORD first = Phone().StartProcess(sim::kKelvaneProgram, u"");
+  const DWORD second = Phone().StartProcess(sim::kKelvaneProgram, u"Taskbar");
+  Phone().RunFor(3'000);
+  EXPECT_EQ(MainWindows(), 0);
+  OnPhone([] { ShowWindow(GetDesktopWindow(), SW_SHOW); });
+  Phone().RunFor(3'000);
+  EXPECT_EQ(MainWindows(), 1);
+  DWORD code = 0;
+  ASSERT_TRUE(Phone().ProcessExitCode(second, &code));
+  EXPECT_EQ(code, 1u);
+  ASSERT_TRUE(Phone().ProcessExitCode(first, &code));
+  EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_EQ(ForegroundWindow(Phone()), MainWindow()) << "the word came to the first: the taskbar";
+}
+
 TEST_F(StartTest, StartUpWaitsTheStoredSecondsBeforeGoingOn) {
   StoreNumber(u"startup_wait", 30);
   PostToKelvane(WM_KEL_EXIT);
