@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "core/app_state.h"
+#include "core/find_main_window.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/takeover.h"

@@ -6,10 +6,10 @@
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
+#include "core/find_main_window.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "hotkeys/phone_actions.h"
-#include "program/program.h"
 #include "screens/message_box.h"
 #include "script/expr.h"
 #include "script/interpreter.h"

@@ -13,11 +13,11 @@
 #include <kel/screen.h>
 
 #include "appearance/skin.h"
+#include "core/find_main_window.h"
 #include "core/messages.h"
 #include "kelvane_test.h"
 #include "page_recorder.h"
 #include "phone_files.h"
-#include "program/program.h"
 #include "script/actions.h"
 #include "script/builtin_scripts.h"
 #include "script/page_load.h"

@@ -1,5 +1,6 @@
 // Finding the running program's main window from any program of the phone.
-#include "program/program.h"
+#include "core/find_main_window.h"
+
 #include "core/messages.h"
 
 static BOOL CALLBACK TakeMainWindow(HWND hwnd, LPARAM found) {
