@@ -35,8 +35,10 @@ void SaveSchedules();        // writes "schedules", then RegisterNextRun
 int AddSchedule(const ScheduleRecord* record);  // 0 when memory is short
 void RemoveSchedule(int index);
 void FreeSchedules();
-// Registers the timed start for the entry due next (or none).
-void RegisterNextRun();
+// Registers the timed start for the entry due next (or none). served is the entry (1-based) just
+// run, 0 for none: after a run the next one is looked for past it, so that entries of the same
+// minute come one after the other.
+void RegisterNextRun(int served);
 // The thread of a timed start: runs the entry that fell due, then registers the next.
 DWORD WINAPI RunDueSchedule(LPVOID parameter);
 // The alarm: plays file through the phone's sound player and turns the player's window into

@@ -1,4 +1,4 @@
-// Finding and registering the entry due next, and running the one that fell due.
+// Running the entry that fell due, then registering the next.
 #include <string.h>
 
 #include "appearance/lang_table.h"
@@ -10,59 +10,6 @@
 #include "hotkeys/keylock.h"
 #include "hotkeys/phone_actions.h"
 #include "hotkeys/scheduler.h"
-
-#define DAY_100NS 864000000000ULL
-
-void RegisterNextRun() {
-  AppState* app = GetAppState();
-  WCHAR path[MAX_PATH];
-  GetModuleFileNameW(HMODULE(), path, MAX_PATH);
-  DWORD none = 0;
-  WriteSetting(TEXT("next_schedules"), REG_DWORD, &none);
-  app->nextRun = 0;
-  CeRunAppAtTime(path, nullptr);
-
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  const int nowMinutes = now.wHour * 60 + now.wMinute;
-  int best = -1, bestK = 7, bestT = 0;
-  for (int i = 0; i < app->scheduleCount; ++i) {
-    const ScheduleRecord* rec = &app->schedules[i];
-    const int t = ScheduleTimeValue(rec->time[1]) * 60 + ScheduleTimeValue(rec->time[0]);
-    // Today counts only for a time later than the current minute.
-    for (int k = 0; k < 7; ++k) {
-      if (rec->days[(now.wDayOfWeek + k) % 7] != TEXT('1') || (k == 0 && t <= nowMinutes)) continue;
-      if (k < bestK || (k == bestK && t < bestT)) {
-        best = i;
-        bestK = k;
-        bestT = t;
-      }
-      break;
-    }
-  }
-  if (best < 0) return;
-  const int hour = ScheduleTimeValue(app->schedules[best].time[1]);
-  const int minute = ScheduleTimeValue(app->schedules[best].time[0]);
-  // A time character outside the alphabet reads as -1: no time of day.
-  if (hour > 24 || minute >= 60 || hour < 0 || minute < 0) return;
-
-  SYSTEMTIME run = now;
-  run.wHour = static_cast<WORD>(hour);
-  run.wMinute = static_cast<WORD>(minute);
-  run.wSecond = 0;
-  FILETIME file;
-  if (!SystemTimeToFileTime(&run, &file)) return;
-  ULONGLONG ticks = (static_cast<ULONGLONG>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
-  ticks += static_cast<ULONGLONG>(bestK) * DAY_100NS;
-  file.dwLowDateTime = static_cast<DWORD>(ticks);
-  file.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-  if (!FileTimeToSystemTime(&file, &run)) return;
-
-  DWORD number = static_cast<DWORD>(best + 1);
-  WriteSetting(TEXT("next_schedules"), REG_DWORD, &number);
-  app->nextRun = best + 1;
-  CeRunAppAtTime(path, &run);
-}
 
 // The entry that fell due: the one a timed start of the program found (once), else the one
 // registered, else the stored number.
@@ -91,7 +38,7 @@ DWORD WINAPI RunDueSchedule(LPVOID) {
   AppState* app = GetAppState();
   const int n = DueEntry();
   if (!n) {
-    RegisterNextRun();
+    RegisterNextRun(0);
     return 0;
   }
   if (n > app->scheduleCount) return 0;
@@ -129,6 +76,6 @@ DWORD WINAPI RunDueSchedule(LPVOID) {
     case TEXT('S'): PowerOffPhone(); break;
   }
   if (wasLocked) PostMessageW(app->mainWnd, WM_HOTKEY, KEYLOCK_KEY, KEYLOCK_HOTKEY_LPARAM);
-  RegisterNextRun();
+  RegisterNextRun(n);
   return 0;
 }

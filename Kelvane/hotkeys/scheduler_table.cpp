@@ -1,12 +1,14 @@
 // The schedule table and its stored form: "schedules" holds one line per record, 2 time
 // characters, 7 day flags, the action letter, the vibrate and blink flags, the parameter and a
-// line feed.
+// line feed; and the one timed start registered for the entry due next.
 #include <string.h>
 
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "hotkeys/scheduler.h"
+
+#define DAY_100NS 864000000000ULL
 
 static const WCHAR kTimeAlphabet[] = TEXT("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
@@ -92,6 +94,77 @@ void FormatScheduleText(WCHAR* text, int textCch) {
   }
 }
 
+// The minute of the day an entry is due (meaningless for a time outside the alphabet).
+static int EntryMinute(const ScheduleRecord* rec) {
+  return ScheduleTimeValue(rec->time[1]) * 60 + ScheduleTimeValue(rec->time[0]);
+}
+
+// Whether the entry of minute t, at index i, comes today after the reference minute: later than
+// it, or, after the entry served (1-based, 0 for none) at that minute, later in the table.
+static int LaterToday(int t, int i, int reference, int served) {
+  return t > reference || (served && t == reference && i > served - 1);
+}
+
+void RegisterNextRun(int served) {
+  AppState* app = GetAppState();
+  WCHAR path[MAX_PATH];
+  GetModuleFileNameW(HMODULE(), path, MAX_PATH);
+  DWORD none = 0;
+  WriteSetting(TEXT("next_schedules"), REG_DWORD, &none);
+  app->nextRun = 0;
+  CeRunAppAtTime(path, nullptr);
+
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  const int nowMinutes = now.wHour * 60 + now.wMinute;
+  // After a run, the minute it was due: what came due during the run and the entries of that
+  // same minute after it still come today (a run that went past midnight counts from now).
+  int reference = nowMinutes;
+  if (served < 1 || served > app->scheduleCount) served = 0;
+  if (served) {
+    const int due = EntryMinute(&app->schedules[served - 1]);
+    if (due >= 0 && due <= nowMinutes) reference = due;
+    else served = 0;
+  }
+  int best = -1, bestK = 7, bestT = 0;
+  for (int i = 0; i < app->scheduleCount; ++i) {
+    const ScheduleRecord* rec = &app->schedules[i];
+    const int t = EntryMinute(rec);
+    for (int k = 0; k < 7; ++k) {
+      if (rec->days[(now.wDayOfWeek + k) % 7] != TEXT('1') || (k == 0 && !LaterToday(t, i, reference, served)))
+        continue;
+      if (k < bestK || (k == bestK && t < bestT)) {
+        best = i;
+        bestK = k;
+        bestT = t;
+      }
+      break;
+    }
+  }
+  if (best < 0) return;
+  const int hour = ScheduleTimeValue(app->schedules[best].time[1]);
+  const int minute = ScheduleTimeValue(app->schedules[best].time[0]);
+  // A time character outside the alphabet reads as -1: no time of day.
+  if (hour > 24 || minute >= 60 || hour < 0 || minute < 0) return;
+
+  SYSTEMTIME run = now;
+  run.wHour = static_cast<WORD>(hour);
+  run.wMinute = static_cast<WORD>(minute);
+  run.wSecond = 0;
+  FILETIME file;
+  if (!SystemTimeToFileTime(&run, &file)) return;
+  ULONGLONG ticks = (static_cast<ULONGLONG>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+  ticks += static_cast<ULONGLONG>(bestK) * DAY_100NS;
+  file.dwLowDateTime = static_cast<DWORD>(ticks);
+  file.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  if (!FileTimeToSystemTime(&file, &run)) return;
+
+  DWORD number = static_cast<DWORD>(best + 1);
+  WriteSetting(TEXT("next_schedules"), REG_DWORD, &number);
+  app->nextRun = best + 1;
+  CeRunAppAtTime(path, &run);
+}
+
 void LoadSchedules() {
   AppState* app = GetAppState();
   // Started by the timed start (its message is waiting): the entry that fell due is the one
@@ -109,7 +182,7 @@ void LoadSchedules() {
     ReadScheduleText(text);
     LocalFree(mem);
   }
-  RegisterNextRun();
+  RegisterNextRun(0);
 }
 
 void SaveSchedules() {
@@ -120,7 +193,7 @@ void SaveSchedules() {
     WriteSetting(TEXT("schedules"), REG_SZ, text);
     LocalFree(mem);
   }
-  RegisterNextRun();
+  RegisterNextRun(0);
 }
 
 int AddSchedule(const ScheduleRecord* record) {

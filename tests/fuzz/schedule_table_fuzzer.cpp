@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (wcsnlen(r.time, 3) > 2 || wcsnlen(r.days, 8) > 7 || wcsnlen(r.parameter, SCHEDULE_PARAM_MAX + 1) > SCHEDULE_PARAM_MAX)
         std::abort();
     }
-    RegisterNextRun();
+    RegisterNextRun(0);
     std::vector<WCHAR> stored = Stored();
     ReadScheduleText(stored.data());
     if (Stored() != stored) std::abort();

@@ -138,13 +138,14 @@ class NextRunTest : public KelvaneTest {
     DWORD stored;
     std::string registered;  // the journalled time, empty when nothing was registered
   };
-  Outcome Register(const SYSTEMTIME& now, const std::u16string& table) {
+  // Registers from now; served is the entry (1-based) just run, 0 for none.
+  Outcome Register(const SYSTEMTIME& now, const std::u16string& table, int served = 0) {
     Phone().SetClock(now);
     const size_t before = Phone().JournalLines().size();
     Outcome o{};
     OnPhone([&] {
       ReadScheduleText(table.c_str());
-      RegisterNextRun();
+      RegisterNextRun(served);
       o.nextRun = GetAppState()->nextRun;
       HKEY key;
       if (RegOpenKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Orvenna\\Kelvane", 0, KEY_READ, &key) == ERROR_SUCCESS) {
@@ -190,6 +191,35 @@ TEST_F(NextRunTest, TheEarliestOccurrenceWithinTheWeekIsRegistered) {
     Outcome o = Register(friday8, c.table);
     EXPECT_EQ(o.nextRun, c.nextRun) << c.what;
     EXPECT_EQ(o.stored, static_cast<DWORD>(c.nextRun)) << c.what;
+    EXPECT_EQ(o.registered, c.registered) << c.what;
+  }
+}
+
+// After a run the next registration looks past the entry served: the entries of its minute after
+// it in the table, and what came due while it ran, still come today.
+TEST_F(NextRunTest, AfterARunTheEntriesOfItsMinuteComeOneAfterTheOther) {
+  const std::u16string twoAt915 = Line(9, 15, u"1111111", u'R', u"a") + Line(9, 15, u"1111111", u'R', u"b");
+  struct Case {
+    const char* what;
+    SYSTEMTIME now;
+    std::u16string table;
+    int served;
+    int nextRun;
+    std::string registered;
+  };
+  const Case cases[] = {
+      {"the first served: the second, at its minute", LocalTime(2026, 12, 18, 9, 15, 20), twoAt915, 1, 2,
+       "2026-12-18 09:15:00"},
+      {"the second served: the first, tomorrow", LocalTime(2026, 12, 18, 9, 15, 40), twoAt915, 2, 1,
+       "2026-12-19 09:15:00"},
+      {"due while the first ran", LocalTime(2026, 12, 18, 9, 16, 10),
+       Line(9, 15, u"1111111", u'A', u"a") + Line(9, 16, u"1111111", u'R', u"b"), 1, 2, "2026-12-18 09:16:00"},
+      {"a run past midnight counts from now", LocalTime(2026, 12, 19, 0, 0, 30),
+       Line(23, 59, u"1111111", u'A', u"a") + Line(23, 59, u"1111111", u'R', u"b"), 1, 1, "2026-12-19 23:59:00"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Register(c.now, c.table, c.served);
+    EXPECT_EQ(o.nextRun, c.nextRun) << c.what;
     EXPECT_EQ(o.registered, c.registered) << c.what;
   }
 }
@@ -431,6 +461,19 @@ TEST_F(ScheduledRunTest, AColdStartByTheTimedStartRunsTheDueEntryOnce) {
   EXPECT_EQ(JournalCount("start \\Windows\\tmail.exe -later"), 1);
 }
 
+
+// Two entries at the same minute both run, one after the other; then the first is registered for
+// the next day.
+TEST_F(ScheduledRunTest, TwoEntriesOfOneMinuteBothRun) {
+  Phone().SetClock(LocalTime(2026, 12, 18, 8, 0, 30));
+  UseSchedules(Line(8, 1, u"1111111", u'R', u"\\Windows\\tmail.exe\x05-first") +
+               Line(8, 1, u"1111111", u'R', u"\\Windows\\tmail.exe\x05-second"));
+  Phone().RunFor(40'000);
+  EXPECT_EQ(JournalCount("start \\Windows\\tmail.exe -first"), 1);
+  EXPECT_EQ(JournalCount("start \\Windows\\tmail.exe -second"), 1);
+  EXPECT_EQ(LastTimedStart(), "timed-start \\Program Files\\Kelvane\\Kelvane.exe 2026-12-19 08:01:00");
+  EXPECT_EQ(Number(HKEY_CURRENT_USER, u"SOFTWARE\\Orvenna\\Kelvane", u"next_schedules"), 1u);
+}
 
 // An entry due while the taskbar or the Start menu is open: the launcher closes, the entry runs,
 // and the next day's run is registered.
