@@ -26,7 +26,7 @@ static void AppendText(HMENU menu, UINT flags, UINT id, int textId) {
 }
 
 static void AppendSubmenu(HMENU menu, HMENU submenu, int textId) {
-  AppendMenuW(menu, MF_POPUP, submenu, GetLangText(textId));
+  AppendMenuW(menu, MF_POPUP, (UINT_PTR)submenu, GetLangText(textId));
 }
 
 // The full option menu of a folder with items.

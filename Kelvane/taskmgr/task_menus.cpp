@@ -65,7 +65,7 @@ int CaptureMenu() {
   AppendMenuW(menu, MF_STRING, CAPTURE_CMD_SCREEN, GetLangText(14));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | window, CAPTURE_CMD_WINDOW, GetLangText(15));
-  AppendMenuW(menu, MF_STRING, after, GetLangText(16));
+  AppendMenuW(menu, MF_STRING | MF_POPUP, (UINT_PTR)after, GetLangText(16));
   return TrackTaskMenu(menu, tm->windowRect.left);
 }
 
