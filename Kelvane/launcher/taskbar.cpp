@@ -122,7 +122,7 @@ LRESULT CALLBACK TaskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_ERASEBKGND:
       if (bar && bar->backDC)
-        BitBlt(HDC(static_cast<uint32_t>(wParam)), 0, 0, app->screenW, app->rowH, bar->backDC, 0, 0, SRCCOPY);
+        BitBlt((HDC)wParam, 0, 0, app->screenW, app->rowH, bar->backDC, 0, 0, SRCCOPY);
       return 1;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -78,6 +78,11 @@ typedef ULONG_PTR SIZE_T;
 #define TEXT(s) u##s
 #define _T(s) u##s
 #define MAX_PATH 260
+
+// The number of elements of an array; a pointer does not compile.
+template <class T, size_t N>
+char (&KelArrayCount(T (&)[N]))[N];
+#define ARRAYSIZE(a) (sizeof(KelArrayCount(a)))
 #define INFINITE 0xFFFFFFFFu
 
 #define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xFFFF))
