@@ -16,24 +16,36 @@ fi
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
-# The phone's entry point takes its command line in UTF-16: the desktop SDK calls that one
-# wWinMain (its WinMain takes a narrow text).
-echo '#define WinMain wWinMain' >"$results/entry.h"
+# What every source reads first: the desktop SDK's windows.h with the phone's additions. The
+# phone's entry point takes its command line in UTF-16, which the desktop SDK calls wWinMain (its
+# WinMain takes a narrow text).
+cat >"$results/sdk.h" <<'END'
+#include <windows_ce.h>
+#define WinMain wWinMain
+END
 
 # The phone's SDK is Unicode only. The setup hooks' homepage address comes from the build; any
 # text stands for it here.
-flags=(-std=c++20 -fsyntax-only -DUNICODE -D_UNICODE "-DKEL_SETUP_HOMEPAGE=\"www.example\""
-  -Iplatform/include/ce -include windows_ce.h -include "$results/entry.h" -IKelvane -IGadgets -Ikel_setup)
+flags=(-std=c++20 -DUNICODE -D_UNICODE "-DKEL_SETUP_HOMEPAGE=\"www.example\"" -Iplatform/include/ce
+  -IKelvane -IGadgets -Ikel_setup)
+# Compiled once, it makes each source a fraction of a second; should it fail, every source reads
+# the header itself and shows the error.
+"$cxx" "${flags[@]}" -x c++-header "$results/sdk.h" -o "$results/sdk.h.gch" 2>/dev/null || rm -f "$results/sdk.h.gch"
+flags+=(-fsyntax-only -include "$results/sdk.h")
 
 mapfile -t sources < <(find Kelvane Gadgets kel_setup -name '*.cpp' | LC_ALL=C sort)
 
-# One compiler per core; each leaves the first error of a file that fails in its own result file.
+# One compiler per core; each leaves the first error of a file that fails at the file's own path
+# under $results/failed.
 check() {
   local source=$1 out
   if ! out=$("$cxx" "${flags[@]}" "$source" 2>&1); then
     local first
-    first=$(grep -m1 -E '(fatal )?error:' <<<"$out" || head -n1 <<<"$out")
-    echo "$source: $first" >"$results/$(tr / _ <<<"$source")"
+    first=$(grep -m1 'error:' <<<"$out" || head -n1 <<<"$out")
+    # An error in the source itself names it already; one in a header it includes does not.
+    [[ $first == "$source:"* ]] || first="$source: $first"
+    mkdir -p "$results/failed/$(dirname "$source")"
+    echo "$first" >"$results/failed/$source"
   fi
 }
 export -f check
@@ -44,9 +56,8 @@ printf '%s\0' "${sources[@]}" |
 
 failed=0
 for source in "${sources[@]}"; do
-  result="$results/$(tr / _ <<<"$source")"
-  if [ -f "$result" ]; then
-    cat "$result"
+  if [ -f "$results/failed/$source" ]; then
+    cat "$results/failed/$source"
     failed=$((failed + 1))
   fi
 done
