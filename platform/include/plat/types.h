@@ -78,12 +78,12 @@ typedef ULONG_PTR SIZE_T;
 #define TEXT(s) u##s
 #define _T(s) u##s
 #define MAX_PATH 260
+#define INFINITE 0xFFFFFFFFu
 
 // The number of elements of an array; a pointer does not compile.
 template <class T, size_t N>
 char (&KelArrayCount(T (&)[N]))[N];
 #define ARRAYSIZE(a) (sizeof(KelArrayCount(a)))
-#define INFINITE 0xFFFFFFFFu
 
 #define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD_PTR)(l) >> 16) & 0xFFFF))
