@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; then builds the tests again with AddressSanitizer and
+# Builds everything and runs every test, checks that the program compiles for a real handset's SDK
+# (scripts/check-port.sh); then builds the tests again with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them once more.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,6 +15,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS
   "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+scripts/check-port.sh
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEL_SANITIZE=ON -DKEL_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" "${launcher[@]}" >/dev/null

@@ -3,6 +3,7 @@
 // value names.
 #include <ce_setup.h>
 #include <windows.h>
+#include <strsafe.h>
 
 #include "setup_texts.h"
 
@@ -53,18 +54,20 @@ static void DeleteSettingsKey() {
   RegCloseKey(key);
 }
 
-KEL_EXPORT codeINSTALL_INIT WINAPI Install_Init(HWND parent, BOOL firstCall, BOOL previouslyInstalled,
-                                                LPCWSTR installDir) {
+extern "C" __declspec(dllexport) codeINSTALL_INIT WINAPI
+    Install_Init(HWND parent, BOOL firstCall, BOOL previouslyInstalled, LPCWSTR installDir) {
   return codeINSTALL_INIT_CONTINUE;
 }
 
-KEL_EXPORT codeINSTALL_EXIT WINAPI Install_Exit(HWND parent, LPCWSTR installDir, WORD failedDirs, WORD failedFiles,
-                                                WORD failedRegKeys, WORD failedRegValues, WORD failedShortcuts) {
+extern "C" __declspec(dllexport) codeINSTALL_EXIT WINAPI
+    Install_Exit(HWND parent, LPCWSTR installDir, WORD failedDirs, WORD failedFiles, WORD failedRegKeys,
+                 WORD failedRegValues, WORD failedShortcuts) {
   WCHAR text[SETUP_TEXT_SIZE];
   FormatFinalizeText(text, SETUP_TEXT_SIZE);
   if (!AskYes(parent, text, TEXT("Finalizing Setup"))) return codeINSTALL_EXIT_DONE;
   WCHAR path[MAX_PATH];
-  if (wnsprintfW(path, MAX_PATH, TEXT("%s\\Kelvane.exe"), installDir ? installDir : TEXT("")) < 0) return codeINSTALL_EXIT_DONE;
+  if (FAILED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\Kelvane.exe"), installDir ? installDir : TEXT(""))))
+    return codeINSTALL_EXIT_DONE;
   SHELLEXECUTEINFO info = {};
   info.cbSize = sizeof(info);
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -75,7 +78,7 @@ KEL_EXPORT codeINSTALL_EXIT WINAPI Install_Exit(HWND parent, LPCWSTR installDir,
   return codeINSTALL_EXIT_DONE;
 }
 
-KEL_EXPORT codeUNINSTALL_INIT WINAPI Uninstall_Init(HWND parent, LPCWSTR installDir) {
+extern "C" __declspec(dllexport) codeUNINSTALL_INIT WINAPI Uninstall_Init(HWND parent, LPCWSTR installDir) {
   StopProgram();
   if (!AskYes(parent, TEXT("Do you want to delete all Kelvane Settings?"), TEXT("Delete Settings")))
     return codeUNINSTALL_INIT_CONTINUE;
@@ -84,7 +87,7 @@ KEL_EXPORT codeUNINSTALL_INIT WINAPI Uninstall_Init(HWND parent, LPCWSTR install
   return codeUNINSTALL_INIT_CONTINUE;
 }
 
-KEL_EXPORT codeUNINSTALL_EXIT WINAPI Uninstall_Exit(HWND parent) {
+extern "C" __declspec(dllexport) codeUNINSTALL_EXIT WINAPI Uninstall_Exit(HWND parent) {
   WCHAR text[SETUP_TEXT_SIZE];
   FormatRemovedText(text, SETUP_TEXT_SIZE);
   MessageBoxW(parent, text, TEXT("Uninstall Information"), MB_ICONINFORMATION);

@@ -9,6 +9,7 @@ packages=(
   libgif-dev libjpeg62-turbo-dev
   liblitehtml-dev
   libsdl2-dev
+  g++-mingw-w64-i686
 )
 
 missing=()

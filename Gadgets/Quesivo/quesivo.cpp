@@ -11,12 +11,12 @@
 
 QuesivoState g_quesivo;
 
-KEL_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) g_quesivo.module = instance;
   return TRUE;
 }
 
-KEL_EXPORT INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
+extern "C" __declspec(dllexport) INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
   info->wordA = 1;
   info->wordB = 0;
   LoadStringW(g_quesivo.module, IDS_VERSION, info->version, 16);
@@ -26,7 +26,7 @@ KEL_EXPORT INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
   return 1;
 }
 
-KEL_EXPORT INT WINAPI KelGadgetInit(KelGadgetSize* size) {
+extern "C" __declspec(dllexport) INT WINAPI KelGadgetInit(KelGadgetSize* size) {
   g_quesivo.key = size->key;
   g_quesivo.R = GetSystemMetrics(SM_CYSMICON) + 2;
   g_quesivo.width = GetSystemMetrics(SM_CXSCREEN) - 2 * g_quesivo.R;
@@ -67,7 +67,7 @@ static void OpenSearch(HWND hwnd) {
     g_quesivo.boxProc =
         reinterpret_cast<WNDPROC>(SetWindowLongW(box, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SearchBoxProc)));
   PostMessageW(hwnd, WM_ENGINE_LABEL, 0, 0);
-  if (label) SendMessageW(label, WM_SETFONT, static_cast<WPARAM>(g_quesivo.labelFont.value), TRUE);
+  if (label) SendMessageW(label, WM_SETFONT, (WPARAM)g_quesivo.labelFont, TRUE);
   if (box) {
     SetFocus(box);
     SendMessageW(box, EM_SETSEL, 0, -1);  // typing replaces the hint
@@ -132,7 +132,8 @@ static void SearchKey(HWND hwnd, WPARAM key) {
   RedrawWindow(hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-KEL_EXPORT LRESULT CALLBACK KelGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    KelGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEL_GADGETOPEN:
       OpenSearch(hwnd);

@@ -39,4 +39,4 @@ int BuildSearchAddress(const WCHAR* prefix, const WCHAR* keywords, WCHAR* addres
 // Reads a number or a text of the gadget's key; 0 when missing.
 int ReadGadgetValue(HKEY key, const WCHAR* name, DWORD type, void* buffer, DWORD bytes);
 
-KEL_EXPORT void WINAPI KelGadgetConfig(HWND owner, KelGadgetInfo* slot);
+extern "C" __declspec(dllexport) void WINAPI KelGadgetConfig(HWND owner, KelGadgetInfo* slot);

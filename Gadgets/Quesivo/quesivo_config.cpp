@@ -28,7 +28,7 @@ static void LayOutConfig(HWND dialog) {
     const int label = i % 2 == 0;
     SetWindowPos(control, previous, client.left + 2, R * i + (label ? 2 : 0), client.right - client.left - 4,
                  R - (label ? 2 : 0), previous ? 0 : SWP_NOZORDER);
-    if (label) SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(g_dialogFont.value), TRUE);
+    if (label) SendMessageW(control, WM_SETFONT, (WPARAM)g_dialogFont, TRUE);
     previous = control;
   }
 }
@@ -100,7 +100,7 @@ static INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPA
   return FALSE;
 }
 
-KEL_EXPORT void WINAPI KelGadgetConfig(HWND owner, KelGadgetInfo* slot) {
+extern "C" __declspec(dllexport) void WINAPI KelGadgetConfig(HWND owner, KelGadgetInfo* slot) {
   g_quesivo.key = slot ? slot->key : HKEY();
   LOGFONTW font = {};
   GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(font), &font);

@@ -65,12 +65,12 @@ void Paint(HWND hwnd) {
 
 }  // namespace
 
-KEL_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) g_clock.module = instance;
   return TRUE;
 }
 
-KEL_EXPORT INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
+extern "C" __declspec(dllexport) INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
   info->wordA = 1;
   info->wordB = 0;
   LoadStringW(g_clock.module, IDS_VERSION, info->version, 16);
@@ -81,14 +81,15 @@ KEL_EXPORT INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
   return 1;
 }
 
-KEL_EXPORT INT WINAPI KelGadgetInit(KelGadgetSize* size) {
+extern "C" __declspec(dllexport) INT WINAPI KelGadgetInit(KelGadgetSize* size) {
   g_clock.e = GetSystemMetrics(SM_CYSMICON);
   size->width = size->height = 8 * g_clock.e;
   g_clock.lastSecond = g_clock.lastMinute = NOT_DRAWN;
   return GADGET_INIT_POPUP;
 }
 
-KEL_EXPORT LRESULT CALLBACK KelGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    KelGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEL_GADGETOPEN:
       CreateBackBuffer(hwnd);

@@ -82,7 +82,7 @@ void DrawRoundOutline(HDC dc, int left, int top, int right, int bottom, COLORREF
 }
 
 void AlphaCopy(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, BYTE alpha) {
-  PFNALPHABLEND alphaBlend = GetAppState()->alphaBlend;
+  AlphaBlendProc alphaBlend = GetAppState()->alphaBlend;
   if (alphaBlend) {
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, 0};
     alphaBlend(dst, x, y, width, height, src, srcX, srcY, width, height, blend);

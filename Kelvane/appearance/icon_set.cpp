@@ -1,5 +1,6 @@
 // The icon set: one strip of 18 icons, from the chosen set's file or the program's resources.
 #include <kelimage.h>
+#include <strsafe.h>
 
 #include "appearance/icon_set.h"
 #include "appearance/skin.h"
@@ -14,7 +15,7 @@ static int DrawIconSize() { return GetSystemMetrics(SM_CXSMICON) < 17 ? 16 : 22;
 void LoadIconSet() {
   AppState* app = GetAppState();
   HMODULE core = app->coredll ? app->coredll : GetModuleHandleW(TEXT("coredll.dll"));
-  app->alphaBlend = core ? reinterpret_cast<PFNALPHABLEND>(GetProcAddressW(core, TEXT("AlphaBlend"))) : nullptr;
+  app->alphaBlend = core ? reinterpret_cast<AlphaBlendProc>(GetProcAddressW(core, TEXT("AlphaBlend"))) : nullptr;
   app->screenDC = GetDC(HWND());
   app->iconStrip = KelImageCreate();
   WCHAR path[MAX_PATH];

@@ -3,6 +3,7 @@
 #include "appearance/lang_table.h"
 
 #include <string.h>
+#include <strsafe.h>
 
 #include "core/app_state.h"
 
@@ -91,7 +92,7 @@ void BuildLangTable() {
   app->charset = 1;
   if (app->langId[0]) {
     WCHAR path[MAX_PATH];
-    wsprintfW(path, TEXT("%s\\langs\\%s"), app->programFolder, app->langId);
+    StringCchPrintfW(path, ARRAYSIZE(path), TEXT("%s\\langs\\%s"), app->programFolder, app->langId);
     app->charset = ReadLangFile(path, slots);
   }
 

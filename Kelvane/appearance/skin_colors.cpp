@@ -1,5 +1,5 @@
 // The colour lookup of the skin, with the defaults that follow the platform's caption colour.
-#include <plat/gdi.h>
+#include <windows.h>
 
 #include "appearance/drawing.h"
 #include "appearance/skin.h"

@@ -1,5 +1,6 @@
 // Skin files: the tags of "<folder><W>x<H>.skin" read into a SkinInfo record.
 #include <string.h>
+#include <strsafe.h>
 
 #include "appearance/skin.h"
 #include "core/app_state.h"

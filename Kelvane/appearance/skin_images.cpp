@@ -1,5 +1,6 @@
 // Placing a skin's images on the bar and on boxes.
 #include <kelimage.h>
+#include <strsafe.h>
 
 #include "appearance/skin.h"
 

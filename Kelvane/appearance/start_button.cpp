@@ -1,5 +1,6 @@
 // The Start button images over the left third of the bar: normal and highlighted.
 #include <kelimage.h>
+#include <strsafe.h>
 
 #include "appearance/drawing.h"
 #include "appearance/icon_set.h"

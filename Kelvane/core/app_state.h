@@ -23,6 +23,10 @@ struct PluginPage;
 struct BrowseState;
 struct AppearanceLists;
 
+// AlphaBlend exists only on some phones, so the program looks it up in coredll.dll.
+typedef BOOL(WINAPI* AlphaBlendProc)(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                                     int srcWidth, int srcHeight, BLENDFUNCTION blend);
+
 struct AppState {
   // --- start-up and main loop ---
   HMODULE coredll;         // "coredll.dll", loaded at start, freed at exit
@@ -111,7 +115,7 @@ struct AppState {
   BOOL barCaptionKnown;    // FALSE forces a rebuild
 
   // --- drawing and images ---
-  PFNALPHABLEND alphaBlend;  // the platform's AlphaBlend, null on phones without it
+  AlphaBlendProc alphaBlend;  // the platform's AlphaBlend, null on phones without it
   HDC screenDC;            // GetDC(NULL), kept while the icon set is loaded
   HKELIMAGE iconStrip;     // the icon set: 18 icons side by side
   HDC startDC[2];          // the Start button, normal and highlighted: (screenW / 3) x rowH

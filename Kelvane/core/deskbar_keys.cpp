@@ -24,7 +24,8 @@ void RegisterDeskbarKeys() {
 int UnregisterDeskbarKeys() {
   AppState* app = GetAppState();
   if (!app->deskbarKeysOn) return 0;
-  for (BYTE key : {BYTE(VK_TSOFT1), BYTE(VK_TSOFT2), BYTE(VK_TBACK)}) {
+  static const BYTE keys[] = {VK_TSOFT1, VK_TSOFT2, VK_TBACK};
+  for (BYTE key : keys) {
     if (app->deskbarWnd) UnregisterHotKey(app->deskbarWnd, key);
     HandBackKey(key);
   }

@@ -1,6 +1,8 @@
 // Paths of the program's files.
 #include "core/paths.h"
 
+#include <strsafe.h>
+
 #include "core/app_state.h"
 
 void FolderOfPath(const WCHAR* path, WCHAR* folder, int folderCch) {

@@ -1,5 +1,7 @@
 // Reading the settings of the start-up into AppState. Each value starts at its default; a
 // missing or unreadable value keeps it, and no default is ever written back.
+#include <shlobj.h>
+
 #include "core/app_state.h"
 #include "core/settings.h"
 

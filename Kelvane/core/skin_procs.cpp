@@ -12,7 +12,7 @@
 static void RecomposeClockArea(HWND hwnd, HWND skinWnd) {
   int clockWidth = static_cast<int>(SendMessageW(skinWnd, WM_KEL_SKINMETRIC, SKIN_METRIC_CLOCK, 0));
   int h = static_cast<int>(SendMessageW(skinWnd, WM_KEL_SKINMETRIC, SKIN_METRIC_HEIGHT, 0));
-  HDC picture = HDC(static_cast<uint32_t>(SendMessageW(skinWnd, WM_KEL_SKINQUERY, 0, 0)));
+  HDC picture = (HDC)SendMessageW(skinWnd, WM_KEL_SKINQUERY, 0, 0);
   COLORREF ink = static_cast<COLORREF>(SendMessageW(skinWnd, WM_KEL_SKINQUERY, 2, 0));
   RECT client;
   GetClientRect(hwnd, &client);
@@ -84,7 +84,7 @@ static void DrawMenuArrow(HDC dc, int x, int y, int size, COLORREF colour) {
 
 // The bar's two buttons read from the bar itself, drawn on the skin's picture.
 static void DrawSkinnedMenuBar(HWND hwnd, HWND skinWnd) {
-  HDC picture = HDC(static_cast<uint32_t>(SendMessageW(skinWnd, WM_KEL_SKINQUERY, 0, 0)));
+  HDC picture = (HDC)SendMessageW(skinWnd, WM_KEL_SKINQUERY, 0, 0);
   COLORREF base = static_cast<COLORREF>(SendMessageW(skinWnd, WM_KEL_SKINQUERY, 1, 0));
   COLORREF ink = static_cast<COLORREF>(SendMessageW(skinWnd, WM_KEL_SKINQUERY, 2, 0));
   RECT client;

@@ -124,7 +124,7 @@ LRESULT CALLBACK SkinWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   if (!skin || skin->skinWnd != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_KEL_SKINQUERY:
-      if (wParam == 0) return static_cast<LRESULT>(skin->pictureDC.value);
+      if (wParam == 0) return (LRESULT)skin->pictureDC;
       if (wParam == 1) return static_cast<LRESULT>(GetSkinColor(SKIN_BASE));
       if (wParam == 2) return static_cast<LRESULT>(GetSkinColor(SKIN_BAR_TEXT));
       return 0;

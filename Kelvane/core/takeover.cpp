@@ -1,6 +1,8 @@
 // Starting and stopping the takeover mode: the phone's Start-key command, or the deskbar's thread.
 #include "core/takeover.h"
 
+#include <strsafe.h>
+
 #include "core/app_state.h"
 #include "core/deskbar_keys.h"
 #include "core/settings.h"
@@ -29,7 +31,8 @@ void StartTakeover() {
     app->activeTakeover = app->takeoverMode;
     WCHAR path[MAX_PATH], command[MAX_PATH + 16];
     GetModuleFileNameW(HMODULE(), path, MAX_PATH);
-    wsprintfW(command, app->takeoverMode == TAKEOVER_STARTMENU ? TEXT("\"%s\" StartMenu") : TEXT("\"%s\" Taskbar"), path);
+    StringCchPrintfW(command, ARRAYSIZE(command),
+                     app->takeoverMode == TAKEOVER_STARTMENU ? TEXT("\"%s\" StartMenu") : TEXT("\"%s\" Taskbar"), path);
     WriteStartCommand(command);
     app->deskbarThreadId = 0;
     if (HWND start = FindWindowW(TEXT("MSStart"), TEXT("Start"))) ShowWindow(start, SW_HIDE);

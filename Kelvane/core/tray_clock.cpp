@@ -2,6 +2,8 @@
 // redrawn when the minute changes, the timer re-armed to fire on the minute.
 #include "core/tray_clock.h"
 
+#include <strsafe.h>
+
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
@@ -100,7 +102,7 @@ void CALLBACK UpdateTrayClock(HWND, UINT message, UINT_PTR, DWORD) {
   if (IsTraySkinActive()) {
     if (message == CLOCK_FORCE) app->lastClockMinute = NO_MINUTE;
     WCHAR text[8];
-    wsprintfW(text, TEXT("%02i:%02i"), ClockHour(now.wHour), static_cast<int>(now.wMinute));
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%02i:%02i"), ClockHour(now.wHour), static_cast<int>(now.wMinute));
     SetSkinClockText(text);
   } else if (!app->clockShown) {
     ShowClockIcons(&now, NIM_ADD);

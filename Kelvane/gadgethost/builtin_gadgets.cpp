@@ -1,6 +1,8 @@
 // The table of built-in gadgets and the ones that need no popup of their own: the popup
 // launcher and profile switcher (a menu from an invisible popup), the keypad lock and the
 // single-program shortcut.
+#include <strsafe.h>
+
 #include "appearance/icon_set.h"
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -12,9 +14,9 @@
 void FillBuiltinInfo(KelGadgetInfo* info, const WCHAR* name, const WCHAR* description, int iconId) {
   info->wordA = 1;
   info->wordB = 0;
-  wcscpy(info->version, BUILTIN_GADGET_VERSION);
-  wcsncpy(info->name, name, 31);
-  wcsncpy(info->description, description, 63);
+  StringCchCopyW(info->version, ARRAYSIZE(info->version), BUILTIN_GADGET_VERSION);
+  StringCchCopyNW(info->name, ARRAYSIZE(info->name), name, 31);
+  StringCchCopyNW(info->description, ARRAYSIZE(info->description), description, 63);
   if (iconId) info->icon = LoadSmallIcon(iconId);
 }
 
@@ -60,11 +62,11 @@ static INT WINAPI ProfilesSetInfo(KelGadgetInfo* info) {
   WCHAR active[MAX_PATH] = {}, name[MAX_PATH] = {}, path[MAX_PATH * 2];
   ReadRegValue(HKEY_CURRENT_USER, TEXT("\\ControlPanel\\Profiles"), TEXT("ActiveProfile"), REG_SZ, active, MAX_PATH - 1);
   if (active[0]) {
-    wsprintfW(path, TEXT("ControlPanel\\Profiles\\%s"), active);
+    StringCchPrintfW(path, ARRAYSIZE(path), TEXT("ControlPanel\\Profiles\\%s"), active);
     ReadRegValue(HKEY_CURRENT_USER, path, TEXT("LocName"), REG_SZ, name, MAX_PATH - 1);
   }
   WCHAR shown[LANG_TEXT_MAX + MAX_PATH + 4];
-  wsprintfW(shown, TEXT("%s: %s"), GetLangText(71), name);
+  StringCchPrintfW(shown, ARRAYSIZE(shown), TEXT("%s: %s"), GetLangText(71), name);
   FillBuiltinInfo(info, shown, BUILTIN_GADGET_MAKER, IDI_GADGET_PROFILES);
   return 1;
 }

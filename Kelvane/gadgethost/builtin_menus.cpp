@@ -1,6 +1,7 @@
 // The menus of the popup launcher and the profile switcher. Both rise from the bottom left
 // corner of their invisible popup, which stands over the selected cell of the bar.
 #include <string.h>
+#include <strsafe.h>
 
 #include "core/app_state.h"
 #include "core/messages.h"
@@ -22,7 +23,7 @@ static int TrackGadgetMenu(HMENU menu, HWND popup) {
 
 static int ReadLauncherEntry(HKEY key, int i, WCHAR* value) {
   WCHAR name[16];
-  wsprintfW(name, TEXT("launcher%i"), i);
+  StringCchPrintfW(name, ARRAYSIZE(name), TEXT("launcher%i"), i);
   value[0] = 0;
   return ReadKeyValue(key, name, REG_SZ, value, MAX_PATH - 1);
 }
@@ -80,7 +81,7 @@ static void ReadProfileNames(ProfileNames* list) {
     ReadKeyValue(profile, TEXT("Order"), REG_DWORD, &order, 0);
     RegCloseKey(profile);
     if (order < 1 || order > static_cast<DWORD>(list->count)) continue;
-    wcscpy(list->names[order - 1], name);
+    StringCchCopyW(list->names[order - 1], ARRAYSIZE(list->names[order - 1]), name);
     if (active[0] && _wcsicmp(subKey, active) == 0) list->marked = static_cast<int>(order);
   }
   RegCloseKey(root);

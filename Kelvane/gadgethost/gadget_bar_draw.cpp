@@ -84,12 +84,12 @@ LRESULT CALLBACK GadgetBarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     case WM_ERASEBKGND:
       if (bar && bar->backDC)
-        BitBlt(HDC(static_cast<uint32_t>(wParam)), 0, 0, bar->client.right, bar->client.bottom, bar->backDC, 0, 0,
+        BitBlt((HDC)wParam, 0, 0, bar->client.right, bar->client.bottom, bar->backDC, 0, 0,
                SRCCOPY);
       return 1;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE && bar) {
-        HWND next = HWND(static_cast<uint32_t>(lParam));
+        HWND next = (HWND)lParam;
         if (next && next == bar->titleWnd) {
           SetForegroundWindow(hwnd);
         } else if (!next || GetParent(next) != hwnd) {

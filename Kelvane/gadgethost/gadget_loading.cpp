@@ -1,6 +1,8 @@
 // The configured gadgets: the subkeys of the Gadgets key, the default set written when there is
 // none, loading each one as a built-in gadget or a plug-in library, and the bar's order.
 #include <string.h>
+#include <strsafe.h>
+#include <shlobj.h>
 
 #include "core/app_state.h"
 #include "core/settings.h"
@@ -117,12 +119,12 @@ static void WriteDefaultLauncher() {
   if (length <= 0) return;
   WCHAR folder[MAX_PATH] = {};
   SHGetSpecialFolderPath(HWND(), folder, CSIDL_WINDOWS, FALSE);
-  wcscat(folder, TEXT("\\Start Menu"));
+  StringCchCatW(folder, ARRAYSIZE(folder), TEXT("\\Start Menu"));
   const WCHAR* p = order;
   const WCHAR* end = order + length;
   for (int i = 0; i < DEFAULT_LAUNCHER_ENTRIES && p < end && *p; ++i) {
     WCHAR name[16], path[MAX_PATH];
-    wsprintfW(name, TEXT("launcher%i"), i);
+    StringCchPrintfW(name, ARRAYSIZE(name), TEXT("launcher%i"), i);
     if (SUCCEEDED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, p)))
       WriteRegValue(HKEY_CURRENT_USER, GADGETS_KEY TEXT("\\1"), name, REG_SZ, path);
     p += wcslen(p) + 1;
@@ -138,7 +140,7 @@ static void WriteDefaultGadgets() {
   RegCloseKey(key);
   for (DWORD i = 0; i < 4; ++i) {
     WCHAR path[64];
-    wsprintfW(path, TEXT("%s\\%u"), GADGETS_KEY, i + 1);
+    StringCchPrintfW(path, ARRAYSIZE(path), TEXT("%s\\%u"), GADGETS_KEY, i + 1);
     DWORD order = i + 1;
     WriteRegValue(HKEY_CURRENT_USER, path, TEXT("name"), REG_SZ, names[i]);
     WriteRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &order);
@@ -165,7 +167,7 @@ static int ReadGadgetEntry(HKEY gadgets, DWORD index, GadgetSlot* slot) {
   if (RegEnumKeyExW(gadgets, index, slot->subKey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return 0;
   WCHAR path[MAX_PATH];
-  wsprintfW(path, TEXT("%s\\%s"), GADGETS_KEY, slot->subKey);
+  StringCchPrintfW(path, ARRAYSIZE(path), TEXT("%s\\%s"), GADGETS_KEY, slot->subKey);
   if (!ReadRegValue(HKEY_CURRENT_USER, path, TEXT("name"), REG_SZ, slot->regName, MAX_PATH - 1)) return 0;
   return ReadRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &slot->order, 0) == 4;
 }

@@ -3,6 +3,7 @@
 // is written before "Done".
 #include <aygshell.h>
 #include <commctrl.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -91,7 +92,7 @@ static void Renumber(HWND dialog, int row) {
   const int rows = RowCount(dialog);
   for (int i = 0; i < rows; ++i) {
     WCHAR number[8];
-    wsprintfW(number, TEXT("%i"), i + 1);
+    StringCchPrintfW(number, ARRAYSIZE(number), TEXT("%i"), i + 1);
     SetCell(dialog, i, 0, number);
   }
   if (rows > 0) Select(dialog, row < 0 ? 0 : row >= rows ? rows - 1 : row);
@@ -111,7 +112,7 @@ static void SwapRows(HWND dialog, int a, int b) {
 }
 
 static void FillOptionMenu(HWND bar) {
-  HMENU menu = HMENU(static_cast<uint32_t>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL)));
+  HMENU menu = (HMENU)SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL);
   GetAppState()->launcherOptionsMenu = menu;
   if (!menu) return;
   while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
@@ -137,7 +138,7 @@ static void InitLauncherList(HWND dialog) {
   const int H = PanelRowHeight(), W = client.right;
   HWND label = CreateWindowExW(0, TEXT("Static"), GetLangText(129), WS_CHILD | WS_VISIBLE, 2, H / 5, 3 * H, H - H / 5,
                                dialog, HMENU(IDC_TITLE_LABEL), app->instance, nullptr);
-  if (label) SendMessageW(label, WM_SETFONT, static_cast<WPARAM>(GetPanelFont(0).value), TRUE);
+  if (label) SendMessageW(label, WM_SETFONT, (WPARAM)GetPanelFont(0), TRUE);
   CreateWindowExW(0, TEXT("Edit"), GetLangText(166), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
                   3 * H + 2, 1, W - 2 - (3 * H + 2), H, dialog, HMENU(IDC_TITLE), app->instance, nullptr);
   HWND list = List(dialog);
@@ -150,7 +151,7 @@ static void InitLauncherList(HWND dialog) {
 
   for (int i = 0; i < LAUNCHER_ENTRIES; ++i) {
     WCHAR name[16], value[MAX_PATH] = {};
-    wsprintfW(name, TEXT("launcher%i"), i);
+    StringCchPrintfW(name, ARRAYSIZE(name), TEXT("launcher%i"), i);
     if (ReadKeyValue(app->gadgetKey, name, REG_SZ, value, MAX_PATH - 1) && value[0]) AppendRow(dialog, value);
   }
   WCHAR title[MAX_PATH] = {};
@@ -164,13 +165,13 @@ static void StoreLauncherList(HWND dialog) {
   HKEY key = GetAppState()->gadgetKey;
   for (int i = 0; i < LAUNCHER_ENTRIES; ++i) {
     WCHAR name[16];
-    wsprintfW(name, TEXT("launcher%i"), i);
+    StringCchPrintfW(name, ARRAYSIZE(name), TEXT("launcher%i"), i);
     if (key) RegDeleteValueW(key, name);
   }
   const int rows = RowCount(dialog);
   for (int i = 0; i < rows && i < LAUNCHER_ENTRIES; ++i) {
     WCHAR name[16], value[MAX_PATH];
-    wsprintfW(name, TEXT("launcher%i"), i);
+    StringCchPrintfW(name, ARRAYSIZE(name), TEXT("launcher%i"), i);
     GetCell(dialog, i, COLUMN_VALUE, value);
     WriteKeyValue(key, name, REG_SZ, value);
   }

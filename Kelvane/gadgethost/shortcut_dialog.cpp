@@ -1,5 +1,8 @@
 // The shortcut gadget's configuration: file (with its browse button), parameters and title of a
 // single-program shortcut, on the settings pages' frame behaviour; written only on OK.
+#include <strsafe.h>
+#include <shlobj.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/paths.h"
@@ -24,7 +27,7 @@ void BrowseStartFolder(const WCHAR* path, WCHAR* folder) {
   }
   WCHAR windows[MAX_PATH] = {};
   SHGetSpecialFolderPath(HWND(), windows, CSIDL_WINDOWS, FALSE);
-  wnsprintfW(folder, MAX_PATH, TEXT("%s\\%s"), windows, TEXT("Start Menu"));
+  StringCchPrintfW(folder, MAX_PATH, TEXT("%s\\%s"), windows, TEXT("Start Menu"));
 }
 
 static void InitShortcutDialog(HWND dialog) {

@@ -3,6 +3,8 @@
 // phone.
 #include "hotkeys/hotkey_decide.h"
 
+#include <strsafe.h>
+
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "hotkeys/hotkey_table.h"
@@ -156,7 +158,8 @@ static int RunAction(const HotkeyRecord* binding) {
     case HOTKEY_ACTION_PLUGIN:
       if (binding->parameter[0]) {
         WCHAR page[MAX_PATH];
-        wsprintfW(page, TEXT("%s\\plugins\\%s\\index.plug"), app->programFolder, binding->parameter);
+        StringCchPrintfW(page, ARRAYSIZE(page), TEXT("%s\\plugins\\%s\\index.plug"), app->programFolder,
+                         binding->parameter);
         RequestPluginPage(page);
       }
       PostMenuKey(13, MENUOPEN_PLUGINS);

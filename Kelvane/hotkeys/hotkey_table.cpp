@@ -2,6 +2,7 @@
 #include "hotkeys/hotkey_table.h"
 
 #include <string.h>
+#include <strsafe.h>
 
 #include "core/app_state.h"
 #include "core/settings.h"
@@ -64,9 +65,11 @@ void FormatHotkeyText(WCHAR* text, int textCch) {
   for (int i = 0; i < app->hotkeyCount; ++i) {
     const HotkeyRecord* r = &app->hotkeys[i];
     WCHAR line[300];
-    int n = wnsprintfW(line, 300, TEXT("%i,%i,%i,%s\n"), static_cast<int>(r->key), r->mode,
-                       static_cast<int>(r->action), r->parameter);
-    if (n < 0 || len + n > limit) break;
+    if (FAILED(StringCchPrintfW(line, 300, TEXT("%i,%i,%i,%s\n"), static_cast<int>(r->key), r->mode,
+                                static_cast<int>(r->action), r->parameter)))
+      break;
+    int n = lstrlenW(line);
+    if (len + n > limit) break;
     memcpy(text + len, line, static_cast<size_t>(n + 1) * sizeof(WCHAR));
     len += n;
   }

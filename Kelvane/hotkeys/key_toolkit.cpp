@@ -76,7 +76,11 @@ void RepeatKeyWhileHeld(HWND window, BYTE physicalKey, BYTE key, UINT flags) {
 
 void PostCharKey(HWND window, WCHAR character, int upper) {
   UINT shift = 0;
-  UINT c = upper ? KelToUpper(character) : KelToLower(character);
+  if (upper)
+    CharUpperBuffW(&character, 1);
+  else
+    CharLowerBuffW(&character, 1);
+  UINT c = character;
   PostKeybdMessage(window, 0, KeyStateDownFlag, 1, &shift, &c);
 }
 

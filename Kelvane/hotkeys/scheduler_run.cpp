@@ -1,5 +1,6 @@
 // Running the entry that fell due, then registering the next.
 #include <string.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -30,7 +31,7 @@ static void RunAlarm(const ScheduleRecord* rec, const WCHAR* file, const WCHAR* 
   WCHAR time[32] = {};
   GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, time, 32);
   WCHAR message[SCHEDULE_PARAM_MAX + LANG_TEXT_MAX + 40];
-  wsprintfW(message, TEXT("%s - %s\n%s"), GetLangText(56), time, text);
+  StringCchPrintfW(message, ARRAYSIZE(message), TEXT("%s - %s\n%s"), GetLangText(56), time, text);
   AlarmPopup(file, GetLangText(75), message, 5, rec->blink, rec->vibrate, 0);
 }
 

@@ -2,6 +2,7 @@
 // characters, 7 day flags, the action letter, the vibrate and blink flags, the parameter and a
 // line feed; and the one timed start registered for the entry due next.
 #include <string.h>
+#include <strsafe.h>
 
 #include "core/app_state.h"
 #include "core/messages.h"
@@ -84,8 +85,8 @@ void FormatScheduleText(WCHAR* text, int textCch) {
     const ScheduleRecord* rec = &app->schedules[i];
     if (!Storable(rec)) continue;
     WCHAR line[SCHEDULE_PARAM_MAX + 16];
-    wsprintfW(line, TEXT("%s%s%c%c%c%s\n"), rec->time, rec->days, rec->action, rec->vibrate ? TEXT('1') : TEXT('0'),
-              rec->blink ? TEXT('1') : TEXT('0'), rec->parameter);
+    StringCchPrintfW(line, ARRAYSIZE(line), TEXT("%s%s%c%c%c%s\n"), rec->time, rec->days, rec->action,
+                     rec->vibrate ? TEXT('1') : TEXT('0'), rec->blink ? TEXT('1') : TEXT('0'), rec->parameter);
     int n = static_cast<int>(wcslen(line));
     // Only whole lines, so that what is stored can always be read back.
     if (used + n > textCch - 1) break;

@@ -2,6 +2,7 @@
 // the second line of the selected row; calls, texts or opens the contact.
 #include <cstring>
 #include <pimstore.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -20,7 +21,7 @@
 #define CONTACTS_BACK 1
 
 // A text property into buffer (cch code units); empty when absent or unreadable.
-static void ReadText(HRESULT (IContact::*get)(BSTR*), IContact* contact, WCHAR* buffer, int cch) {
+static void ReadText(HRESULT (STDMETHODCALLTYPE IContact::*get)(BSTR*), IContact* contact, WCHAR* buffer, int cch) {
   buffer[0] = 0;
   BSTR text = nullptr;
   if ((contact->*get)(&text) == S_OK && text) StringCchCopyW(buffer, cch, text);
@@ -42,7 +43,7 @@ static void AddDetail(ItemDetail* detail, int kind, const WCHAR* number) {
 }
 
 struct NumberProperty {
-  HRESULT (IContact::*get)(BSTR*);
+  HRESULT (STDMETHODCALLTYPE IContact::*get)(BSTR*);
   int kind;
 };
 
@@ -80,7 +81,7 @@ static void AddContact(MenuList* list, ItemDetail* details, IContact* contact) {
     ReadText(property.get, contact, number, DETAIL_TEXT_MAX);
     if (!number[0]) continue;
     AddDetail(detail, property.kind, number);
-    if (detail->entryCount == 1) wcscpy(item->value, number);
+    if (detail->entryCount == 1) StringCchCopyW(item->value, ARRAYSIZE(item->value), number);
   }
 }
 
@@ -145,7 +146,7 @@ static void StepNumber(MenuList* list, int step) {
   ItemDetail* detail = &GetAppState()->details[k];
   if (detail->entryCount < 2) return;
   detail->current = (detail->current + step + detail->entryCount) % detail->entryCount;
-  wcscpy(list->items[k].value, detail->entries[detail->current].text);
+  StringCchCopyW(list->items[k].value, ARRAYSIZE(list->items[k].value), detail->entries[detail->current].text);
   DrawMenuList(0);
 }
 

@@ -1,5 +1,7 @@
 // The Control Panel list: the control panel shortcuts the user chose, then the program's own
 // five settings panels.
+#include <strsafe.h>
+
 #include "appearance/icon_set.h"
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -25,10 +27,10 @@ static const OwnPanel ownPanels[] = {
 static void AddPathItem(MenuList* list, const WCHAR* path) {
   MenuItem* item = AddMenuItem(list);
   if (!item) return;
-  wcscpy(item->value, path);
+  StringCchCopyW(item->value, ARRAYSIZE(item->value), path);
   SHFILEINFO info = {};
   SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_SMALLICON);
-  wcscpy(item->text, info.szDisplayName[0] ? info.szDisplayName : path);
+  StringCchCopyW(item->text, ARRAYSIZE(item->text), info.szDisplayName[0] ? info.szDisplayName : path);
   item->icon = info.hIcon;
 }
 
@@ -37,7 +39,7 @@ void LoadControlPanelItems(MenuList* list) {
   text[0] = 0;
   ReadSetting(TEXT("cpanel_items"), REG_SZ, text, CPANEL_TEXT_MAX);
   if (_wcsicmp(text, TEXT("")) == 0) {
-    wcscpy(text, CPANEL_DEFAULT);
+    StringCchCopyW(text, ARRAYSIZE(text), CPANEL_DEFAULT);
     WriteSetting(TEXT("cpanel_items"), REG_SZ, text);
   }
   // A path counts only when its line feed ends it; a longer path than a row holds is cut.
@@ -55,8 +57,8 @@ void LoadControlPanelItems(MenuList* list) {
   for (const OwnPanel& panel : ownPanels) {
     MenuItem* item = AddMenuItem(list);
     if (!item) return;
-    wcscpy(item->value, panel.code);
-    wcscpy(item->text, GetLangText(panel.textId));
+    StringCchCopyW(item->value, ARRAYSIZE(item->value), panel.code);
+    StringCchCopyW(item->text, ARRAYSIZE(item->text), GetLangText(panel.textId));
     item->icon = LoadSmallIcon(IDI_KELVANE);
   }
 }

@@ -94,7 +94,10 @@ static void DrawPicker(HDC dc, const EditBarState* bar, int w, int h) {
     RECT r = {w * p / count, 0, w * (p + 1) / count, h};
     if (p == bar->pickerMarked) DrawSelectionBar(dc, &r, TRUE);
     WCHAR c = row[first + p];
-    if (length <= 10) c = bar->upper ? KelToUpper(c) : KelToLower(c);
+    if (length <= 10 && bar->upper)
+      CharUpperBuffW(&c, 1);
+    else if (length <= 10)
+      CharLowerBuffW(&c, 1);
     if (c == TEXT('\t')) {
       DrawGlyph(dc, GLYPH_RIGHT, (r.left + r.right) / 2 - 2, h / 2 - 3, ink);
     } else {

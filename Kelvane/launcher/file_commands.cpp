@@ -1,6 +1,8 @@
 // The file explorer's file commands: the file clipboard (copy, cut, paste, paste shortcut),
 // delete, and handing a folder to the user's own file manager. Paths are only ever arguments of
 // the platform's file calls and of fixed formats, never a format or a command line themselves.
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/paths.h"
@@ -69,7 +71,7 @@ static void PasteShortcut(const WCHAR* folder) {
   AppState* app = GetAppState();
   SHFILEINFO info = {};
   if (!SHGetFileInfo(app->fileClipboard, 0, &info, sizeof info, SHGFI_DISPLAYNAME) || !info.szDisplayName[0])
-    wcscpy(info.szDisplayName, FileNameOfPath(app->fileClipboard));
+    StringCchCopyW(info.szDisplayName, ARRAYSIZE(info.szDisplayName), FileNameOfPath(app->fileClipboard));
   WCHAR name[MAX_PATH], shortcut[MAX_PATH], target[MAX_PATH];
   StringCchPrintfW(name, MAX_PATH, TEXT("%s.lnk"), info.szDisplayName);
   JoinPath(shortcut, MAX_PATH, folder, name);
@@ -111,7 +113,7 @@ void FileCommand(int command, const WCHAR* folder, WCHAR* path, int selected, in
     case FILE_COPY:
     case FILE_CUT:
       if (!haveItem) return;
-      wcscpy(app->fileClipboard, item);
+      StringCchCopyW(app->fileClipboard, ARRAYSIZE(app->fileClipboard), item);
       app->fileClipboardMode = command == FILE_COPY ? CLIPBOARD_COPY : CLIPBOARD_CUT;
       return;
     case FILE_PASTE:

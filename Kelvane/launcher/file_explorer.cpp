@@ -1,5 +1,7 @@
 // The file explorer: browsing from a start folder, one folder view at a time, with its keys and
 // its option menu.
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/paths.h"
@@ -26,7 +28,7 @@ static void AppendText(HMENU menu, UINT flags, UINT id, int textId) {
 }
 
 static void AppendSubmenu(HMENU menu, HMENU submenu, int textId) {
-  AppendMenuW(menu, MF_POPUP, submenu, GetLangText(textId));
+  AppendMenuW(menu, MF_POPUP, (UINT_PTR)submenu, GetLangText(textId));
 }
 
 // The full option menu of a folder with items.
@@ -46,7 +48,7 @@ static void FillFolderMenu(HMENU menu, const MenuItem* selected) {
   HMENU pin = CreatePopupMenu();
   WCHAR entry[LANG_TEXT_MAX + 16];
   for (int slot = FOLDER_PIN_FIRST; slot <= FOLDER_PIN_LAST; ++slot) {
-    wsprintfW(entry, TEXT("%s %i"), GetLangText(27), slot);
+    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%s %i"), GetLangText(27), slot);
     AppendMenuW(pin, MF_STRING, static_cast<UINT_PTR>(slot), entry);
   }
   AppendSubmenu(menu, pin, 26);
@@ -215,7 +217,7 @@ int ShowFolder(const WCHAR* folder, WCHAR* path) {
 
 int BrowseFolder(const WCHAR* start, int* keepOpen) {
   WCHAR current[MAX_PATH], path[MAX_PATH], left[MAX_PATH];
-  wcscpy(current, start);
+  StringCchCopyW(current, ARRAYSIZE(current), start);
   path[0] = 0;
   int atStart = 1, r;
   for (;;) {
@@ -227,9 +229,9 @@ int BrowseFolder(const WCHAR* start, int* keepOpen) {
       }
       atStart = _wcsicmp(path, start) == 0;
       // The folder just left is selected when its parent shows.
-      wcscpy(left, current);
-      wcscpy(current, path);
-      wcscpy(path, left);
+      StringCchCopyW(left, ARRAYSIZE(left), current);
+      StringCchCopyW(current, ARRAYSIZE(current), path);
+      StringCchCopyW(path, ARRAYSIZE(path), left);
     } else if (r == FOLDER_RELOAD) {
       atStart = _wcsicmp(current, start) == 0;
       path[0] = 0;

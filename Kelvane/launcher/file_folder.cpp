@@ -2,6 +2,7 @@
 // the shell's name, folders first, then files, each group by display text; the shell's icon of a
 // row is asked for when the row first shows.
 #include <cstring>
+#include <strsafe.h>
 
 #include "core/app_state.h"
 #include "launcher/launcher.h"
@@ -68,15 +69,15 @@ void ListFolder(MenuList* list, const WCHAR* folder) {
       if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_INROM)) continue;
       MenuItem* item = AddMenuItem(list);
       if (!item) break;
-      wcscpy(item->value, found.cFileName);
-      wcscpy(item->text, found.cFileName);
+      StringCchCopyW(item->value, ARRAYSIZE(item->value), found.cFileName);
+      StringCchCopyW(item->text, ARRAYSIZE(item->text), found.cFileName);
       item->hasArrow = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       // The name is the shell's from what the listing read; the icon waits until the row shows.
       JoinPath(path, MAX_PATH, folder, found.cFileName);
       SHFILEINFO info = {};
       if (SHGetFileInfo(path, found.dwFileAttributes, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_USEFILEATTRIBUTES) &&
           info.szDisplayName[0])
-        wcscpy(item->text, info.szDisplayName);
+        StringCchCopyW(item->text, ARRAYSIZE(item->text), info.szDisplayName);
     } while (FindNextFileW(find, &found));
     FindClose(find);
   }

@@ -1,5 +1,7 @@
 // What the launcher's lists share beyond their keys: the commands they post, the title they
 // give the taskbar, the pressed look of an activated row, and the frame of the plain lists.
+#include <strsafe.h>
+
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "hotkeys/key_toolkit.h"
@@ -12,14 +14,14 @@ void PostCommand(WPARAM command, LPARAM argument) {
 
 void PostWithSelected(WPARAM command, const WCHAR* text) {
   AppState* app = GetAppState();
-  wcscpy(app->selectedItem, text ? text : TEXT(""));
+  StringCchCopyW(app->selectedItem, ARRAYSIZE(app->selectedItem), text ? text : TEXT(""));
   PostCommand(command, 0);
 }
 
 void SetListTitle(const WCHAR* title, HICON icon, int mode) {
   AppState* app = GetAppState();
   if (app->popup) {
-    wcscpy(app->popup->title, title ? title : TEXT(""));
+    StringCchCopyW(app->popup->title, ARRAYSIZE(app->popup->title), title ? title : TEXT(""));
     app->popup->titleIcon = icon;
   }
   app->titleMode = mode;

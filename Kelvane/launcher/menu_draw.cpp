@@ -1,6 +1,7 @@
 // Drawing the running list into the popup's back buffer: the work area, the rows with their
 // icons, texts, arrows and row numbers, the second line of a two-line list, and the scroll bar.
 #include <math.h>
+#include <strsafe.h>
 
 #include "appearance/drawing.h"
 #include "appearance/icon_set.h"
@@ -62,12 +63,12 @@ static void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right
   const WCHAR* kind = GetLangText(66 + entry->kind);
   WCHAR label[LANG_TEXT_MAX + 16];
   if (detail->entryCount >= 2)
-    wsprintfW(label, TEXT("%i. %s:"), detail->current + 1, kind);
+    StringCchPrintfW(label, ARRAYSIZE(label), TEXT("%i. %s:"), detail->current + 1, kind);
   else
-    wsprintfW(label, TEXT("%s:"), kind);
+    StringCchPrintfW(label, ARRAYSIZE(label), TEXT("%s:"), kind);
   old = SelectKindFont(dc, 6);
   RECT room = {left + b, y, numberLeft - 4, y + b};
-  if (TextWidth(dc, label) > room.right - room.left) wsprintfW(label, TEXT("%s:"), kind);
+  if (TextWidth(dc, label) > room.right - room.left) StringCchPrintfW(label, ARRAYSIZE(label), TEXT("%s:"), kind);
   if (room.right - room.left >= b) DrawRowText(dc, label, &room, colour, TEXT_SHADOW, 0);
   RestoreFont(dc, old);
   if (detail->entryCount >= 2) {

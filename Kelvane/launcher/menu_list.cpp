@@ -114,7 +114,9 @@ void ListShowItem(MenuList* list, int index, int page) {
 }
 
 static int StartsWith(const MenuItem* item, WCHAR letter) {
-  return item->text[0] && KelToLower(item->text[0]) == KelToLower(letter);
+  WCHAR first[2] = {item->text[0], letter};
+  CharLowerBuffW(first, 2);
+  return first[0] && first[0] == first[1];
 }
 
 int FindByLetter(MenuList* list, WCHAR letter, int page) {

@@ -47,11 +47,11 @@ static LRESULT CALLBACK PopupWndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
     case WM_ERASEBKGND:
       if (popup)
-        BitBlt(HDC(static_cast<uint32_t>(wParam)), 0, 0, popup->rect.right, popup->rect.bottom, popup->backDC, 0, 0,
+        BitBlt((HDC)wParam, 0, 0, popup->rect.right, popup->rect.bottom, popup->backDC, 0, 0,
                SRCCOPY);
       return 1;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE && !OwnedBy(HWND(static_cast<uint32_t>(lParam)), hwnd))
+      if (LOWORD(wParam) == WA_INACTIVE && !OwnedBy((HWND)lParam, hwnd))
         PostMessageW(hwnd, WM_KEL_MENUCLOSE, 0, 0);
       break;  // the default procedure gives the popup the keys when it comes to the front
     case WM_SETTINGCHANGE:

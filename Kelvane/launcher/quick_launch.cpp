@@ -1,5 +1,8 @@
 // The quick launch list: six paths stored as one text, one line each, with defaults from the
 // phone's own Start menu order, and what the shell shows for each.
+#include <strsafe.h>
+#include <shlobj.h>
+
 #include "core/app_state.h"
 #include "core/settings.h"
 #include "launcher/launcher.h"
@@ -35,7 +38,7 @@ void ReadQuickLaunchText(StartMenu* menu, const WCHAR* text) {
       continue;
     }
     line[length] = 0;
-    wcscpy(menu->launcherPaths[slot++], line);
+    StringCchCopyW(menu->launcherPaths[slot++], ARRAYSIZE(menu->launcherPaths[slot++]), line);
     length = 0;
   }
 }
@@ -51,7 +54,7 @@ static void DescribeSlot(StartMenu* menu, int slot) {
   if (!SHGetFileInfo(menu->launcherPaths[slot], 0, &info, sizeof info,
                      SHGFI_ICON | SHGFI_SMALLICON | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES))
     return;
-  wcscpy(menu->launcherNames[slot], info.szDisplayName);
+  StringCchCopyW(menu->launcherNames[slot], ARRAYSIZE(menu->launcherNames[slot]), info.szDisplayName);
   menu->launcherIcons[slot] = info.hIcon;
   menu->launcherIsFolder[slot] = (info.dwAttributes & SFGAO_FOLDER) != 0;
 }
@@ -71,10 +74,10 @@ void LoadQuickLaunch(StartMenu* menu) {
 void SaveQuickLaunch(const StartMenu* menu) {
   WCHAR text[QUICK_LAUNCH_SLOTS * MAX_PATH + 2] = {};
   for (int k = 0; k < QUICK_LAUNCH_SLOTS; ++k) {
-    wcscat(text, menu->launcherPaths[k]);
-    wcscat(text, TEXT("\n"));
+    StringCchCatW(text, ARRAYSIZE(text), menu->launcherPaths[k]);
+    StringCchCatW(text, ARRAYSIZE(text), TEXT("\n"));
   }
-  wcscat(text, TEXT("\n"));
+  StringCchCatW(text, ARRAYSIZE(text), TEXT("\n"));
   WriteSetting(TEXT("quick_launch"), REG_SZ, text);
 }
 
@@ -95,7 +98,7 @@ void PinToQuickLaunch(int slot, const WCHAR* path) {
     menu = &stored;
     LoadQuickLaunch(menu);
   }
-  wcscpy(menu->launcherPaths[slot - 1], path);
+  StringCchCopyW(menu->launcherPaths[slot - 1], ARRAYSIZE(menu->launcherPaths[slot - 1]), path);
   DescribeSlot(menu, slot - 1);
   SaveQuickLaunch(menu);
   if (!open) FreeQuickLaunchIcons(menu);

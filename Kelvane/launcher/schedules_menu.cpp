@@ -1,5 +1,7 @@
 // My Schedules: one row per entry of the scheduler's table, in table order, with its time and
 // action; the rows are edited, added and removed through the main window's commands.
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "hotkeys/key_toolkit.h"
@@ -31,8 +33,8 @@ void LoadScheduleItems(MenuList* list) {
     MenuItem* item = AddMenuItem(list);
     if (!item) return;
     int h = ScheduleTimeValue(record->time[1]), m = ScheduleTimeValue(record->time[0]);
-    StringCchPrintfW(item->text, MAX_PATH, TEXT("[%s%i:%s%i] %s"), h < 10 ? TEXT("0") : TEXT(""), h, m < 10 ? TEXT("0") : TEXT(""), m,
-                     GetLangText(ActionTextId(record->action)));
+    StringCchPrintfW(item->text, MAX_PATH, TEXT("[%s%i:%s%i] %s"), h < 10 ? TEXT("0") : TEXT(""), h,
+                     m < 10 ? TEXT("0") : TEXT(""), m, GetLangText(ActionTextId(record->action)));
   }
 }
 

@@ -30,7 +30,7 @@ HMENU SoftKeyMenu::Create(HWND owner, int x, int y) {
     y = app->screenH - app->rowH + 1;
   }
   SetWindowPos(bar, HWND(), x, y, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
-  menu = HMENU(static_cast<uint32_t>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, IDM_OPTION_MENU)));
+  menu = (HMENU)SendMessageW(bar, SHCMBM_GETSUBMENU, 0, IDM_OPTION_MENU);
   if (!menu) {
     DestroyWindow(bar);
     bar = HWND();

@@ -1,5 +1,7 @@
 // The Start menu: two columns of seven rows above the taskbar, its keys, and what each row
 // starts, whether a program through the main window or a list in the same popup.
+#include <strsafe.h>
+
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "hotkeys/key_toolkit.h"

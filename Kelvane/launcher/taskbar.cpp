@@ -131,7 +131,7 @@ LRESULT CALLBACK TaskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_ERASEBKGND:
       if (bar && bar->backDC)
-        BitBlt(HDC(static_cast<uint32_t>(wParam)), 0, 0, app->screenW, app->rowH, bar->backDC, 0, 0, SRCCOPY);
+        BitBlt((HDC)wParam, 0, 0, app->screenW, app->rowH, bar->backDC, 0, 0, SRCCOPY);
       return 1;
   }
   // Everything else is the window's own: the program's messages reach it whatever runs.

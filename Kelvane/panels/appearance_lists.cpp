@@ -1,5 +1,7 @@
 // The Appearance page's lists of what is installed beside the program, and the rebuild of the
 // look after "OK".
+#include <strsafe.h>
+
 #include "appearance/look.h"
 #include "core/app_state.h"
 #include "core/settings.h"
@@ -24,7 +26,7 @@ static int Search(const WCHAR* pattern, int folders, WCHAR (*entries)[APPEARANCE
   int n = 0;
   do {
     if (!Wanted(&found, folders)) continue;
-    if (entries) wcscpy(entries[n], found.cFileName);
+    if (entries) StringCchCopyW(entries[n], ARRAYSIZE(entries[n]), found.cFileName);
     ++n;
   } while (n < limit && FindNextFileW(search, &found));
   FindClose(search);
@@ -34,7 +36,7 @@ static int Search(const WCHAR* pattern, int folders, WCHAR (*entries)[APPEARANCE
 int BuildAppearanceList(AppearanceList* list, const WCHAR* pattern, int folders, const WCHAR* current) {
   *list = {};
   WCHAR path[MAX_PATH];
-  wnsprintfW(path, MAX_PATH, TEXT("%s\\%s"), GetAppState()->programFolder, pattern);
+  StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), GetAppState()->programFolder, pattern);
   int count = 1 + Search(path, folders, nullptr, APPEARANCE_LIST_MAX - 1);
   list->mem = LocalAlloc(LPTR, static_cast<UINT>(count) * sizeof(list->entries[0]));
   if (!list->mem) return 0;

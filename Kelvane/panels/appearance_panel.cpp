@@ -2,6 +2,8 @@
 // caller rebuilds the look once the page has closed.
 #include "panels/appearance_panel.h"
 
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/settings.h"
@@ -103,7 +105,7 @@ static void InitAppearanceDialog(HWND dialog) {
 
   for (int s = AUTOHIDE_FIRST; s <= AUTOHIDE_LAST; ++s) {
     WCHAR entry[LANG_TEXT_MAX + 16];
-    wsprintfW(entry, TEXT("%i %s"), s, GetLangText(17));
+    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), s, GetLangText(17));
     AddText(dialog, IDC_AUTOHIDE, entry);
   }
   Select(dialog, IDC_AUTOHIDE, static_cast<int>(app->autohide) - AUTOHIDE_FIRST);

@@ -1,5 +1,7 @@
 // The settings pages' file browse dialog: one folder at a time, folders as "<name>", the files of
 // the wanted extensions, ".." and "Parent" up to the device root and never above it.
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "panels/panel_frame.h"
@@ -43,7 +45,7 @@ static void SetStartFolder(BrowseState* state, const WCHAR* start) {
     part = end;
   }
   folder[length] = 0;
-  wcscpy(state->folder, folder);
+  StringCchCopyW(state->folder, ARRAYSIZE(state->folder), folder);
 }
 
 static void GoToParent(BrowseState* state) {
@@ -59,7 +61,7 @@ static int PassesFilter(const BrowseState* state, const WCHAR* name) {
   const WCHAR* extension = dot ? dot + 1 : name;
   WCHAR wanted[BROWSE_FILTER_MAX + 3];
   if (wcslen(extension) > BROWSE_FILTER_MAX - 2) return 0;
-  wsprintfW(wanted, TEXT("|%s|"), extension);
+  StringCchPrintfW(wanted, ARRAYSIZE(wanted), TEXT("|%s|"), extension);
   CharLowerW(wanted);
   return wcsstr(state->filter, wanted) != nullptr;
 }
@@ -67,7 +69,7 @@ static int PassesFilter(const BrowseState* state, const WCHAR* name) {
 // Adds the folders (folders 1) or the matching files (folders 0) of the current folder.
 static void AddEntries(HWND list, const BrowseState* state, int folders) {
   WCHAR pattern[BROWSE_FOLDER_MAX + 3];
-  wsprintfW(pattern, TEXT("%s\\*"), state->folder);
+  StringCchPrintfW(pattern, ARRAYSIZE(pattern), TEXT("%s\\*"), state->folder);
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(pattern, &found);
   if (search == INVALID_HANDLE_VALUE) return;
@@ -77,7 +79,7 @@ static void AddEntries(HWND list, const BrowseState* state, int folders) {
     if (isFolder != folders) continue;
     if (isFolder) {
       WCHAR entry[MAX_PATH];
-      wnsprintfW(entry, MAX_PATH, TEXT("<%s>"), found.cFileName);
+      StringCchPrintfW(entry, MAX_PATH, TEXT("<%s>"), found.cFileName);
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     } else if (PassesFilter(state, found.cFileName)) {
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(found.cFileName));
@@ -118,12 +120,12 @@ static int OpenSelected(HWND dialog) {
     const WCHAR* name = isFolder ? entry + 1 : entry;
     if (!IsPlainName(name) || wcslen(state->folder) + 1 + wcslen(name) > BROWSE_FOLDER_MAX) return 0;
     WCHAR path[BROWSE_FOLDER_MAX + 1];
-    wnsprintfW(path, BROWSE_FOLDER_MAX + 1, TEXT("%s\\%s"), state->folder, name);
+    StringCchPrintfW(path, BROWSE_FOLDER_MAX + 1, TEXT("%s\\%s"), state->folder, name);
     if (!isFolder) {
-      wcscpy(state->result, path);
+      StringCchCopyW(state->result, ARRAYSIZE(state->result), path);
       return 1;
     }
-    wcscpy(state->folder, path);
+    StringCchCopyW(state->folder, ARRAYSIZE(state->folder), path);
   }
   FillBrowseList(dialog);
   return 0;
@@ -136,7 +138,7 @@ static void InitBrowseDialog(HWND dialog) {
   const int H = PanelRowHeight(), bottom = PanelClientBottom(dialog);
   SetWindowPos(GetDlgItem(dialog, IDC_BROWSE_LIST), HWND(), 0, 0, client.right, bottom - H, SWP_NOZORDER);
   SetWindowPos(GetDlgItem(dialog, IDC_BROWSE_LABEL), HWND(), 2, bottom - H, client.right - 4, H, SWP_NOZORDER);
-  if (HFONT font = GetPanelFont(0)) SendDlgItemMessageW(dialog, IDC_BROWSE_LABEL, WM_SETFONT, font.value, TRUE);
+  if (HFONT font = GetPanelFont(0)) SendDlgItemMessageW(dialog, IDC_BROWSE_LABEL, WM_SETFONT, (WPARAM)font, TRUE);
   FillBrowseList(dialog);
   SetFocus(GetDlgItem(dialog, IDC_BROWSE_LIST));
 }

@@ -3,6 +3,7 @@
 // to the registry; the list is always read fresh.
 #include <aygshell.h>
 #include <commctrl.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -32,7 +33,7 @@ void ShowNoConfiguration(HWND owner) {
 
 static void ShowInvalidLibrary(HWND owner, const WCHAR* name) {
   WCHAR text[MAX_PATH + LANG_TEXT_MAX + 8];
-  wnsprintfW(text, MAX_PATH + LANG_TEXT_MAX + 8, TEXT("\"%s\" %s"), name, GetLangText(187));
+  StringCchPrintfW(text, MAX_PATH + LANG_TEXT_MAX + 8, TEXT("\"%s\" %s"), name, GetLangText(187));
   ShowMessageBox(owner, GetLangText(181), text, GetLangText(33), nullptr, 1, NOTICE_SECONDS);
 }
 
@@ -58,7 +59,7 @@ static void FillGadgetList(HWND dialog, int target) {
   for (int i = 0; i < set.count; ++i) {
     const GadgetSlot* slot = &set.slots[i];
     WCHAR first[MAX_PATH + 16];
-    wnsprintfW(first, MAX_PATH + 16, TEXT("%02i. %s"), static_cast<int>(slot->order), GadgetLabel(slot));
+    StringCchPrintfW(first, MAX_PATH + 16, TEXT("%02i. %s"), static_cast<int>(slot->order), GadgetLabel(slot));
     LVITEM item = {};
     item.mask = LVIF_TEXT;
     item.iItem = i;
@@ -84,7 +85,7 @@ static HMENU BuildLibraryMenu() {
   if (!menu) return menu;
   UINT id = IDM_LIBRARY_FIRST;
   WCHAR pattern[MAX_PATH];
-  wnsprintfW(pattern, MAX_PATH, TEXT("%s\\gadgets\\*.dll"), GetAppState()->programFolder);
+  StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\gadgets\\*.dll"), GetAppState()->programFolder);
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW(pattern, &found);
   int files = 0;
@@ -115,7 +116,7 @@ static HMENU BuildLibraryMenu() {
 static void BuildAddMenu(HWND bar) {
   AppState* app = GetAppState();
   app->gadgetLibraryMenu = HMENU();
-  HMENU menu = HMENU(static_cast<uint32_t>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL)));
+  HMENU menu = (HMENU)SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL);
   if (!menu) return;
   while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
   for (int i = 0; i < 5; ++i) AppendTextItem(menu, MF_STRING, IDM_ADD_SHORTCUT + i, builtinTexts[i]);

@@ -1,5 +1,7 @@
 // The Gadgets page's work on the Gadgets key: each action loads the whole set, changes the
 // registry and unloads the set again; nothing is kept between actions.
+#include <strsafe.h>
+
 #include "core/app_state.h"
 #include "core/settings.h"
 #include "gadgethost/gadgets.h"
@@ -8,7 +10,7 @@
 
 static void WriteOrder(const GadgetSlot* slot, DWORD order) {
   WCHAR path[MAX_PATH];
-  wnsprintfW(path, MAX_PATH, GADGETS_KEY TEXT("\\%s"), slot->subKey);
+  StringCchPrintfW(path, MAX_PATH, GADGETS_KEY TEXT("\\%s"), slot->subKey);
   WriteRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &order);
 }
 
@@ -25,7 +27,7 @@ int FreeGadgetSubkey() {
   for (int k = 1;; ++k) {
     WCHAR path[MAX_PATH];
     DWORD order;
-    wsprintfW(path, GADGETS_KEY TEXT("\\%i"), k);
+    StringCchPrintfW(path, ARRAYSIZE(path), GADGETS_KEY TEXT("\\%i"), k);
     if (ReadRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &order, 0) != 4) return k;
   }
 }
@@ -37,13 +39,13 @@ int AddGadgetByName(HWND owner, const WCHAR* name) {
   if (!LoadGadget(&slot)) return 0;
   const int k = FreeGadgetSubkey();
   WCHAR path[MAX_PATH];
-  wsprintfW(path, GADGETS_KEY TEXT("\\%i"), k);
+  StringCchPrintfW(path, ARRAYSIZE(path), GADGETS_KEY TEXT("\\%i"), k);
   const DWORD order = static_cast<DWORD>(count + 1);
   WriteRegValue(HKEY_CURRENT_USER, path, TEXT("name"), REG_SZ, name);
   WriteRegValue(HKEY_CURRENT_USER, path, TEXT("order"), REG_DWORD, &order);
   // Loaded once more with its own key, so that its configuration lands there.
   UnloadGadget(&slot);
-  wsprintfW(slot.subKey, TEXT("%i"), k);
+  StringCchPrintfW(slot.subKey, ARRAYSIZE(slot.subKey), TEXT("%i"), k);
   if (LoadGadget(&slot)) {
     if (KelGadgetConfigProc config = GetGadgetConfig(&slot)) config(owner, &slot.info);
     UnloadGadget(&slot);

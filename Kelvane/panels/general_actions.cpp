@@ -1,18 +1,21 @@
 // What the General page does beyond its settings: the StartUp shortcut, the storage card's
 // documents folder and "Reset All Settings".
+#include <strsafe.h>
+#include <shlobj.h>
+
 #include "core/settings.h"
 #include "panels/general_panel.h"
 
 void StartUpTarget(WCHAR* target, int targetCch) {
   WCHAR program[MAX_PATH] = {};
   GetModuleFileNameW(HMODULE(), program, MAX_PATH);
-  wnsprintfW(target, targetCch, TEXT("\"%s\" StartUp"), program);
+  StringCchPrintfW(target, targetCch, TEXT("\"%s\" StartUp"), program);
 }
 
 int FindStartUpLink(int remove) {
   WCHAR folder[MAX_PATH] = {}, pattern[MAX_PATH], wanted[MAX_PATH + 16];
   if (!SHGetSpecialFolderPath(HWND(), folder, CSIDL_STARTUP, FALSE)) return 0;
-  wnsprintfW(pattern, MAX_PATH, TEXT("%s\\*.lnk"), folder);
+  StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\*.lnk"), folder);
   StartUpTarget(wanted, MAX_PATH + 16);
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(pattern, &found);
@@ -20,7 +23,7 @@ int FindStartUpLink(int remove) {
   int present = 0;
   do {
     WCHAR path[MAX_PATH], target[MAX_PATH + 16] = {};
-    if (wnsprintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, found.cFileName) < 0) continue;
+    if (FAILED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, found.cFileName))) continue;
     if (SHGetShortcutTarget(path, target, MAX_PATH + 16) && !_wcsicmp(target, wanted)) {
       present = 1;
       if (remove) DeleteFileW(path);
@@ -37,7 +40,7 @@ void CreateStartUpLink() {
   if (FindStartUpLink(0)) return;
   WCHAR folder[MAX_PATH] = {}, path[MAX_PATH], target[MAX_PATH + 16];
   if (!SHGetSpecialFolderPath(HWND(), folder, CSIDL_STARTUP, FALSE)) return;
-  wnsprintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, STARTUP_LINK_NAME);
+  StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, STARTUP_LINK_NAME);
   StartUpTarget(target, MAX_PATH + 16);
   SHCreateShortcut(path, target);  // a failure is not reported
 }
@@ -60,7 +63,7 @@ int CardDocumentsFolder(WCHAR* folder, int folderCch) {
   WCHAR documents[MAX_PATH] = {};
   SHGetSpecialFolderPath(HWND(), documents, CSIDL_PERSONAL, FALSE);
   const WCHAR* last = wcsrchr(documents, TEXT('\\'));
-  wnsprintfW(folder, folderCch, TEXT("\\%s\\%s"), found.cFileName, last ? last + 1 : documents);
+  StringCchPrintfW(folder, folderCch, TEXT("\\%s\\%s"), found.cFileName, last ? last + 1 : documents);
   return 1;
 }
 

@@ -3,6 +3,8 @@
 #include "panels/general_panel.h"
 
 #include <aygshell.h>
+#include <strsafe.h>
+#include <shlobj.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -44,7 +46,7 @@ static GeneralDocuments* Documents(HWND dialog) {
 }
 
 static void FillToolsMenu(HWND bar) {
-  HMENU menu = HMENU(static_cast<uint32_t>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL)));
+  HMENU menu = (HMENU)SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL);
   if (!menu) return;
   while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
   const struct {
@@ -129,7 +131,7 @@ static void InitGeneralDialog(HWND dialog) {
 
   for (int s = 0; s <= STARTUP_WAIT_MAX; ++s) {
     WCHAR entry[LANG_TEXT_MAX + 16];
-    wsprintfW(entry, TEXT("%i %s"), s, GetLangText(17));
+    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), s, GetLangText(17));
     SendDlgItemMessageW(dialog, IDC_STARTUP_WAIT, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
   }
   DWORD wait = 0;

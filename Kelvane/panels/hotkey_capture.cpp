@@ -1,6 +1,8 @@
 // Key capture for the Hotkeys page: a small window in the middle of the screen asks for the key,
 // takes the game input so that every key (the soft keys too) arrives as a plain key message,
 // and shows what it made of the key for two seconds.
+#include <strsafe.h>
+
 #include "appearance/drawing.h"
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -78,7 +80,7 @@ int CaptureKey(int b, int main) {
     const int refusal = CapturedKeyRefusal(b, main, static_cast<BYTE>(key));
     WCHAR text[16];
     if (!refusal) {
-      wsprintfW(text, TEXT("[ %i ]"), key);
+      StringCchPrintfW(text, ARRAYSIZE(text), TEXT("[ %i ]"), key);
       result = key;
     }
     DrawCapture(window, refusal ? GetLangText(refusal) : text);

@@ -2,6 +2,7 @@
 // index in a hidden column (the list sorts itself), and the checks on a captured key.
 #include <aygshell.h>
 #include <commctrl.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -16,10 +17,10 @@ static const int actionTexts[] = {107, 108, 0, 1};
 
 static void ActionText(const HotkeyRecord* r, WCHAR* out) {
   if (r->action >= HOTKEY_ACTION_TASKBAR && r->action <= HOTKEY_ACTION_TASK) {
-    wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(actionTexts[r->action - 1]));
+    StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(actionTexts[r->action - 1]));
   } else if (r->action == HOTKEY_ACTION_PLUGIN) {
-    if (r->parameter[0]) wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("#%s"), r->parameter);
-    else wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(2));
+    if (r->parameter[0]) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("#%s"), r->parameter);
+    else StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(2));
   } else if (r->action == HOTKEY_ACTION_RUN) {
     const WCHAR* name = FileNameOfPath(r->parameter);
     lstrcpynW(out, r->parameter[0] ? name : TEXT("..."), HOTKEY_ROW_TEXT);
@@ -30,17 +31,17 @@ static void ActionText(const HotkeyRecord* r, WCHAR* out) {
 
 static void DelayText(const HotkeyRecord* r, WCHAR* out) {
   if (r->mode == 0) lstrcpynW(out, r->key ? GetLangText(114) : TEXT("-"), HOTKEY_ROW_TEXT);
-  else if (r->mode > 2000) wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("+ #%i"), r->mode - 2000);
-  else if (r->mode > 0) wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("> %i ms"), r->mode);
-  else wnsprintfW(out, HOTKEY_ROW_TEXT, TEXT("< %i ms"), -r->mode);
+  else if (r->mode > 2000) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("+ #%i"), r->mode - 2000);
+  else if (r->mode > 0) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("> %i ms"), r->mode);
+  else StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("< %i ms"), -r->mode);
 }
 
 void HotkeyRowTexts(const HotkeyRecord* record, int index, WCHAR cells[4][HOTKEY_ROW_TEXT]) {
   ActionText(record, cells[0]);
-  if (record->key) wsprintfW(cells[1], TEXT("%i"), record->key);
-  else wcscpy(cells[1], TEXT("-"));
+  if (record->key) StringCchPrintfW(cells[1], ARRAYSIZE(cells[1]), TEXT("%i"), record->key);
+  else StringCchCopyW(cells[1], ARRAYSIZE(cells[1]), TEXT("-"));
   DelayText(record, cells[2]);
-  wsprintfW(cells[3], TEXT("%i"), index);
+  StringCchPrintfW(cells[3], ARRAYSIZE(cells[3]), TEXT("%i"), index);
 }
 
 void FillHotkeyList(HWND list) {

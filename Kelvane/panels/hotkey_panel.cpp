@@ -3,6 +3,7 @@
 // once; while the page is open the table's keys are off, so every key reaches the page.
 #include <aygshell.h>
 #include <commctrl.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -34,7 +35,7 @@ static HMENU BuildPluginsMenu() {
   if (!menu) return menu;
   AppendTextItem(menu, MF_STRING, IDM_ADD_PLUGIN, 2);
   WCHAR pattern[MAX_PATH];
-  wnsprintfW(pattern, MAX_PATH, TEXT("%s\\plugins\\*"), GetAppState()->programFolder);
+  StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\plugins\\*"), GetAppState()->programFolder);
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW(pattern, &found);
   if (find == INVALID_HANDLE_VALUE) return menu;
@@ -53,7 +54,7 @@ static HMENU BuildPluginsMenu() {
 // The right soft key's menu: the resource's placeholder goes, the actions come.
 static void BuildAddMenu(HWND bar) {
   AppState* app = GetAppState();
-  HMENU menu = HMENU(static_cast<uint32_t>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL)));
+  HMENU menu = (HMENU)SendMessageW(bar, SHCMBM_GETSUBMENU, 0, PANEL_CANCEL);
   app->hotkeyPluginsMenu = HMENU();
   if (!menu) return;
   while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
@@ -118,7 +119,7 @@ static HMENU BuildDelayMenu(int mode) {
   AppendTextItem(menu, MF_STRING | (mode == 0 ? MF_CHECKED : 0), IDM_INSTANT, 114);
   for (int i = 1; i <= 10; ++i) {
     WCHAR text[16];
-    wsprintfW(text, TEXT("%i ms"), i * 100);
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%i ms"), i * 100);
     AppendMenuW(after, MF_STRING | (mode == i * 100 ? MF_CHECKED : 0), IDM_AFTER_FIRST + i - 1, text);
     AppendMenuW(before, MF_STRING | (mode == -i * 100 ? MF_CHECKED : 0), IDM_BEFORE_FIRST + i - 1, text);
   }

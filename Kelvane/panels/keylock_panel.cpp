@@ -2,6 +2,7 @@
 // that hold it back, the screen saver's kind, top strip, title and background. "OK" writes the
 // packed "autokeylock" number and the two texts; every closing restarts the idle watch.
 #include <commctrl.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -68,7 +69,7 @@ static void FillDelayList(HWND dialog, int selected) {
   SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(132)));
   for (int i = 1; i <= DELAY_STEPS; ++i) {
     WCHAR text[2 * LANG_TEXT_MAX + 16];
-    wsprintfW(text, TEXT("%s %i %s"), GetLangText(115), 10 * i, GetLangText(17));
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s %i %s"), GetLangText(115), 10 * i, GetLangText(17));
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);

@@ -18,7 +18,7 @@ void AddListColumn(HWND list, int index, const WCHAR* text, int width) {
 void AppendTextItem(HMENU menu, UINT flags, UINT id, int textId) { AppendMenuW(menu, flags, id, GetLangText(textId)); }
 
 void AppendTextSubmenu(HMENU menu, UINT flags, HMENU submenu, int textId) {
-  AppendMenuW(menu, flags, submenu, GetLangText(textId));
+  AppendMenuW(menu, flags | MF_POPUP, (UINT_PTR)submenu, GetLangText(textId));
 }
 
 int TrackRowMenu(HWND dialog, HWND list, int row, HMENU menu) {

@@ -175,7 +175,7 @@ int HandlePanelCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, D
     case WM_ERASEBKGND: {
       RECT r;
       GetClientRect(dialog, &r);
-      FillRect(HDC(static_cast<uint32_t>(wParam)), &r, GetSysColorBrush(COLOR_WINDOW));
+      FillRect((HDC)wParam, &r, GetSysColorBrush(COLOR_WINDOW));
       *result = TRUE;
       return 1;
     }
@@ -186,7 +186,7 @@ int HandlePanelCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, D
       return 1;
     case WM_COMMAND:
       if (HIWORD(wParam) == LBN_SETFOCUS || HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS) {
-        ScrollToControl(dialog, HWND(static_cast<uint32_t>(lParam)));
+        ScrollToControl(dialog, (HWND)lParam);
         return 0;
       }
       if (LOWORD(wParam) == PANEL_BACK && (flags & PANEL_BACK_TO_EDIT) && FocusIsEdit()) {
@@ -207,7 +207,7 @@ static void PlaceAt(HWND dialog, int id, int y, int height, HFONT font) {
   RECT client;
   GetClientRect(dialog, &client);
   SetWindowPos(control, HWND(), 2, y, client.right - 4, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (font) SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font.value), TRUE);
+  if (font) SendMessageW(control, WM_SETFONT, (WPARAM)font, TRUE);
 }
 
 // The rows a label needs for its text wrapped at its width in its font: a word wider than the
@@ -219,7 +219,7 @@ static int WrapLabel(HWND label) {
   WCHAR text[LANG_TEXT_MAX + 1], broken[2 * LANG_TEXT_MAX + 1];
   GetWindowTextW(label, text, LANG_TEXT_MAX + 1);
   HDC dc = GetDC(label);
-  HGDIOBJ old = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageW(label, WM_GETFONT, 0, 0))));
+  HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(label, WM_GETFONT, 0, 0));
   BreakLongWords(dc, text, r.right, broken, 2 * LANG_TEXT_MAX + 1);
   const int height = WrappedTextHeight(dc, text, r.right);
   SelectObject(dc, old);

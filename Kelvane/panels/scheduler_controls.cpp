@@ -1,5 +1,6 @@
 // The Scheduler page's rows, its profile list and the controls that follow the entry's type.
 #include <commctrl.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -20,7 +21,7 @@ static void Place(HWND dialog, int id, int x, int y, int w, int h) {
 static void Label(HWND dialog, int id, int top, int w, int textId) {
   const int H = PanelRowHeight();
   Place(dialog, id, 2, top + H / 5, w, H - H / 5);
-  SendDlgItemMessageW(dialog, id, WM_SETFONT, static_cast<WPARAM>(GetPanelFont(0).value), TRUE);
+  SendDlgItemMessageW(dialog, id, WM_SETFONT, (WPARAM)GetPanelFont(0), TRUE);
   if (textId) SetDlgItemTextW(dialog, id, GetLangText(textId));
 }
 
@@ -66,10 +67,10 @@ void FillProfileList(HWND dialog) {
     if (RegEnumKeyExW(key, i, name, &nameCch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
     WCHAR path[2 * MAX_PATH], shown[PROFILE_NAME_MAX + 1] = {}, line[PROFILE_NAME_MAX + 16];
     DWORD order = 0;
-    wnsprintfW(path, 2 * MAX_PATH, PROFILES_KEY TEXT("\\%s"), name);
+    StringCchPrintfW(path, 2 * MAX_PATH, PROFILES_KEY TEXT("\\%s"), name);
     ReadRegValue(HKEY_CURRENT_USER, path, TEXT("LocName"), REG_SZ, shown, PROFILE_NAME_MAX);
     ReadRegValue(HKEY_CURRENT_USER, path, TEXT("Order"), REG_DWORD, &order, 0);
-    wsprintfW(line, TEXT("%i. %s"), static_cast<int>(order), shown);
+    StringCchPrintfW(line, ARRAYSIZE(line), TEXT("%i. %s"), static_cast<int>(order), shown);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
   }
   if (copy && copy->action == TEXT('F')) {

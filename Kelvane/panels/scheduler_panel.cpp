@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <commctrl.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -29,11 +30,11 @@ void NewScheduleRecord(ScheduleRecord* r) {
   memset(r, 0, sizeof(*r));
   r->time[0] = ScheduleTimeChar(0);
   r->time[1] = ScheduleTimeChar(8);
-  wcscpy(r->days, TEXT("1111111"));
+  StringCchCopyW(r->days, ARRAYSIZE(r->days), TEXT("1111111"));
   r->action = TEXT('A');
   r->vibrate = 1;
   r->blink = 1;
-  wnsprintfW(r->parameter, SCHEDULE_PARAM_MAX + 1, DEFAULT_ALARM_SOUND TEXT("\x05%s"), GetLangText(56));
+  StringCchPrintfW(r->parameter, SCHEDULE_PARAM_MAX + 1, DEFAULT_ALARM_SOUND TEXT("\x05%s"), GetLangText(56));
 }
 
 void SplitScheduleParameter(ScheduleRecord* r, WCHAR* message, int messageCch) {
@@ -52,7 +53,7 @@ static void FillNumberList(HWND dialog, int id, int count, WCHAR timeChar) {
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   for (int i = 0; i < count; ++i) {
     WCHAR text[8];
-    wsprintfW(text, TEXT("%02i"), i);
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%02i"), i);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
   const int value = ScheduleTimeValue(timeChar);
@@ -112,12 +113,12 @@ static void StoreSchedulerPage(HWND dialog) {
   copy->days[7] = 0;
   if (copy->action == TEXT('F')) {
     const LRESULT profile = SendDlgItemMessageW(dialog, IDC_SCHED_PROFILE, LB_GETCURSEL, 0, 0);
-    wsprintfW(copy->parameter, TEXT("%i"), static_cast<int>(profile) + 1);
+    StringCchPrintfW(copy->parameter, ARRAYSIZE(copy->parameter), TEXT("%i"), static_cast<int>(profile) + 1);
   } else if (copy->action == TEXT('A') || copy->action == TEXT('R')) {
     WCHAR file[SCHEDULE_PARAM_MAX + 1], message[MAX_PATH + 1] = {};
     lstrcpynW(file, copy->parameter, SCHEDULE_PARAM_MAX + 1);
     GetDlgItemTextW(dialog, IDC_SCHED_MESSAGE, message, MAX_PATH + 1);
-    wnsprintfW(copy->parameter, SCHEDULE_PARAM_MAX + 1, TEXT("%s\x05%s"), file, message);
+    StringCchPrintfW(copy->parameter, SCHEDULE_PARAM_MAX + 1, TEXT("%s\x05%s"), file, message);
   } else {
     copy->parameter[0] = 0;
   }

@@ -5,6 +5,7 @@
 
 #include <phone.h>
 #include <stdlib.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -99,7 +100,7 @@ static void PlaceCall(const WCHAR* number) {
 // The phone's messaging program, composing a text message to number.
 static void ComposeTextMessage(const WCHAR* number) {
   WCHAR parameters[MAX_PATH + 64];
-  wsprintfW(parameters, TEXT("-transport \"SMS\" -to \"%s\" -body \"\""), number);
+  StringCchPrintfW(parameters, ARRAYSIZE(parameters), TEXT("-transport \"SMS\" -to \"%s\" -body \"\""), number);
   ShellRun(TEXT("tmail.exe"), parameters);
 }
 

@@ -66,7 +66,7 @@ static void WaitForShell() {
   }
 }
 
-KEL_EXPORT int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   const WCHAR* word = commandLine ? commandLine : TEXT("");
   // Every instance shares the program's image and so AppState: nothing of it is touched before
   // this start is known to be the first.

@@ -11,6 +11,3 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 // Runs until WM_KEL_EXIT or WM_KEL_RESTART (which sets AppState's restart flag).
 void RunMainLoop();
 void ShutdownApp();
-
-// The program entry, exported for the phone's loader.
-KEL_EXPORT int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);

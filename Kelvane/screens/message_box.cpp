@@ -68,7 +68,7 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   const RECT r = MessageTextRect(mb);
   mb->text = CreateWindowExW(0, TEXT("Static"), mb->message ? mb->message : text, WS_CHILD | WS_VISIBLE, r.left, r.top,
                              r.right - r.left, r.bottom - r.top, mb->box, HMENU(), instance, nullptr);
-  SendMessageW(mb->text, WM_SETFONT, static_cast<WPARAM>(mb->textFont.value), TRUE);
+  SendMessageW(mb->text, WM_SETFONT, (WPARAM)mb->textFont, TRUE);
 }
 
 static void CloseMessageBox(MsgBox* mb) {

@@ -1,5 +1,7 @@
 // The message box's pictures: the box with its frame, title band and message panel, and the
 // soft-key strip with its two keys.
+#include <strsafe.h>
+
 #include "appearance/drawing.h"
 #include "appearance/lang_table.h"
 #include "appearance/skin.h"

@@ -2,6 +2,9 @@
 // folder, reported by the program's message box.
 #include "screens/screen_capture.h"
 
+#include <strsafe.h>
+#include <stdio.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "screens/message_box.h"
@@ -52,7 +55,7 @@ DWORD WINAPI ScreenCaptureThread(LPVOID) {
 
   WCHAR path[MAX_PATH + 32];
   for (int n = 1; n <= CAPTURE_MAX_NUMBER; ++n) {
-    wsprintfW(path, TEXT("%s\\Captured-%i.bmp"), GetAppState()->documentsFolder, n);
+    StringCchPrintfW(path, ARRAYSIZE(path), TEXT("%s\\Captured-%i.bmp"), GetAppState()->documentsFolder, n);
     if (!FileExists(path)) break;
   }
   FILE* out = _wfopen(path, TEXT("wb"));
@@ -64,7 +67,7 @@ DWORD WINAPI ScreenCaptureThread(LPVOID) {
   }
 
   WCHAR text[LANG_TEXT_MAX + MAX_PATH + 40];
-  wsprintfW(text, TEXT("%s:\n%s"), GetLangText(54), path);
+  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n%s"), GetLangText(54), path);
   ShowMessageBox(HWND(), GetLangText(53), text, GetLangText(33), nullptr, 1, CAPTURE_BOX_SECONDS);
 
   SelectObject(memory, old);

@@ -3,6 +3,7 @@
 #include "script/actions.h"
 
 #include <string.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -52,7 +53,7 @@ static void OpenPageOfFolder(PluginPage* page, const WCHAR* target) {
   WCHAR path[MAX_PATH];
   FolderOfPath(page->path, folder, MAX_PATH);
   if (FAILED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, target))) path[0] = 0;
-  wcscpy(page->path, path);
+  StringCchCopyW(page->path, ARRAYSIZE(page->path), path);
   page->kind = PAGE_KIND_FILE;
   PostToViewer(page, WM_KEL_VIEWERRELOAD);
 }
@@ -83,7 +84,7 @@ static BOOL RunGo(PluginPage* page, const ScriptTag* tag) {
   ClearVarTable(&page->params);
   for (int k = 1; k < tag->argCount; ++k) {
     WCHAR name[4];
-    wsprintfW(name, TEXT("%i"), k);
+    StringCchPrintfW(name, ARRAYSIZE(name), TEXT("%i"), k);
     if (!EvalTagArg(page, tag, k, value)) return TRUE;
     SetVar(&page->params, name, static_cast<int>(wcslen(name)), value->text, value->len);
   }

@@ -2,6 +2,7 @@
 #include "script/html_output.h"
 
 #include <htmlctrl.h>
+#include <strsafe.h>
 
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
@@ -21,7 +22,7 @@ LRESULT SendToHtmlControl(PluginPage* page, UINT msg, WPARAM wParam, LPARAM lPar
 int FontPixels(int n) { return n * GetSystemMetrics(SM_CYSMICON) / 16; }
 
 void ColorText(COLORREF color, WCHAR (&text)[8]) {
-  wsprintfW(text, TEXT("#%02X%02X%02X"), color & 255, (color >> 8) & 255, (color >> 16) & 255);
+  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("#%02X%02X%02X"), color & 255, (color >> 8) & 255, (color >> 16) & 255);
 }
 
 void AddHtml(PluginPage* page, const WCHAR* text, BOOL plain) {
@@ -36,41 +37,41 @@ void BeginPage(PluginPage* page) {
   SendToHtmlControl(page, DTM_ENABLESCRIPTING, 0, 0);
   SendToHtmlControl(page, DTM_ENABLECLEARTYPE, 0, 1);
   SendToHtmlControl(page, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TEXT("")));
-  wcscpy(page->textColor, TEXT("#000000"));
-  wcscpy(page->bgColor, TEXT("#ffffff"));
+  StringCchCopyW(page->textColor, ARRAYSIZE(page->textColor), TEXT("#000000"));
+  StringCchCopyW(page->bgColor, ARRAYSIZE(page->bgColor), TEXT("#ffffff"));
   page->fontSize = 11;
   page->linkOpen = FALSE;
 
   WCHAR c1[8], c2[8], style[400];
-  wsprintfW(style, TEXT("body{font-size:%ipx}"), FontPixels(10));
+  StringCchPrintfW(style, ARRAYSIZE(style), TEXT("body{font-size:%ipx}"), FontPixels(10));
   AddStyle(page, style);
-  wsprintfW(style, TEXT("input{font-weight:bold;font-size:%ipx}"), FontPixels(10));
+  StringCchPrintfW(style, ARRAYSIZE(style), TEXT("input{font-weight:bold;font-size:%ipx}"), FontPixels(10));
   AddStyle(page, style);
-  wsprintfW(style, TEXT("body{font-size:%ipx}"), FontPixels(12));
+  StringCchPrintfW(style, ARRAYSIZE(style), TEXT("body{font-size:%ipx}"), FontPixels(12));
   AddStyle(page, style);
   AddStyle(page, TEXT(".vbar{border:1px solid #000000;width:100%;overflow:hidden;background:#EEE}")
                  TEXT(".vbari{overflow:hidden;margin:1px}"));
   AddStyle(page, TEXT("a,a:visited{text-decoration:none;}"));
   ColorText(BlendColor(GetSkinColor(SKIN_HIGHLIGHT), kBlack, 70), c1);
-  wsprintfW(style, TEXT("a:focus{color:%s}"), c1);
+  StringCchPrintfW(style, ARRAYSIZE(style), TEXT("a:focus{color:%s}"), c1);
   AddStyle(page, style);
   ColorText(GetSkinColor(SKIN_HIGHLIGHT_TEXT), c1);
   ColorText(GetSkinColor(SKIN_HIGHLIGHT), c2);
-  wsprintfW(style, TEXT("a:focus input {color:%s;background:%s}"), c1, c2);
+  StringCchPrintfW(style, ARRAYSIZE(style), TEXT("a:focus input {color:%s;background:%s}"), c1, c2);
   AddStyle(page, style);
   AddStyle(page, TEXT(".list,.list:visited{display:block;clear:both;padding:2px;border-bottom:1px solid #eeeeee;}"));
-  wsprintfW(style, TEXT(".list:focus{color:%s;background:%s;}"), c1, c2);
+  StringCchPrintfW(style, ARRAYSIZE(style), TEXT(".list:focus{color:%s;background:%s;}"), c1, c2);
   AddStyle(page, style);
   ColorText(BlendColor(GetSkinColor(SKIN_BASE), kBlack, 100), c1);
   ColorText(GetSkinColor(SKIN_BOX_TEXT), c2);
-  wsprintfW(style,
-            TEXT(".title,.title:visited{display:block;clear:both;padding:2px;border-bottom:1px solid #888888;")
-            TEXT("border-top:1px solid #dddddd;background:%s;color:%s}"),
-            c1, c2);
+  StringCchPrintfW(style, ARRAYSIZE(style),
+                   TEXT(".title,.title:visited{display:block;clear:both;padding:2px;border-bottom:1px solid #888888;")
+                       TEXT("border-top:1px solid #dddddd;background:%s;color:%s}"),
+                   c1, c2);
   AddStyle(page, style);
   ColorText(GetSkinColor(SKIN_BOX_TEXT), c1);
   ColorText(GetSkinColor(SKIN_BASE), c2);
-  wsprintfW(style, TEXT(".title:focus{color:%s;background:%s}"), c1, c2);
+  StringCchPrintfW(style, ARRAYSIZE(style), TEXT(".title:focus{color:%s;background:%s}"), c1, c2);
   AddStyle(page, style);
   AddStyle(page, TEXT(".sections,.sections:visited{display:block;clear:both;padding:2px;border-left:5px solid #bbbbbb;")
                  TEXT("background:#eeeeee;color:#000000;border-bottom:1px solid #ffffff;}"));
@@ -85,7 +86,7 @@ void RestartSpan(PluginPage* page, BOOL closeFirst) {
   AddHtml(page, TEXT(";color:"));
   AddHtml(page, page->textColor, TRUE);
   WCHAR size[40];
-  wsprintfW(size, TEXT(";font-size:%ipx\">"), FontPixels(page->fontSize));
+  StringCchPrintfW(size, ARRAYSIZE(size), TEXT(";font-size:%ipx\">"), FontPixels(page->fontSize));
   AddHtml(page, size);
 }
 
@@ -105,13 +106,13 @@ static void SetError(PluginPage* page, BYTE code) {
 static void OpenStyled(PluginPage* page, const ScriptTag* tag, const WCHAR* element) {
   WCHAR open[16];
   if (tag->argCount == 0) {
-    wsprintfW(open, TEXT("<%s>"), element);
+    StringCchPrintfW(open, ARRAYSIZE(open), TEXT("<%s>"), element);
     AddHtml(page, open);
     return;
   }
   ScriptValue* cls = &page->args[0];
   EvalTagArg(page, tag, 0, cls);
-  wsprintfW(open, TEXT("<%s class=\""), element);
+  StringCchPrintfW(open, ARRAYSIZE(open), TEXT("<%s class=\""), element);
   AddHtml(page, open);
   AddHtml(page, cls->text, TRUE);
   AddHtml(page, TEXT("\">"));
@@ -140,7 +141,7 @@ static void ValueBar(PluginPage* page, const ScriptTag* tag) {
   float percent = (100.0f / static_cast<float>(maximum)) * static_cast<float>(value) + 0.0f;
   WCHAR piece[80];
   AddHtml(page, TEXT("</span><div class=\"vbar\"><div class=\"vbari\" style=\"width:"));
-  wsprintfW(piece, TEXT("%01.0f"), percent);
+  StringCchPrintfW(piece, ARRAYSIZE(piece), TEXT("%01.0f"), percent);
   AddHtml(page, piece);
   AddHtml(page, TEXT("%\">"));
   int b = GetAppState()->rowH;
@@ -150,7 +151,7 @@ static void ValueBar(PluginPage* page, const ScriptTag* tag) {
     COLORREF line = k <= t ? BlendColor(kWhite, color, a + 80) : BlendColor(color, kWhite, a);
     WCHAR hex[8];
     ColorText(line, hex);
-    wsprintfW(piece, TEXT("<div style=\"border-top:1px solid %s\"></div>"), hex);
+    StringCchPrintfW(piece, ARRAYSIZE(piece), TEXT("<div style=\"border-top:1px solid %s\"></div>"), hex);
     AddHtml(page, piece);
   }
   AddHtml(page, TEXT("</div></div>"));
@@ -181,7 +182,7 @@ static void Image(PluginPage* page, const ScriptTag* tag) {
   AddHtml(page, TEXT("\" alt=\"\" "));
   AddHtml(page, align);
   WCHAR size[60];
-  wsprintfW(size, TEXT(" width=\"%i\" height=\"%i\" />"), width, height);
+  StringCchPrintfW(size, ARRAYSIZE(size), TEXT(" width=\"%i\" height=\"%i\" />"), width, height);
   AddHtml(page, size);
 }
 
@@ -194,7 +195,7 @@ static void Align(PluginPage* page, const ScriptTag* tag) {
   for (const WCHAR* align : kAligns) {
     if (_wcsicmp(v->text, align) == 0) {
       WCHAR piece[60];
-      wsprintfW(piece, TEXT("</div><div style=\"text-align:%s\">"), align);
+      StringCchPrintfW(piece, ARRAYSIZE(piece), TEXT("</div><div style=\"text-align:%s\">"), align);
       AddHtml(page, piece);
       return;
     }

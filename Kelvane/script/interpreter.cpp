@@ -1,6 +1,8 @@
 // The page build: one walk over the tags, with sections, skipped branches and a loop stack.
 #include "script/interpreter.h"
 
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "script/expr.h"
 #include "script/html_output.h"
@@ -338,10 +340,10 @@ void ShowErrorPage(PluginPage* page) {
   AddHtml(page, TEXT("Script error <b>"));
   AddPath(page, page->path);
   WCHAR piece[80];
-  wsprintfW(piece, TEXT("</b> on line <b>%i</b><br /><br />"), page->errorLine);
+  StringCchPrintfW(piece, ARRAYSIZE(piece), TEXT("</b> on line <b>%i</b><br /><br />"), page->errorLine);
   AddHtml(page, piece);
   AddHtml(page, TEXT("Error "));
-  wsprintfW(piece, TEXT("<b>%i</b>: "), page->errorCode);
+  StringCchPrintfW(piece, ARRAYSIZE(piece), TEXT("<b>%i</b>: "), page->errorCode);
   AddHtml(page, piece);
   AddHtml(page, TEXT("<em>"));
   AddHtml(page, ScriptErrorMessage(page->errorCode));

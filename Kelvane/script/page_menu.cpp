@@ -1,5 +1,7 @@
 // The viewer's page menu on the right soft key: Fullscreen, the two built-in pages and one entry
 // per folder of the program's plugins folder.
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "launcher/menu_list.h"
@@ -36,7 +38,7 @@ static int WalkPluginFolders(HMENU menu, const WCHAR* shown, int wanted, WCHAR (
       UINT flags = MF_STRING | (_wcsicmp(page, shown) == 0 ? MF_CHECKED : 0);
       AppendMenuW(menu, flags, static_cast<UINT_PTR>(command), found.cFileName);
     }
-    if (command == wanted) wcscpy(path, page);
+    if (command == wanted) StringCchCopyW(path, ARRAYSIZE(path), page);
     ++count;
     if (command == wanted) break;
   } while (count < PAGE_MENU_FOLDERS_MAX && FindNextFileW(find, &found));
@@ -70,7 +72,7 @@ int ShowPageMenu(PluginPage* page) {
     // The folder is found again by its place in the listing.
     path[0] = 0;
     WalkPluginFolders(HMENU(), page->path, command, path);
-    if (path[0]) wcscpy(page->path, path);
+    if (path[0]) StringCchCopyW(page->path, ARRAYSIZE(page->path), path);
     else command = 0;  // the folder went meanwhile
   } else if (command != PAGE_MENU_INFO && command != PAGE_MENU_ABOUT) {
     command = 0;

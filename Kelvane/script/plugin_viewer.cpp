@@ -2,6 +2,7 @@
 // the page the last opening showed (or "Resources Info"), rebuilds when a link or an action
 // asks, and closes on the left soft key, Back, Home, End or when it loses the foreground.
 #include <htmlctrl.h>
+#include <strsafe.h>
 
 #include "appearance/drawing.h"
 #include "appearance/lang_table.h"
@@ -60,13 +61,13 @@ LRESULT CALLBACK ViewerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_ERASEBKGND:
-      PaintViewer(page, HDC(static_cast<uint32_t>(wParam)));
+      PaintViewer(page, (HDC)wParam);
       return 1;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) {
         // Back from the page menu or a message box: the next key is the page's at once.
         if (page->htmlWnd) SetFocus(page->htmlWnd);
-      } else if (!OwnWindow(hwnd, HWND(static_cast<uint32_t>(lParam)))) {
+      } else if (!OwnWindow(hwnd, (HWND)lParam)) {
         PostMessageW(hwnd, WM_KEL_VIEWERCLOSE, 0, 0);
       }
       return 0;
@@ -142,13 +143,13 @@ static void LoadViewerPage(PluginPage* page) {
   EnableWindow(page->htmlWnd, TRUE);
   LoadAndBuildPage(page);
   app->lastPageKind = page->kind;
-  wcscpy(app->lastPagePath, page->path);
+  StringCchCopyW(app->lastPagePath, ARRAYSIZE(app->lastPagePath), page->path);
   SetCursor(cursor);
 }
 
 static void SetBuiltinPage(PluginPage* page, int kind) {
   page->kind = kind;
-  wcscpy(page->path, kind == PAGE_KIND_ABOUT ? BUILTIN_ABOUT_NAME : BUILTIN_INFO_NAME);
+  StringCchCopyW(page->path, ARRAYSIZE(page->path), kind == PAGE_KIND_ABOUT ? BUILTIN_ABOUT_NAME : BUILTIN_INFO_NAME);
 }
 
 // The key is up and nothing it left queued reaches the next window.
@@ -204,7 +205,7 @@ static void RunViewerLoop(PluginPage* page) {
   const AppState* app = GetAppState();
   if (app->lastPageKind == PAGE_KIND_FILE) {
     page->kind = PAGE_KIND_FILE;
-    wcscpy(page->path, app->lastPagePath);
+    StringCchCopyW(page->path, ARRAYSIZE(page->path), app->lastPagePath);
   } else {
     SetBuiltinPage(page, app->lastPageKind == PAGE_KIND_ABOUT ? PAGE_KIND_ABOUT : PAGE_KIND_INFO);
   }

@@ -3,6 +3,7 @@
 #include "script/system_values.h"
 
 #include <string.h>
+#include <strsafe.h>
 
 #include "core/app_state.h"
 #include "core/version.h"
@@ -33,7 +34,7 @@ const int kNameMax = 64;
 int IndexInList(const WCHAR* list, const WCHAR* name) {
   if (wcschr(name, TEXT(':'))) return -1;
   WCHAR pattern[kNameMax + 3];
-  wsprintfW(pattern, TEXT(":%s:"), name);
+  StringCchPrintfW(pattern, ARRAYSIZE(pattern), TEXT(":%s:"), name);
   const WCHAR* at = wcsstr(list, pattern);
   if (!at) return -1;
   int index = 0;

@@ -2,6 +2,8 @@
 // memory short, and a box with the free memory before and after.
 #include "taskmgr/hibernate.h"
 
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "screens/message_box.h"
@@ -43,7 +45,7 @@ void HibernateCommand() {
   GlobalMemoryStatus(&after);
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
   WCHAR text[2 * LANG_TEXT_MAX + 64];
-  wsprintfW(text, TEXT("%s:\n  %i bytes\n\n%s:\n  %i bytes"), GetLangText(37), static_cast<int>(before.dwAvailPhys),
-            GetLangText(38), static_cast<int>(after.dwAvailPhys));
+  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n  %i bytes\n\n%s:\n  %i bytes"), GetLangText(37),
+                   static_cast<int>(before.dwAvailPhys), GetLangText(38), static_cast<int>(after.dwAvailPhys));
   ShowMessageBox(GetForegroundWindow(), GetLangText(13), text, GetLangText(33), nullptr, 1, HIBERNATE_BOX_SECONDS);
 }

@@ -2,6 +2,7 @@
 // (offering to force a program that does not close), terminate a process after a warning, and
 // show a process's memory use.
 #include <tlhelp32.h>
+#include <strsafe.h>
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
@@ -53,7 +54,7 @@ int SwitchToTask(const TaskEntry* entry) {
 
 // The thread that ends one window: WM_CLOSE, about 1.5 s to go, then the force box.
 static DWORD WINAPI EndProgramThread(LPVOID parameter) {
-  HWND window(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(parameter)));
+  HWND window = (HWND)parameter;
   SendMessageW(window, WM_CLOSE, 0, 0);
   for (int i = 0; i < CLOSE_POLLS && IsWindow(window); ++i) Sleep(CLOSE_POLL_MS);
   if (!IsWindow(window)) return 0;
@@ -63,8 +64,8 @@ static DWORD WINAPI EndProgramThread(LPVOID parameter) {
   windowTitle[0] = 0;
   GetWindowTextW(window, windowTitle, MAX_PATH);
   WCHAR title[LANG_TEXT_MAX + MAX_PATH + 4], text[2 * LANG_TEXT_MAX + 4];
-  wsprintfW(title, TEXT("%s - %s"), GetLangText(50), windowTitle);
-  wsprintfW(text, TEXT("%s\n\n%s"), GetLangText(51), GetLangText(52));
+  StringCchPrintfW(title, ARRAYSIZE(title), TEXT("%s - %s"), GetLangText(50), windowTitle);
+  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s\n\n%s"), GetLangText(51), GetLangText(52));
   int answer = ShowMessageBox(window, title, text, GetLangText(49), GetLangText(34), 1, FORCE_BOX_SECONDS);
   if (LOWORD(answer) == MSGBOX_FIRST && IsWindow(window)) DestroyWindow(window);
   return 0;
@@ -74,8 +75,7 @@ void EndProgram(HWND window) {
   // Without the home screen the phone has no screen at all: whatever the exclusion list says,
   // the desktop window is never asked to close, nor forced.
   if (!window || window == GetDesktopWindow()) return;
-  LPVOID parameter = reinterpret_cast<LPVOID>(static_cast<uintptr_t>(window.value));
-  HANDLE thread = CreateThread(nullptr, 0, EndProgramThread, parameter, 0, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, EndProgramThread, (LPVOID)window, 0, nullptr);
   if (!thread) return;
   SetThreadPriority(thread, THREAD_PRIORITY_NORMAL);
   CloseHandle(thread);
@@ -90,7 +90,7 @@ int EndProcess(const TaskEntry* entry) {
     return TASK_STAY;
   }
   WCHAR text[2 * LANG_TEXT_MAX + 4];
-  wsprintfW(text, TEXT("%s\n%s"), GetLangText(45), GetLangText(46));
+  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s\n%s"), GetLangText(45), GetLangText(46));
   int answer = ShowMessageBox(tm->window, GetLangText(47), text, GetLangText(35), GetLangText(36), 0, INFO_BOX_SECONDS);
   if (LOWORD(answer) != MSGBOX_FIRST) {
     SettleAfterBox();
@@ -112,10 +112,11 @@ int ProcessInfo(const TaskEntry* entry) {
   const WCHAR* path = GetLangText(42);
   WCHAR text[3 * LANG_TEXT_MAX + MAX_PATH + 64];
   if (bytes)
-    wsprintfW(text, TEXT("%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\""), GetLangText(40), static_cast<int>(bytes), id,
-              static_cast<unsigned>(entry->processId), path, entry->modulePath);
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\""), GetLangText(40),
+                     static_cast<int>(bytes), id, static_cast<unsigned>(entry->processId), path, entry->modulePath);
   else
-    wsprintfW(text, TEXT("%s: 0x%X\n%s: \"%s\""), id, static_cast<unsigned>(entry->processId), path, entry->modulePath);
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s: 0x%X\n%s: \"%s\""), id, static_cast<unsigned>(entry->processId),
+                     path, entry->modulePath);
   ShowMessageBox(HWND(), GetLangText(39), text, GetLangText(33), nullptr, 1, INFO_BOX_SECONDS);
   SettleAfterBox();
   return TASK_STAY;

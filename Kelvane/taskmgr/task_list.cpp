@@ -1,6 +1,7 @@
 // The task list: which top-level windows count as applications, one row per process in the
 // Processes mode, and the exclusion list of program names with its stored form "||a|b|".
 #include <string.h>
+#include <strsafe.h>
 
 #include "core/app_state.h"
 #include "core/settings.h"
@@ -22,7 +23,7 @@ void LoadExclusions() {
   tm->excluded[0] = 0;
   ReadSetting(TEXT("task_excluded"), REG_SZ, tm->excluded, TASK_EXCLUDED_MAX);
   if (tm->excluded[0]) return;
-  wcscpy(tm->excluded, TASK_EXCLUDED_DEFAULT);
+  StringCchCopyW(tm->excluded, ARRAYSIZE(tm->excluded), TASK_EXCLUDED_DEFAULT);
   WriteSetting(TEXT("task_excluded"), REG_SZ, tm->excluded);
 }
 
@@ -30,9 +31,9 @@ bool IsExcluded(const WCHAR* name) {
   const TaskManager* tm = Tasks();
   if (!tm || !name) return false;
   WCHAR find[MAX_PATH + 4];
-  wsprintfW(find, TEXT("|%s|"), name);
+  StringCchPrintfW(find, ARRAYSIZE(find), TEXT("|%s|"), name);
   WCHAR text[TASK_EXCLUDED_MAX + 1];
-  wcscpy(text, tm->excluded);
+  StringCchCopyW(text, ARRAYSIZE(text), tm->excluded);
   CharUpperW(find);
   CharUpperW(text);
   return wcsstr(text, find) != nullptr;
@@ -68,7 +69,7 @@ void ToggleExclusion(const WCHAR* name) {
     text[textLen++] = TEXT('|');
     text[textLen] = 0;
   }
-  wcscpy(tm->excluded, text);
+  StringCchCopyW(tm->excluded, ARRAYSIZE(tm->excluded), text);
   WriteSetting(TEXT("task_excluded"), REG_SZ, tm->excluded);
 }
 
@@ -128,8 +129,8 @@ static BOOL CALLBACK AddApplication(HWND hwnd, LPARAM) {
     return TRUE;
   }
   entry->processId = processId;
-  wcscpy(entry->name, title);
-  wcscpy(entry->modulePath, path);
+  StringCchCopyW(entry->name, ARRAYSIZE(entry->name), title);
+  StringCchCopyW(entry->modulePath, ARRAYSIZE(entry->modulePath), path);
   entry->icon = icon;
   entry->window = hwnd;
   entry->windowCount = 1;
@@ -152,9 +153,9 @@ static BOOL CALLBACK AddProcess(HWND hwnd, LPARAM) {
     return TRUE;
   }
   entry->processId = processId;
-  wcscpy(entry->modulePath, path);
+  StringCchCopyW(entry->modulePath, ARRAYSIZE(entry->modulePath), path);
   entry->icon = icon;
-  wsprintfW(entry->name, TEXT("%s.exe"), name);
+  StringCchPrintfW(entry->name, ARRAYSIZE(entry->name), TEXT("%s.exe"), name);
   // The program of the home screen is protected like the listed ones: ending it would take the
   // phone's screen with it.
   DWORD homeProcess = 0;

@@ -25,7 +25,7 @@ static LRESULT CALLBACK TaskManagerWndProc(HWND hwnd, UINT message, WPARAM wPara
     case WM_ERASEBKGND:
       return 1;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE && !OwnedBy(HWND(static_cast<uint32_t>(lParam)), hwnd))
+      if (LOWORD(wParam) == WA_INACTIVE && !OwnedBy((HWND)lParam, hwnd))
         PostMessageW(hwnd, WM_KEL_MENUCLOSE, 0, 0);
       return 0;
     case WM_SETTINGCHANGE:

@@ -1,5 +1,7 @@
 // The task manager's two platform menus, Options (modes, closing several programs, Exclude,
 // Hibernate) and capture, and what their commands do.
+#include <strsafe.h>
+
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/messages.h"
@@ -58,14 +60,14 @@ int CaptureMenu() {
   }
   WCHAR entry[LANG_TEXT_MAX + 16];
   for (int id = CAPTURE_CMD_AFTER_FIRST; id <= CAPTURE_CMD_AFTER_LAST; ++id) {
-    wsprintfW(entry, TEXT("%i %s"), (id - 2) * 5, GetLangText(17));
+    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), (id - 2) * 5, GetLangText(17));
     AppendMenuW(after, MF_STRING, id, entry);
   }
   UINT window = tm->mode == TASK_MODE_APPLICATIONS && tm->count > 0 ? MF_ENABLED : MF_GRAYED;
   AppendMenuW(menu, MF_STRING, CAPTURE_CMD_SCREEN, GetLangText(14));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | window, CAPTURE_CMD_WINDOW, GetLangText(15));
-  AppendMenuW(menu, MF_STRING, after, GetLangText(16));
+  AppendMenuW(menu, MF_STRING | MF_POPUP, (UINT_PTR)after, GetLangText(16));
   return TrackTaskMenu(menu, tm->windowRect.left);
 }
 

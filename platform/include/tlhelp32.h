@@ -3,7 +3,7 @@
 // with CloseToolhelp32Snapshot or CloseHandle.
 #pragma once
 
-#include <plat/types.h>
+#include <windows.h>
 
 #define TH32CS_SNAPHEAPLIST 0x00000001
 
@@ -40,7 +40,6 @@ static_assert(sizeof(HEAPENTRY32) == 36, "a heap entry record is 36 bytes");
 // allocations do not change it. INVALID_HANDLE_VALUE for another kind of snapshot or a process
 // that does not run.
 HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
-BOOL CloseToolhelp32Snapshot(HANDLE snapshot);
 // The heaps of the snapshot; FALSE (ERROR_NO_MORE_FILES) after the last, or for a record whose
 // dwSize is not 16.
 BOOL Heap32ListFirst(HANDLE snapshot, LPHEAPLIST32 list);

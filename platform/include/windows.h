@@ -1,4 +1,6 @@
-// The phone's core API, as programs on the phone include it.
+// The phone's core API, as programs on the phone include it: the host's own version of what a
+// desktop Win32 SDK's windows.h declares, then the phone's additions (ce/windows_ce.h), which
+// the port check reads after the desktop SDK's windows.h.
 #pragma once
 
 #include <plat/types.h>
@@ -12,3 +14,6 @@
 #include <plat/user.h>
 #include <plat/controls.h>
 #include <plat/audio.h>
+#include <plat/com.h>
+
+#include <windows_ce.h>

@@ -23,7 +23,7 @@ HMENU SampleMenu() {
   AppendMenuW(menu, MF_STRING | MF_GRAYED, 2, u"Greyed");
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | MF_CHECKED, 3, u"Checked");
-  AppendMenuW(menu, MF_POPUP, sub, u"More");
+  AppendMenuW(menu, MF_POPUP, (UINT_PTR)sub, u"More");
   AppendMenuW(menu, MF_STRING, 4, u"Last");
   return menu;
 }
@@ -224,8 +224,8 @@ TEST_F(MenuTest, StaleAndBadMenusFailCleanly) {
     EXPECT_FALSE(GetMenuItemInfoW(menu, 0, TRUE, &info));
     // A submenu must be a live menu, and not the menu itself; an owner must exist.
     HMENU fresh = CreatePopupMenu();
-    EXPECT_FALSE(AppendMenuW(fresh, MF_POPUP, fresh, u"itself"));
-    EXPECT_FALSE(AppendMenuW(fresh, MF_POPUP, sub, u"stale"));
+    EXPECT_FALSE(AppendMenuW(fresh, MF_POPUP, (UINT_PTR)fresh, u"itself"));
+    EXPECT_FALSE(AppendMenuW(fresh, MF_POPUP, (UINT_PTR)sub, u"stale"));
     AppendMenuW(fresh, MF_STRING, 1, u"One");
     EXPECT_EQ(TrackPopupMenuEx(fresh, TPM_RETURNCMD, 0, 0, HWND(0x12345u), nullptr), 0);
     info.cbSize = 4;  // too small a record

@@ -243,6 +243,13 @@ TEST(TextCase, CompareIgnoringCase) {
   WCHAR text[] = u"\u00E9t\u00E9 \u03C9 \u0436";
   EXPECT_EQ(std::u16string(CharUpperW(text)), u"\u00C9T\u00C9 \u03A9 \u0416");
   EXPECT_EQ(std::u16string(CharLowerW(text)), u"\u00E9t\u00E9 \u03C9 \u0436");
+  // The counted forms map exactly the units asked for, past a zero and not beyond.
+  WCHAR counted[] = {u'a', 0, u'\u03C9', u'b'};
+  EXPECT_EQ(CharUpperBuffW(counted, 3), 3u);
+  EXPECT_EQ(std::u16string(counted, 4), std::u16string(u"A\0\u03A9b", 4));
+  EXPECT_EQ(CharLowerBuffW(counted, 1), 1u);
+  EXPECT_EQ(counted[0], u'a');
+  EXPECT_EQ(CharUpperBuffW(nullptr, 3), 0u);
 }
 
 // --- search, numbers, copies ---------------------------------------------------------------

@@ -87,10 +87,11 @@ TEST_F(HandsetTest, AFirstBootLaysOutTheShellAndItsSettings) {
   EXPECT_EQ(tray->rect.bottom, Phone().Options().profile.statusBarHeight);
   EXPECT_EQ(tray->rect.right, Phone().Options().profile.screenWidth);
   EXPECT_FALSE(IsWindowEnabled(tray->hwnd));  // never the foreground window
+  // Read before the next lookup, which lists the windows anew.
+  const DWORD shellProcess = tray->processId;
   const WindowInfo* call = Window(u"MSCProg");
   ASSERT_TRUE(call);
   EXPECT_FALSE(call->visible);
-  const DWORD shellProcess = tray->processId;
   const WindowInfo* home = Window(u"HomeScreen");
   ASSERT_TRUE(home);
   EXPECT_EQ(home->hwnd, GetDesktopWindow());

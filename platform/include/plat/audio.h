@@ -18,5 +18,3 @@ typedef UINT MMRESULT;
 MMRESULT waveOutGetVolume(HWAVEOUT device, LPDWORD volume);
 // Sets both channels at once; the device journals "wave-volume LEFT RIGHT".
 MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume);
-// The driver reads "ControlPanel\Volume" "Volume" again and plays at it.
-void AudioUpdateFromRegistry();

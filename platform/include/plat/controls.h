@@ -102,15 +102,9 @@ HMENU CreatePopupMenu();
 // Destroys the menu and its submenus.
 BOOL DestroyMenu(HMENU menu);
 BOOL IsMenu(HMENU menu);
-// id is the command, or for MF_POPUP the submenu's handle value; use the HMENU forms for those.
+// id is the command, or for MF_POPUP the submenu: (UINT_PTR)submenu.
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
 BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR text);
-inline BOOL AppendMenuW(HMENU menu, UINT flags, HMENU submenu, LPCWSTR text) {
-  return AppendMenuW(menu, flags | MF_POPUP, static_cast<UINT_PTR>(submenu.value), text);
-}
-inline BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, HMENU submenu, LPCWSTR text) {
-  return InsertMenuW(menu, position, flags | MF_POPUP, static_cast<UINT_PTR>(submenu.value), text);
-}
 // Removes an entry; a submenu it opens is destroyed with it.
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 // Both return the entry's previous state (MF_GRAYED / MF_CHECKED bits), or -1 / 0xFFFFFFFF when
@@ -221,16 +215,12 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 
 // --- notifications ---------------------------------------------------------------------------
 
-// htmlctrl.h declares the same record under the same guard, so either header may come first.
-#ifndef KEL_HAVE_NMHDR
-#define KEL_HAVE_NMHDR
 struct NMHDR {
   HWND hwndFrom;
   UINT_PTR idFrom;
   UINT code;
 };
 typedef NMHDR* LPNMHDR;
-#endif
 
 // --- "Static" --------------------------------------------------------------------------------
 
@@ -358,12 +348,11 @@ BOOL GetCaretPos(LPPOINT point);
 // One clipboard for the whole phone, open to one thread at a time. SetClipboardData takes a
 // LocalAlloc block (for CF_UNICODETEXT a zero-terminated UTF-16 text within the block): the
 // clipboard owns it from then on, and it stays valid for every process until EmptyClipboard.
-// Read it with LocalLock(HLOCAL(handle.value)). A null block (delayed rendering) is refused.
+// Read it with LocalLock((HLOCAL)handle). A null block (delayed rendering) is refused.
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE data);
-inline HANDLE SetClipboardData(UINT format, HLOCAL data) { return SetClipboardData(format, HANDLE(data.value)); }
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 

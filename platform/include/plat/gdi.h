@@ -282,7 +282,6 @@ struct KelLoadedImage {
 #define NONANTIALIASED_QUALITY 3
 #define ANTIALIASED_QUALITY 4
 #define CLEARTYPE_QUALITY 5
-#define CLEARTYPE_COMPAT_QUALITY 6
 
 #define DEFAULT_PITCH 0
 #define FIXED_PITCH 1
@@ -358,9 +357,8 @@ struct KelLoadedImage {
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
 #define IDC_WAIT MAKEINTRESOURCEW(32514)
 
-// System colours. The phone's indices carry a flag bit; GetSysColor takes them with or without
-// it. A window class may name a system colour as its background brush: (HBRUSH)(COLOR_x + 1).
-#define SYS_COLOR_INDEX_FLAG 0x40000000
+// System colours, by the phone's indices (SYS_COLOR_INDEX_FLAG). A window class may name a system
+// colour as its background brush: (HBRUSH)(COLOR_x + 1).
 #define COLOR_SCROLLBAR (0 | SYS_COLOR_INDEX_FLAG)
 #define COLOR_BACKGROUND (1 | SYS_COLOR_INDEX_FLAG)
 #define COLOR_DESKTOP COLOR_BACKGROUND
@@ -390,11 +388,8 @@ struct KelLoadedImage {
 #define COLOR_3DLIGHT (22 | SYS_COLOR_INDEX_FLAG)
 #define COLOR_INFOTEXT (23 | SYS_COLOR_INDEX_FLAG)
 #define COLOR_INFOBK (24 | SYS_COLOR_INDEX_FLAG)
-#define COLOR_STATIC (25 | SYS_COLOR_INDEX_FLAG)
-#define COLOR_STATICTEXT (26 | SYS_COLOR_INDEX_FLAG)
 #define COLOR_GRADIENTACTIVECAPTION (27 | SYS_COLOR_INDEX_FLAG)
 #define COLOR_GRADIENTINACTIVECAPTION (28 | SYS_COLOR_INDEX_FLAG)
-#define C_SYS_COLOR_TYPES 29
 
 // --- device contexts -------------------------------------------------------------------------
 
@@ -466,12 +461,6 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
 // Scales by nearest pixel; sizes of opposite signs mirror.
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
-// A scaled copy that leaves out every source pixel of the transparent colour. The source is a
-// DC or a bitmap.
-BOOL TransparentImage(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-                      int srcWidth, int srcHeight, COLORREF transparent);
-BOOL TransparentImage(HDC dst, int x, int y, int width, int height, HBITMAP src, int srcX, int srcY,
-                      int srcWidth, int srcHeight, COLORREF transparent);
 // mesh is an array of GRADIENT_RECT. Across a rectangle n pixels wide (RECT_H) or high (RECT_V),
 // pixel i takes, per 16-bit channel, c0 + (c1 - c0) * i / n, and its high byte is the colour: the
 // first column or row has the first vertex's colour, the last stops one step short of the other's.
@@ -514,20 +503,10 @@ KelLoadedImage LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
 
-// Escapes to the display driver. SETPOWERMANAGEMENT takes a VIDEO_POWER_MANAGEMENT record
-// (Length at least 12) and switches the screen on (VideoPowerOn) or off (any other state); the
-// phone journals "display on" and "display off" when it changes. QUERYESCSUPPORT tells (1) or
-// denies (0) an escape given as a 4-byte number. Returns 1 done, 0 an escape the driver does not
-// know, -1 bad input.
+// Escapes to the display driver: the phone's power escapes (windows_ce.h), and QUERYESCSUPPORT,
+// which tells (1) or denies (0) an escape given as a 4-byte number. Returns 1 done, 0 an escape
+// the driver does not know, -1 bad input.
 #define QUERYESCSUPPORT 8
-#define SETPOWERMANAGEMENT 6147
-#define GETPOWERMANAGEMENT 6148
-enum VIDEO_POWER_STATE { VideoPowerOn = 1, VideoPowerStandBy, VideoPowerSuspend, VideoPowerOff };
-struct VIDEO_POWER_MANAGEMENT {
-  ULONG Length;
-  ULONG DPMSVersion;
-  ULONG PowerState;
-};
 int ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int outputSize, LPSTR output);
 // IDC_WAIT and IDC_ARROW with a null instance.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);

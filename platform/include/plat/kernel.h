@@ -78,7 +78,6 @@ typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);
 #define THREAD_PRIORITY_NORMAL 3
 #define THREAD_PRIORITY_BELOW_NORMAL 4
 #define THREAD_PRIORITY_LOWEST 5
-#define THREAD_PRIORITY_ABOVE_IDLE 6
 #define THREAD_PRIORITY_IDLE 7
 #define THREAD_PRIORITY_ERROR_RETURN 0x7FFFFFFF
 
@@ -206,51 +205,8 @@ void GlobalMemoryStatus(LPMEMORYSTATUS status);
 #define BATTERY_FLAG_UNKNOWN 0xFF
 #define BATTERY_PERCENTAGE_UNKNOWN 0xFF
 #define BATTERY_LIFE_UNKNOWN 0xFFFFFFFFu
-#define BATTERY_CHEMISTRY_LION 0x05
-
-struct SYSTEM_POWER_STATUS_EX2 {
-  BYTE ACLineStatus;
-  BYTE BatteryFlag;
-  BYTE BatteryLifePercent;
-  BYTE Reserved1;
-  DWORD BatteryLifeTime;
-  DWORD BatteryFullLifeTime;
-  BYTE Reserved2;
-  BYTE BackupBatteryFlag;
-  BYTE BackupBatteryLifePercent;
-  BYTE Reserved3;
-  DWORD BackupBatteryLifeTime;
-  DWORD BackupBatteryFullLifeTime;
-  DWORD BatteryVoltage;  // millivolts
-  DWORD BatteryCurrent;  // milliamperes
-  DWORD BatteryAverageCurrent;
-  DWORD BatteryAverageInterval;
-  DWORD BatterymAHourConsumed;
-  DWORD BatteryTemperature;  // tenths of a degree Celsius
-  DWORD BackupBatteryVoltage;
-  BYTE BatteryChemistry;
-};
-typedef SYSTEM_POWER_STATUS_EX2* PSYSTEM_POWER_STATUS_EX2;
-static_assert(sizeof(SYSTEM_POWER_STATUS_EX2) == 56, "the phone's power record is 56 bytes");
-// Fills at most length bytes; returns the number of bytes filled, 0 on failure.
-DWORD GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 status, DWORD length, BOOL update);
-
-// The power manager's system states. POWER_STATE_RESET restarts the phone, POWER_STATE_OFF
-// switches it off; the state name is not looked at. Returns ERROR_SUCCESS, or
-// ERROR_INVALID_PARAMETER for any other state. (On the phone it is looked up in coredll.dll.)
-#define POWER_STATE_ON 0x00010000u
-#define POWER_STATE_OFF 0x00020000u
-#define POWER_STATE_RESET 0x00800000u
-DWORD SetSystemPowerState(LPCWSTR stateName, DWORD state, DWORD options);
-
-// The hardware layer's controls; IOCTL_HAL_REBOOT restarts the phone. Any other code fails
-// with ERROR_NOT_SUPPORTED.
-#define IOCTL_HAL_REBOOT 0x0101003Cu
-BOOL KernelIoControl(DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize, LPDWORD returned);
 
 // --- version ---------------------------------------------------------------------------------
-
-#define VER_PLATFORM_WIN32_CE 3
 
 struct OSVERSIONINFOW {
   DWORD dwOSVersionInfoSize;

@@ -8,14 +8,16 @@
 #define DLL_THREAD_ATTACH 2
 #define DLL_THREAD_DETACH 3
 
-// What a module may export for the loader: the program entry of a program, the attach and
-// detach notice of a library.
+// What the loader calls in a module: the program entry of a program, the attach and detach
+// notice of a library. A module defines them as on the phone; these declarations export them.
+extern "C" __declspec(dllexport) int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine,
+                                                    int show);
+extern "C" __declspec(dllexport) BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 typedef int(WINAPI* KelWinMainProc)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
 typedef BOOL(WINAPI* KelDllMainProc)(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 HMODULE LoadLibraryW(LPCWSTR fileName);
 BOOL FreeLibrary(HMODULE module);
-FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
 // Null gives the calling process's own program module.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 // Null gives the path of the calling process's own program; as on the phone, a process id in

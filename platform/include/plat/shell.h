@@ -44,15 +44,6 @@ typedef SHELLEXECUTEINFO* LPSHELLEXECUTEINFO;
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info);
 #define ShellExecuteExW ShellExecuteEx
 
-// Shortcut files hold one line "N#target", N being the length of the text after '#': the target
-// is a path, often quoted, followed by its parameters.
-BOOL SHCreateShortcut(LPWSTR shortcut, LPWSTR target);
-BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int size);
-
-// One timed start per program: at the local time given the phone starts the program with the
-// command line "AppRunAtTime". A null time cancels it. Registrations survive a reboot.
-BOOL CeRunAppAtTime(LPCWSTR program, const SYSTEMTIME* localTime);
-
 // --- notification icons ----------------------------------------------------------------------
 
 #define NIM_ADD 0x0000000

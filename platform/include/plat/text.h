@@ -36,6 +36,9 @@ WCHAR KelToUpper(WCHAR c);
 WCHAR KelToLower(WCHAR c);
 LPWSTR CharUpperW(LPWSTR s);  // in place
 LPWSTR CharLowerW(LPWSTR s);  // in place
+// The first length code units in place, zeros included; returns how many were mapped.
+DWORD CharUpperBuffW(LPWSTR s, DWORD length);
+DWORD CharLowerBuffW(LPWSTR s, DWORD length);
 BOOL IsCharAlphaW(WCHAR c);
 BOOL IsCharAlphaNumericW(WCHAR c);
 

@@ -15,8 +15,12 @@
 #define OUT
 #define OPTIONAL
 
-// Exports of a module, found by name with GetProcAddressW.
-#define KEL_EXPORT extern "C" __attribute__((visibility("default")))
+// Exports of a module, found by name with GetProcAddressW: programs mark them as for the phone,
+// extern "C" __declspec(dllexport); here that means default visibility. Any other __declspec
+// does not compile.
+#define __declspec(attribute) KEL_DECLSPEC_##attribute
+#define KEL_DECLSPEC_dllexport __attribute__((visibility("default")))
+#define KEL_EXPORT extern "C" __declspec(dllexport)
 
 typedef int32_t BOOL;
 typedef uint8_t BYTE;
@@ -76,6 +80,11 @@ typedef ULONG_PTR SIZE_T;
 #define MAX_PATH 260
 #define INFINITE 0xFFFFFFFFu
 
+// The number of elements of an array; a pointer does not compile.
+template <class T, size_t N>
+char (&KelArrayCount(T (&)[N]))[N];
+#define ARRAYSIZE(a) (sizeof(KelArrayCount(a)))
+
 #define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD_PTR)(l) >> 16) & 0xFFFF))
 #define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xFF))
@@ -100,10 +109,14 @@ typedef ULONG_PTR SIZE_T;
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
 
+struct KelTagHandle {};
+
 // A handle is a 32-bit id into one of the platform's tables, never a host pointer, so records
 // that hold handles keep the phone's byte layout. Each kind is its own type; a null handle is 0.
-// Kinds of one family (every GDI object is an HGDIOBJ) convert to the family implicitly and back
-// only with a cast, as on the phone.
+// It takes the casts that the phone's SDK code writes: every kind converts to HANDLE, and kinds
+// of one family (every GDI object is an HGDIOBJ) to the family, implicitly; any other conversion,
+// to and from another kind, an integer (WPARAM, LPARAM, UINT_PTR, ...) or a pointer (a thread's
+// parameter), needs a cast.
 template <class Tag>
 struct KelHandle {
   uint32_t value = 0;
@@ -112,23 +125,29 @@ struct KelHandle {
   constexpr KelHandle(std::nullptr_t) {}
   template <class I, class = std::enable_if_t<std::is_integral_v<I> || std::is_enum_v<I>>>
   constexpr explicit KelHandle(I v) : value(static_cast<uint32_t>(v)) {}
-  template <class OtherTag, class = std::enable_if_t<std::is_base_of_v<OtherTag, Tag> ||
-                                                     std::is_base_of_v<Tag, OtherTag>>>
+  // A pointer that cannot hold a handle gives the null handle rather than somebody else's.
+  explicit KelHandle(const void* p) {
+    const uintptr_t v = reinterpret_cast<uintptr_t>(p);
+    value = v <= UINT32_MAX ? static_cast<uint32_t>(v) : 0;
+  }
+  template <class OtherTag>
   constexpr explicit KelHandle(KelHandle<OtherTag> other) : value(other.value) {}
-  template <class BaseTag, class = std::enable_if_t<std::is_base_of_v<BaseTag, Tag> &&
+  template <class BaseTag, class = std::enable_if_t<(std::is_base_of_v<BaseTag, Tag> ||
+                                                     std::is_same_v<BaseTag, KelTagHandle>) &&
                                                     !std::is_same_v<BaseTag, Tag>>>
   constexpr operator KelHandle<BaseTag>() const { return KelHandle<BaseTag>(value); }
 
   constexpr explicit operator bool() const { return value != 0; }
   template <class I, class = std::enable_if_t<std::is_integral_v<I>>>
   constexpr explicit operator I() const { return static_cast<I>(value); }
+  template <class P>
+  explicit operator P*() const { return reinterpret_cast<P*>(static_cast<uintptr_t>(value)); }
 
   friend constexpr bool operator==(KelHandle a, KelHandle b) { return a.value == b.value; }
   friend constexpr bool operator==(KelHandle a, std::nullptr_t) { return a.value == 0; }
   friend constexpr bool operator<(KelHandle a, KelHandle b) { return a.value < b.value; }
 };
 
-struct KelTagHandle {};
 struct KelTagWnd {};
 struct KelTagDC {};
 struct KelTagGdiObj {};
@@ -170,6 +189,11 @@ typedef HKEY* PHKEY;
 typedef HANDLE* LPHANDLE;
 
 #define INVALID_HANDLE_VALUE (HANDLE(0xFFFFFFFFu))
+
+// A handle kind of a library's own, as the SDK's headers declare one.
+#define DECLARE_HANDLE(name) \
+  struct KelTag_##name {};   \
+  typedef KelHandle<KelTag_##name> name
 
 // An entry point found by name; cast it to its real type before calling.
 typedef void (*FARPROC)();

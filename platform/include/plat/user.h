@@ -76,7 +76,6 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND hwnd, LPARAM lParam);
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
 #define WM_HOTKEY 0x0312
-#define WM_HIBERNATE 0x03FF
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -389,31 +388,11 @@ int ReleaseDC(HWND hwnd, HDC dc);
 #define VK_RCONTROL 0xA3
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
-#define VK_OFF 0xDF
-// The phone's keys.
-#define VK_TSOFT1 VK_F1
-#define VK_TSOFT2 VK_F2
-#define VK_TTALK VK_F3
-#define VK_TEND VK_F4
-#define VK_THOME VK_LWIN
-#define VK_TBACK VK_ESCAPE
-#define VK_TACTION VK_RETURN
-#define VK_TUP VK_UP
-#define VK_TDOWN VK_DOWN
-#define VK_TLEFT VK_LEFT
-#define VK_TRIGHT VK_RIGHT
-#define VK_TVOLUMEUP VK_F6
-#define VK_TVOLUMEDOWN VK_F7
-#define VK_TSTAR VK_F8
-#define VK_TPOUND VK_F9
-#define VK_TRECORD VK_F10
-#define VK_TKEYLOCK 0xC6
 
 #define MOD_ALT 0x0001
 #define MOD_CONTROL 0x0002
 #define MOD_SHIFT 0x0004
 #define MOD_WIN 0x0008
-#define MOD_KEYUP 0x1000
 
 // A key with its modifiers belongs to one registration at a time. WM_HOTKEY goes to the window
 // (or, for a null window, to the calling thread) with wParam = id and lParam = MAKELPARAM
@@ -421,8 +400,6 @@ int ReleaseDC(HWND hwnd, HDC dc);
 // modifiers. The same window and id registering again replaces its registration.
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
 BOOL UnregisterHotKey(HWND hwnd, int id);
-// Takes the key with those modifiers away from whichever window holds it.
-BOOL UnregisterFunc1(UINT modifiers, UINT vk);
 
 // 0x8000 while the key is down.
 SHORT GetAsyncKeyState(int vk);
@@ -434,23 +411,9 @@ SHORT GetKeyState(int vk);
 
 #define KEYEVENTF_EXTENDEDKEY 0x0001
 #define KEYEVENTF_KEYUP 0x0002
-#define KEYEVENTF_SILENT 0x0004
 // A key event as if from the keypad (hotkeys, game input and key state included), even while the
 // hardware keyboard is off.
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extraInfo);
-
-// Flags of PostKeybdMessage.
-#define KeyStateToggledFlag 0x0001
-#define KeyStatePrevDownFlag 0x0040
-#define KeyStateDownFlag 0x0080
-#define KeyShiftNoCharacterFlag 0x00010000
-#define KeyShiftAnyShiftFlag 0x20000000
-typedef UINT KEY_STATE_FLAGS;
-// Posts WM_KEYDOWN (KeyStateDownFlag set) or WM_KEYUP for vk (none for vk 0) to hwnd, or to the
-// focus window for (HWND)-1; with a key-down and no KeyShiftNoCharacterFlag, each of the
-// characters follows as WM_CHAR. Hotkeys and the key state are not touched.
-BOOL PostKeybdMessage(HWND hwnd, UINT vk, KEY_STATE_FLAGS flags, UINT characterCount, UINT* shiftStates,
-                      UINT* characters);
 
 #define INPUT_MOUSE 0
 #define INPUT_KEYBOARD 1
@@ -487,8 +450,6 @@ typedef INPUT* LPINPUT;
 // Each keyboard record acts as keybd_event; returns the number of keyboard records taken. The
 // phone has no pointer: other records are skipped.
 UINT SendInput(UINT count, LPINPUT inputs, int size);
-// FALSE: the keypad's events are dropped (a release still clears the key's state).
-BOOL EnableHardwareKeyboard(BOOL enable);
 
 // --- system metrics --------------------------------------------------------------------------
 

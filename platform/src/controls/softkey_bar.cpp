@@ -40,7 +40,7 @@ HMENU BuildMenu(const std::vector<MenuItemTemplate>& items, DWORD process) {
     if (item.kind == MenuItemTemplate::Separator) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     } else if (item.kind == MenuItemTemplate::Submenu) {
-      AppendMenuW(menu, MF_POPUP, BuildMenu(item.items, process), item.text.c_str());
+      AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildMenu(item.items, process), item.text.c_str());
     } else {
       AppendMenuW(menu, MF_STRING, item.id, item.text.c_str());
     }

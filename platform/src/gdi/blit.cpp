@@ -99,18 +99,19 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
   return Stretch(dst, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop);
 }
 
-BOOL TransparentImage(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
+// The source is a DC or a bitmap; handles of both come from one counter, so its value tells which.
+BOOL TransparentImage(HDC dst, int x, int y, int width, int height, HANDLE src, int srcX, int srcY, int srcWidth,
                       int srcHeight, COLORREF transparent) {
-  Copy c(dst, src, true);
-  if (!c || BadSizes(width, height, srcWidth, srcHeight)) return FALSE;
-  const DrawAccess& s = c.Source();
-  return Keyed(*c.dstAccess, x, y, width, height, s.AsSource(), BoxOf(s, srcX, srcY, srcWidth, srcHeight), transparent);
-}
-
-BOOL TransparentImage(HDC dst, int x, int y, int width, int height, HBITMAP src, int srcX, int srcY, int srcWidth,
-                      int srcHeight, COLORREF transparent) {
+  const Gdi* gdi = GdiPtr();
+  if (gdi && gdi->dcs.count(src.value)) {
+    Copy c(dst, HDC(src), true);
+    if (!c || BadSizes(width, height, srcWidth, srcHeight)) return FALSE;
+    const DrawAccess& s = c.Source();
+    return Keyed(*c.dstAccess, x, y, width, height, s.AsSource(), BoxOf(s, srcX, srcY, srcWidth, srcHeight),
+                 transparent);
+  }
   Copy c(dst, HDC(), false);
-  auto bitmap = c ? Find<BitmapObject>(*c.gdi, src, OBJ_BITMAP) : nullptr;
+  auto bitmap = c ? Find<BitmapObject>(*c.gdi, HBITMAP(src), OBJ_BITMAP) : nullptr;
   if (!bitmap || BadSizes(width, height, srcWidth, srcHeight)) return FALSE;
   if (bitmap->KeepsOwnBits() && bitmap != c.dst->bitmap) bitmap->PullBits();
   const Surface& s = *bitmap->surface;

@@ -28,8 +28,7 @@ const std::map<std::string, FARPROC>& Coredll() {
       {"SetSystemPowerState", Entry(&SetSystemPowerState)},
       {"AlphaBlend", Entry(&AlphaBlendEntry)},
       {"GradientFill", Entry(&GradientFill)},
-      {"TransparentImage", Entry(static_cast<BOOL (*)(HDC, int, int, int, int, HDC, int, int, int, int, COLORREF)>(
-                               &TransparentImage))},
+      {"TransparentImage", Entry(&TransparentImage)},
   };
   return table;
 }

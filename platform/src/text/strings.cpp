@@ -248,6 +248,18 @@ LPWSTR CharLowerW(LPWSTR s) {
   return s;
 }
 
+DWORD CharUpperBuffW(LPWSTR s, DWORD length) {
+  if (!s) return 0;
+  for (DWORD i = 0; i < length; ++i) s[i] = KelToUpper(s[i]);
+  return length;
+}
+
+DWORD CharLowerBuffW(LPWSTR s, DWORD length) {
+  if (!s) return 0;
+  for (DWORD i = 0; i < length; ++i) s[i] = KelToLower(s[i]);
+  return length;
+}
+
 BOOL IsCharAlphaW(WCHAR c) { return KelToUpper(c) != c || KelToLower(c) != c || IsUncasedLetter(c); }
 
 BOOL IsCharAlphaNumericW(WCHAR c) { return (c >= u'0' && c <= u'9') || IsCharAlphaW(c); }

@@ -8,7 +8,7 @@
 // the parent is the installer's window.
 #pragma once
 
-#include <plat/types.h>
+#include <windows.h>
 
 enum codeINSTALL_INIT {
   codeINSTALL_INIT_CONTINUE = 0,  // go on and copy the files

@@ -2,7 +2,7 @@
 // as plain key messages, hotkeys included.
 #pragma once
 
-#include <plat/types.h>
+#include <windows.h>
 
 // Takes the game input for the calling process: keys then go as WM_KEYDOWN/WM_KEYUP to the focus
 // window of that process. Nonzero on success; 0 while another process holds it.

@@ -2,22 +2,21 @@
 // scaled, with their transparency. A small C-style API of the phone's platform.
 //
 //   HKELIMAGE strip = KelImageCreate();
-//   if (!KelImageLoadFile(strip, path)) KelImageLoadResource(strip, instance, MAKEINTRESOURCEW(109), u"IMG");
+//   if (!KelImageLoadFile(strip, path)) KelImageLoadResource(strip, instance, MAKEINTRESOURCEW(109), TEXT("IMG"));
 //   KelImageDraw(strip, dc, -22 * index, 0, -1, -1);   // at its own size
 //   KelImageDestroy(strip);
 #pragma once
 
-#include <plat/types.h>
+#include <windows.h>
 
-struct KelTagImage {};
-typedef KelHandle<KelTagImage> HKELIMAGE;
+DECLARE_HANDLE(HKELIMAGE);
 
 // A new picture, empty (0 x 0) until something loads into it; null when none can be made.
 HKELIMAGE KelImageCreate();
 // Loads a picture file (a phone path; PNG or BMP, also GIF and JPEG) in place of what the
 // picture held. On failure the picture is empty and the result FALSE.
 BOOL KelImageLoadFile(HKELIMAGE image, LPCWSTR path);
-// The same from a module's resources (a null module is the calling program), e.g. type u"IMG".
+// The same from a module's resources (a null module is the calling program), e.g. type TEXT("IMG").
 BOOL KelImageLoadResource(HKELIMAGE image, HMODULE module, LPCWSTR name, LPCWSTR type);
 int KelImageWidth(HKELIMAGE image);
 int KelImageHeight(HKELIMAGE image);

@@ -2,10 +2,9 @@
 // page in pieces and reports the links the user chooses.
 #pragma once
 
-#include <plat/types.h>
-#include <plat/user.h>
+#include <windows.h>
 
-#define DISPLAYCLASS u"DISPLAYCLASS"
+#define DISPLAYCLASS TEXT("DISPLAYCLASS")
 
 // Messages to the control.
 #define DTM_ADDTEXTW 1126          // wParam 0: lParam is HTML; wParam 1: plain text, shown literally
@@ -18,18 +17,6 @@
 // Notifications the control sends its parent with WM_NOTIFY.
 #define NM_HOTSPOT 1125            // the user chose a link: szTarget is its href
 #define NM_DOCUMENTCOMPLETE 1134   // the page has been laid out
-
-// The header of every WM_NOTIFY record (the window manager may take it over by defining
-// KEL_HAVE_NMHDR).
-#ifndef KEL_HAVE_NMHDR
-#define KEL_HAVE_NMHDR
-struct NMHDR {
-  HWND hwndFrom;
-  UINT_PTR idFrom;
-  UINT code;
-};
-typedef NMHDR* LPNMHDR;
-#endif
 
 struct NM_HTMLVIEWW {
   NMHDR hdr;

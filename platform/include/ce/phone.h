@@ -2,7 +2,7 @@
 // the call until it is hung up.
 #pragma once
 
-#include <plat/types.h>
+#include <windows.h>
 
 struct PHONEMAKECALLINFO {
   DWORD cbSize;  // sizeof(PHONEMAKECALLINFO)
