@@ -20,64 +20,87 @@ const LangCharset g_langCharsets[LANG_CHARSET_COUNT] = {
 #define LANG_SLOT (LANG_TEXT_MAX + 1)
 typedef WCHAR LangSlot[LANG_SLOT];
 
-// Reads the language file over the slots. Returns the character set its first line names, or
-// 1 (DEFAULT_CHARSET).
-static int ReadLangFile(const WCHAR* path, LangSlot* slots) {
-  int charset = 1;
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, HANDLE());
-  if (file == INVALID_HANDLE_VALUE) return charset;
-  DWORD size = GetFileSize(file, nullptr);
-  HLOCAL mem = size == INVALID_FILE_SIZE ? HLOCAL() : LocalAlloc(LPTR, (size / 2 + 2) * sizeof(WCHAR));
-  if (!mem) {
-    CloseHandle(file);
-    return charset;
-  }
-  WCHAR* data = static_cast<WCHAR*>(LocalLock(mem));
-  DWORD read = 0;
-  ReadFile(file, data, size, &read, nullptr);
-  CloseHandle(file);
+int FindLangCharset(const WCHAR* text) {
+  for (int i = 0; i < LANG_CHARSET_COUNT; ++i)
+    if (_wcsicmp(text, g_langCharsets[i].tag) == 0) return i;
+  return -1;
+}
 
-  // The buffer ends in at least one zero, which ends the walk like the end of the file.
-  int slot = 0, stored = 0, lineUnits = 0;
-  bool comment = false, charsetSeen = false;
-  for (const WCHAR* p = data; slot < LANG_TEXT_COUNT; ++p) {
+void ReadLangLines(const WCHAR* data, LangLineProc proc, void* context) {
+  WCHAR text[LANG_TEXT_MAX + 1];
+  LangLine line = {text, LANG_LINE_CHARSET, 1, FALSE};
+  int stored = 0;
+  bool comment = false, started = false;
+  for (const WCHAR* p = data;; ++p) {
     WCHAR c = *p;
     // The end of a file whose last line has its line feed starts no further line.
-    if (c == 0 && lineUnits == 0) break;
-    ++lineUnits;
+    if (c == 0 && !started) return;
+    started = true;
     if (c == 10 || c == 0) {
-      lineUnits = 0;
-      if (comment) {
-        comment = false;
-      } else {
-        // A blank behind the text, then trailing blanks become zeros; an all-blank line keeps one.
-        WCHAR* text = slots[slot];
+      if (!comment) {
+        // The text ends after its last non-blank character; an all-blank line keeps one blank.
         int end = stored;
-        text[end] = TEXT(' ');
-        if (end + 1 < LANG_SLOT) text[end + 1] = 0;  // a full slot's blank is zeroed below
-        while (end > 0 && text[end] == TEXT(' ')) text[end--] = 0;
-        if (!charsetSeen) {
-          charsetSeen = true;
-          for (const LangCharset& entry : g_langCharsets)
-            if (_wcsicmp(text, entry.tag) == 0) charset = entry.code;
-          // The next line overwrites this slot: put its default back meanwhile.
-          StringCchCopyW(text, LANG_SLOT, g_langDefaults[slot]);
-        } else {
-          ++slot;
-        }
+        while (end > 0 && text[end - 1] == TEXT(' ')) --end;
+        if (end == 0) text[end++] = TEXT(' ');
+        text[end] = 0;
+        if (!proc(context, &line)) return;
+        ++line.id;
       }
+      if (c == 0) return;
+      ++line.line;
+      line.cut = FALSE;
       stored = 0;
-      if (c == 0) break;
+      comment = false;
+      started = false;
     } else if (comment) {
       continue;
     } else if (c == TEXT(';') && stored == 0) {
       comment = true;
     } else if (stored < LANG_TEXT_MAX) {
-      slots[slot][stored++] = (c == 13 || c == 9) ? TEXT(' ') : c;
+      text[stored++] = (c == 13 || c == 9) ? TEXT(' ') : c;
+    } else if (c != 13 && c != 9 && c != TEXT(' ')) {
+      line.cut = TRUE;
     }
   }
+}
+
+struct LangFileRead {
+  LangSlot* slots;
+  int charset;
+};
+
+// The first line may name the character set; every later one fills the next text id.
+static BOOL TakeLangLine(void* context, const LangLine* line) {
+  LangFileRead* read = static_cast<LangFileRead*>(context);
+  if (line->id == LANG_LINE_CHARSET) {
+    int index = FindLangCharset(line->text);
+    if (index >= 0) read->charset = g_langCharsets[index].code;
+    return TRUE;
+  }
+  StringCchCopyW(read->slots[line->id], LANG_SLOT, line->text);
+  return line->id < LANG_TEXT_COUNT - 1;
+}
+
+// Reads the language file over the slots. Returns the character set its first line names, or
+// 1 (DEFAULT_CHARSET).
+static int ReadLangFile(const WCHAR* path, LangSlot* slots) {
+  LangFileRead read = {slots, 1};
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, HANDLE());
+  if (file == INVALID_HANDLE_VALUE) return read.charset;
+  DWORD size = GetFileSize(file, nullptr);
+  HLOCAL mem = size == INVALID_FILE_SIZE ? HLOCAL() : LocalAlloc(LPTR, (size / 2 + 2) * sizeof(WCHAR));
+  if (!mem) {
+    CloseHandle(file);
+    return read.charset;
+  }
+  WCHAR* data = static_cast<WCHAR*>(LocalLock(mem));
+  DWORD bytes = 0;
+  ReadFile(file, data, size, &bytes, nullptr);
+  CloseHandle(file);
+  // The buffer ends in at least one zero, which ends the walk like the end of the file.
+  ReadLangLines(data, TakeLangLine, &read);
   LocalFree(mem);
-  return charset;
+  return read.charset;
 }
 
 void BuildLangTable() {

@@ -24,6 +24,22 @@ struct LangCharset {
 extern const LangCharset g_langCharsets[LANG_CHARSET_COUNT];
 extern const WCHAR* const g_langDefaults[LANG_TEXT_COUNT];
 
+// One line of a language file as the program takes it. Comment lines (";" first) are never
+// passed on but count in the line numbers.
+#define LANG_LINE_CHARSET -1
+struct LangLine {
+  const WCHAR* text;  // trailing blanks removed, cut to LANG_TEXT_MAX; a blank line is " "
+  int id;             // LANG_LINE_CHARSET for the first line, then text ids 0, 1, ... (on past 193)
+  DWORD line;         // 1-based line of the file
+  BOOL cut;           // characters other than blanks were dropped behind LANG_TEXT_MAX
+};
+// Takes one line; FALSE ends the walk.
+typedef BOOL (*LangLineProc)(void* context, const LangLine* line);
+// Walks a language file's text line by line, up to its first zero code unit.
+void ReadLangLines(const WCHAR* data, LangLineProc proc, void* context);
+// The index in g_langCharsets of a character-set line's tag (ignoring case), or -1.
+int FindLangCharset(const WCHAR* text);
+
 // Builds the table from the defaults and "%s\langs\%s" (program folder, "lang_id"), and settles
 // the character set of the program's fonts (the "charset" setting 1..16 wins over the file).
 void BuildLangTable();

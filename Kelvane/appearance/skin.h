@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "script/tag_splitter.h"
+
 // Colour indices of GetSkinColor.
 #define SKIN_BASE 0
 #define SKIN_HIGHLIGHT 1
@@ -23,12 +25,27 @@
 // The tags of a skin file.
 #define SKIN_TAG_LIST TEXT(":startui:bar:box:color:")
 enum SkinTagCode { SKIN_TAG_STARTUI = 1, SKIN_TAG_BAR, SKIN_TAG_BOX, SKIN_TAG_COLOR };
+#define SKIN_TAG_COUNT 4
+// How many arguments each tag takes, by code - 1; a tag with another count is ignored.
+struct SkinTagArgs {
+  BYTE least;
+  BYTE most;
+};
+extern const SkinTagArgs g_skinTagArgs[SKIN_TAG_COUNT];
+// The colour names of "color" (compared ignoring case), by index SKIN_BASE .. SKIN_BOX_TEXT.
+extern const WCHAR* const g_skinColorNames[SKIN_FILE_COLORS];
+
+// A skin file is read whole; the tag splitter takes at most TAG_TEXT_MAX code units, so a larger
+// file cannot be a skin and is not read at all.
+#define SKIN_FILE_MAX_BYTES ((TAG_TEXT_MAX + 1) * 2)
 
 // Which box an image frames.
 #define BOX_ANY 0
 #define BOX_START 1
 #define BOX_PLUGINS 2
 #define BOX_MESSAGE 3
+// The sixth argument of "box" (ignoring case), by kind; any other word is BOX_ANY.
+extern const WCHAR* const g_skinBoxKinds[BOX_MESSAGE + 1];
 
 // An image placed on a bar or a box. right and bottom are coded: -1 is the far edge ("right",
 // "bottom"), -n - 1 is n pixels before it, 0 is the image's own size, a positive value is an

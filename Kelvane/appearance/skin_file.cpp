@@ -5,11 +5,11 @@
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "core/str_to_int.h"
-#include "script/tag_splitter.h"
 
-// A skin file is read whole; the tag splitter takes at most TAG_TEXT_MAX code units, so a larger
-// file cannot be a skin and is not read at all.
-#define SKIN_FILE_MAX_BYTES ((TAG_TEXT_MAX + 1) * 2)
+const SkinTagArgs g_skinTagArgs[SKIN_TAG_COUNT] = {{1, 2}, {5, 5}, {5, 6}, {4, 4}};
+const WCHAR* const g_skinColorNames[SKIN_FILE_COLORS] = {TEXT("base"), TEXT("highlight"), TEXT("highlight_text"),
+                                                         TEXT("bar_text"), TEXT("box_text")};
+const WCHAR* const g_skinBoxKinds[BOX_MESSAGE + 1] = {TEXT(""), TEXT("start"), TEXT("plugins"), TEXT("message")};
 
 struct SkinArg {
   const WCHAR* text;
@@ -55,19 +55,16 @@ static void AddImage(const WCHAR* text, const ScriptTag& tag, SkinImage* list, i
   image->kind = BOX_ANY;
   if (box && tag.argCount == 6) {
     SkinArg kind = ArgOf(text, tag, 5);
-    if (ArgIs(kind, TEXT("start"))) image->kind = BOX_START;
-    else if (ArgIs(kind, TEXT("plugins"))) image->kind = BOX_PLUGINS;
-    else if (ArgIs(kind, TEXT("message"))) image->kind = BOX_MESSAGE;
+    for (BYTE k = BOX_START; k <= BOX_MESSAGE; ++k)
+      if (ArgIs(kind, g_skinBoxKinds[k])) image->kind = k;
   }
   ++*count;
 }
 
 static void SetColor(SkinInfo* skin, const WCHAR* text, const ScriptTag& tag) {
-  static const WCHAR* const kNames[SKIN_FILE_COLORS] = {TEXT("base"), TEXT("highlight"), TEXT("highlight_text"), TEXT("bar_text"),
-                                                        TEXT("box_text")};
   SkinArg name = ArgOf(text, tag, 0);
   for (int i = 0; i < SKIN_FILE_COLORS; ++i) {
-    if (!ArgIs(name, kNames[i])) continue;
+    if (!ArgIs(name, g_skinColorNames[i])) continue;
     int c[3];
     for (int k = 0; k < 3; ++k) {
       SkinArg arg = ArgOf(text, tag, k + 1);
@@ -81,21 +78,22 @@ static void SetColor(SkinInfo* skin, const WCHAR* text, const ScriptTag& tag) {
 }
 
 static void ApplyTag(SkinInfo* skin, const WCHAR* text, const ScriptTag& tag) {
+  const SkinTagArgs& args = g_skinTagArgs[tag.code - 1];
+  if (tag.argCount < args.least || tag.argCount > args.most) return;
   switch (tag.code) {
     case SKIN_TAG_STARTUI:
-      if (tag.argCount != 1 && tag.argCount != 2) return;
       CopyName(skin->startNormal, ArgOf(text, tag, 0));
       skin->startHighlight[0] = 0;
       if (tag.argCount == 2) CopyName(skin->startHighlight, ArgOf(text, tag, 1));
       return;
     case SKIN_TAG_BAR:
-      if (tag.argCount == 5) AddImage(text, tag, skin->bars, &skin->barCount, FALSE);
+      AddImage(text, tag, skin->bars, &skin->barCount, FALSE);
       return;
     case SKIN_TAG_BOX:
-      if (tag.argCount == 5 || tag.argCount == 6) AddImage(text, tag, skin->boxes, &skin->boxCount, TRUE);
+      AddImage(text, tag, skin->boxes, &skin->boxCount, TRUE);
       return;
     case SKIN_TAG_COLOR:
-      if (tag.argCount == 4) SetColor(skin, text, tag);
+      SetColor(skin, text, tag);
       return;
   }
 }

@@ -26,6 +26,12 @@ const WCHAR kTime[] =
     TEXT("LocalYear:LocalMonth:LocalDayOfWeek:LocalDay:LocalHour:LocalMinute:LocalSecond:")
     TEXT("LocalMilliseconds:");
 
+}  // namespace
+
+const WCHAR* const g_systemValueGroups[SYSTEM_VALUE_GROUPS] = {kConstants, kMemoryPower, kScreen, kTime};
+
+namespace {
+
 // The longest name of the lists is far below this; longer names match nothing.
 const int kNameMax = 64;
 
