@@ -15,9 +15,14 @@
 //       "OK" (exit status 0) or "Error CODE: MESSAGE on line LINE" (1); 2 when it cannot be read
 //   kelvane-sim --render-plugin FILE --out PAGE.html [--profile NAME] [--version V]
 //       the same, and writes the page the viewer would show (the error page for an error)
+//   kelvane-sim --check-skin FILE | --check-lang FILE
+//       checks a skin file (for the screen its name gives, with its pictures) or a language
+//       file and prints "OK" (0) or each problem as "Error: MESSAGE on line N" (1); 2 when the
+//       file cannot be read
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -26,7 +31,9 @@
 #include <kel/sim/scenario_runner.h>
 #include <kel/sim/sdl_window.h>
 
+#include "lang_check.h"
 #include "plugin_check.h"
+#include "skin_check.h"
 
 namespace {
 
@@ -38,7 +45,8 @@ int Usage(const std::string& problem) {
             << "                   [--zoom 1|2|3|4] [--quiet] [--record FILE.scn]\n"
             << "       kelvane-sim --scenario FILE [--out DIR] [--state DIR] [--profile NAME] [--version V]\n"
             << "       kelvane-sim --check-plugin FILE [--profile NAME] [--version V]\n"
-            << "       kelvane-sim --render-plugin FILE --out PAGE.html [--profile NAME] [--version V]\n";
+            << "       kelvane-sim --render-plugin FILE --out PAGE.html [--profile NAME] [--version V]\n"
+            << "       kelvane-sim --check-skin FILE | --check-lang FILE\n";
   return kUsageError;
 }
 
@@ -46,6 +54,7 @@ struct Arguments {
   std::string scenario, out, state;
   std::string plugin;   // --check-plugin or --render-plugin
   bool render = false;  // --render-plugin: --out names the page file
+  std::optional<std::string> skin, lang;  // --check-skin, --check-lang
   kel::DeviceProfile profile;
   int zoom = 2;
   bool quiet = false;
@@ -58,7 +67,8 @@ bool Parse(int argc, char** argv, Arguments* args, int* status) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if ((a == "--scenario" || a == "--out" || a == "--state" || a == "--profile" || a == "--version" ||
-         a == "--check-plugin" || a == "--render-plugin" || a == "--zoom" || a == "--record") &&
+         a == "--check-plugin" || a == "--render-plugin" || a == "--zoom" || a == "--record" || a == "--check-skin" ||
+         a == "--check-lang") &&
         !hasValue) {
       *status = Usage(a + " needs a value");
       return false;
@@ -68,6 +78,10 @@ bool Parse(int argc, char** argv, Arguments* args, int* status) {
     } else if (a == "--check-plugin" || a == "--render-plugin") {
       args->plugin = argv[++i];
       args->render = a == "--render-plugin";
+    } else if (a == "--check-skin") {
+      args->skin = argv[++i];
+    } else if (a == "--check-lang") {
+      args->lang = argv[++i];
     } else if (a == "--out") {
       args->out = argv[++i];
     } else if (a == "--state") {
@@ -105,6 +119,10 @@ bool Parse(int argc, char** argv, Arguments* args, int* status) {
   }
   if (!args->plugin.empty() && (!args->scenario.empty() || (args->render && args->out.empty()))) {
     *status = Usage(args->render ? "--render-plugin needs --out PAGE.html" : "--check-plugin stands alone");
+    return false;
+  }
+  if ((args->skin || args->lang) && argc != 3) {
+    *status = Usage(args->skin ? "--check-skin stands alone" : "--check-lang stands alone");
     return false;
   }
   return true;
@@ -191,6 +209,8 @@ int main(int argc, char** argv) {
   int status = 0;
   if (!Parse(argc, argv, &args, &status)) return status;
   if (!args.plugin.empty()) return CheckPlugin(args);
+  if (args.skin) return kel::sim::CheckSkin(*args.skin, std::cout, std::cerr);
+  if (args.lang) return kel::sim::CheckLang(*args.lang, std::cout, std::cerr);
   if (!args.scenario.empty()) return PlayScenario(args);
   if (kel::sim::DisplayAvailable()) return OpenWindow(args);
   if (!args.record.empty()) {

@@ -2,15 +2,11 @@
 
 #include <fstream>
 #include <memory>
-#include <system_error>
 #include <string>
 #include <vector>
 
 #include <htmlctrl.h>
-#include <kel/sim/handset.h>
-#include <kel/sim/install.h>
 #include <kel/sim/install_kelvane.h>
-#include <kel/sim/scenario_runner.h>
 #include <windows.h>
 
 #include "appearance/lang_table.h"
@@ -19,15 +15,17 @@
 #include "script/interpreter.h"
 #include "script/page_load.h"
 
+#include "author_files.h"
+
 namespace kel::sim {
 
 namespace {
 
 // The phone's HTML control keeps this much of a page; so does the page file.
 constexpr size_t kMaxPageUnits = 1u << 20;
-// A script is at most TAG_TEXT_MAX code units: two bytes more than that are enough to let the
-// program see that a file is too long, without reading all of a huge one.
-constexpr std::streamsize kMaxScriptBytes = TAG_TEXT_MAX * 2 + 2;
+// A script is at most TAG_TEXT_MAX code units: the byte more that a longer file reads as is
+// enough to let the program see that it is too long, without reading all of a huge one.
+constexpr size_t kMaxScriptBytes = TAG_TEXT_MAX * 2 + 1;
 
 // The pieces the page build sends to the HTML control, kept as the control keeps them: a
 // WM_SETTEXT starts a new document, plain pieces are escaped.
@@ -87,14 +85,6 @@ class PageRecorder {
   bool cut_ = false;
 };
 
-// A name the phone accepts as one part of a path, else fallback.
-std::u16string PhoneName(const std::filesystem::path& name, const char16_t* fallback) {
-  std::u16string n = name.u16string();
-  if (n.empty() || n == u"." || n == u".." || n.size() > 64 || n.find_first_of(u"\\/:*?\"<>|") != std::u16string::npos)
-    return fallback;
-  return n;
-}
-
 struct BuildResult {
   int error = 0;
   DWORD line = 0;
@@ -128,34 +118,23 @@ BuildResult BuildOnPhone(Device& phone, const std::u16string& path, PageRecorder
 }  // namespace
 
 int CheckPlugin(const PluginCheckOptions& options, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(options.file, ec)) in.open(options.file, std::ios::binary);
-  std::string bytes(static_cast<size_t>(kMaxScriptBytes), '\0');
-  if (!in.is_open() || (!in.read(bytes.data(), kMaxScriptBytes) && in.bad())) {
+  const std::optional<std::string> bytes = ReadAuthorFile(options.file, kMaxScriptBytes);
+  if (!bytes) {
     err << options.file.string() << ": cannot be read\n";
     return kPluginUnreadable;
   }
-  bytes.resize(static_cast<size_t>(in.gcount()));
-
-  TemporaryFolder state;
-  DeviceOptions deviceOptions;
-  deviceOptions.stateDir = state.Path();
-  deviceOptions.profile = options.profile;
-  Device phone(deviceOptions);
-  SetUpHandset(phone, HandsetOptions{.installKelvane = false});  // the status bar sets the layout
+  BarePhone phone(options.profile);
   // The script stands where the viewer finds plugins, in a folder named like the file's own.
   const std::filesystem::path absolute = std::filesystem::absolute(options.file);
   const std::u16string path = std::u16string(kKelvaneFolder) + u"\\plugins\\" +
                               PhoneName(absolute.parent_path().filename(), u"plugin") + u"\\" +
                               PhoneName(absolute.filename(), u"index.plug");
-  if (state.Path().empty() || !phone.PowerOn() || !PutFile(phone, path, bytes)) {
+  if (!phone.Put(path, *bytes)) {
     err << "kelvane-sim: the phone did not take the plugin\n";
     return kPluginUnreadable;
   }
   PageRecorder recorder;
-  const BuildResult result = BuildOnPhone(phone, path, &recorder);
-  phone.PowerOff();
+  const BuildResult result = BuildOnPhone(phone.Phone(), path, &recorder);
 
   if (result.error) {
     out << "Error " << result.error << ": " << ToUtf8(ScriptErrorMessage(result.error)) << " on line " << result.line

@@ -2,9 +2,6 @@
 // scripts written to a temporary folder, reading what the program prints and its exit status.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,36 +9,20 @@
 #include <kel/device.h>
 
 #include "device_test.h"
+#include "sim_command.h"
 
 namespace kel::test {
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out;  // standard output
-};
 
 class PluginCheckTest : public ::testing::Test {
  protected:
   // A script written as the program reads it: UTF-16 little-endian.
   std::string Write(const std::string& name, const std::u16string& text) {
-    std::filesystem::path path = dir_.Path() / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream f(path, std::ios::binary);
-    for (char16_t c : text) f.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
+    const std::filesystem::path path = dir_.Path() / name;
+    WriteUtf16(path, text);
     return path.string();
   }
-  Outcome Sim(const std::string& args) {
-    Outcome o;
-    const std::string command = std::string("'") + KEL_SIM_PATH + "' " + args + " 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return o;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) o.out += buffer;
-    int status = pclose(p);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-  }
+  SimOutcome Sim(const std::string& args) { return RunSim(args); }
   std::string Read(const std::filesystem::path& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -69,7 +50,7 @@ TEST_F(PluginCheckTest, ReportsOkOrTheErrorPagesCodeMessageAndLine) {
   };
   for (const Case& c : cases) {
     const std::string file = Write("myplugin/index.plug", c.script);
-    Outcome o = Sim("--check-plugin '" + file + "'");
+    SimOutcome o = Sim("--check-plugin '" + file + "'");
     EXPECT_EQ(o.out, c.out) << ToUtf8(c.script.substr(0, 60));
     EXPECT_EQ(o.status, c.status) << ToUtf8(c.script.substr(0, 60));
   }
@@ -80,7 +61,7 @@ TEST_F(PluginCheckTest, RendersThePageTheViewerShows) {
                                  u"<kelplugin><header:title,\"Mine\"><main><b><echo:\"a<b & \".@APP_NAME></b>"
                                  u"<br><draw:valuebar,50></main></kelplugin>");
   const std::filesystem::path page = dir_.Path() / "page.html";
-  Outcome o = Sim("--render-plugin '" + file + "' --out '" + page.string() + "'");
+  SimOutcome o = Sim("--render-plugin '" + file + "' --out '" + page.string() + "'");
   EXPECT_EQ(o.out, "OK\n");
   EXPECT_EQ(o.status, 0);
   const std::string html = Read(page);
