@@ -90,6 +90,15 @@ Canvas SearchIcon() {
   return c;
 }
 
+Canvas TallyIcon() {
+  Canvas c(22, 22);
+  c.RoundRect(1.5f, 2.5f, 20.5f, 19.5f, 3, kOutline);
+  c.RoundRect(2.7f, 3.7f, 19.3f, 18.3f, 2.2f, kLight);
+  for (float x : {6.0f, 9.0f, 12.0f, 15.0f}) c.Line(x, 6.5f, x, 15.5f, 1.6f, kOutline);
+  c.Line(4.5f, 14, 17.5f, 8, 1.8f, kWarm);
+  return c;
+}
+
 Canvas EngineStrip() {
   Canvas c(64, 16);
   c.Rect(0, 0, 64, 16, Hex(0xffffff));

@@ -17,6 +17,9 @@
 //       is kept in the repository; after changing a picture or a skin source, run from the
 //       repository's top folder:
 //           <build>/bin/make_pictures deploy tools/pictures/skins deploy
+//   make_pictures example EXAMPLE_DIR
+//       The example gadget's icon, tally.png (22 x 22), which is kept beside its source:
+//           <build>/bin/make_pictures example examples/gadget
 //   make_pictures sheet OUT_PNG
 //       A contact sheet, four times enlarged, for review: both icon sets at both sizes, the
 //       press indicator, the Start button pictures, the program icon and the phone's programs'
@@ -144,7 +147,8 @@ int Sheet(const fs::path& out) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "builtin") == 0) return Builtin(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "deploy") == 0) return Deploy(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "example") == 0) return Write(TallyIcon(), fs::path(argv[2]) / "tally.png") ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "sheet") == 0) return Sheet(argv[2]);
-  std::fprintf(stderr, "usage: make_pictures builtin OUT_DIR | deploy SKIN_SOURCES DEPLOY_DIR | sheet OUT_PNG\n");
+  std::fprintf(stderr, "usage: make_pictures builtin OUT_DIR | deploy SKIN_SOURCES DEPLOY_DIR | example EXAMPLE_DIR | sheet OUT_PNG\n");
   return 2;
 }
