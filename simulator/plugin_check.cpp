@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "script/interpreter.h"
 #include "script/page_load.h"
+#include "script/viewer.h"
 
 #include "author_files.h"
 
@@ -104,8 +105,16 @@ BuildResult BuildOnPhone(Device& phone, const std::u16string& path, PageRecorder
     StringCchCopyW(page->path, MAX_PATH, path.c_str());
     page->sink = &PageRecorder::Record;
     page->sinkContext = recorder;
+    // A window of the viewer's HTML control's size stands in for it, so that the page's size
+    // values are the viewer's; the pieces of the page go to the recorder.
+    ComputeViewerGeometry(page.get());
+    RECT r = page->htmlRect;
+    InflateRect(&r, -2, -2);
+    page->htmlWnd = CreateWindowExW(0, TEXT("static"), TEXT(""), WS_POPUP | WS_BORDER, r.left, r.top, r.right - r.left,
+                                    r.bottom - r.top, HWND(), HMENU(), HINSTANCE(), nullptr);
     LoadAndBuildPage(page.get());
     result = {page->errorCode, page->errorLine};
+    if (page->htmlWnd) DestroyWindow(page->htmlWnd);
     FreePageScript(page.get());
     ClearVarTable(&page->params);
     FreeBarImage();

@@ -47,7 +47,6 @@ TEST_F(ExampleGadgetTest, CountsInItsPopupAndKeepsTheCountInItsKey) {
   EXPECT_EQ(Count(), 3);
   Press(VK_RETURN, 2000);  // held: its repeats count nothing
   EXPECT_EQ(Count(), 4);
-  EXPECT_TRUE(SavePicture(Framebuffer(Phone()), StateDir(), "example_gadget.png"));
 
   // Back returns to the bar; the count is there when the popup opens again.
   Press(VK_ESCAPE);

@@ -17,9 +17,10 @@
 //       is kept in the repository; after changing a picture or a skin source, run from the
 //       repository's top folder:
 //           <build>/bin/make_pictures deploy tools/pictures/skins deploy
-//   make_pictures example EXAMPLE_DIR
-//       The example gadget's icon, tally.png (22 x 22), which is kept beside its source:
-//           <build>/bin/make_pictures example examples/gadget
+//   make_pictures example EXAMPLES_DIR
+//       The pictures of the examples for authors, kept in the repository: the example gadget's
+//       icon (gadget/tally.png, 22 x 22) and the example skin's pictures (skin/Dusk/*.png):
+//           <build>/bin/make_pictures example examples
 //   make_pictures sheet OUT_PNG
 //       A contact sheet, four times enlarged, for review: both icon sets at both sizes, the
 //       press indicator, the Start button pictures, the program icon and the phone's programs'
@@ -109,6 +110,17 @@ int Deploy(const fs::path& sources, const fs::path& deploy) {
   return ok ? 0 : 1;
 }
 
+int Examples(const fs::path& out) {
+  std::error_code ec;
+  const SkinPictures skin = ExampleSkin();
+  const fs::path folder = out / "skin" / skin.name;
+  fs::create_directories(folder, ec);
+  fs::create_directories(out / "gadget", ec);
+  bool ok = Write(TallyIcon(), out / "gadget" / "tally.png");
+  for (const auto& [file, canvas] : skin.pictures) ok = Write(canvas, folder / file) && ok;
+  return ok ? 0 : 1;
+}
+
 int Sheet(const fs::path& out) {
   const int zoom = 4, gap = 8;
   IconStyle style = DefaultStyle();
@@ -147,8 +159,8 @@ int Sheet(const fs::path& out) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "builtin") == 0) return Builtin(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "deploy") == 0) return Deploy(argv[2], argv[3]);
-  if (argc == 3 && std::strcmp(argv[1], "example") == 0) return Write(TallyIcon(), fs::path(argv[2]) / "tally.png") ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "example") == 0) return Examples(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "sheet") == 0) return Sheet(argv[2]);
-  std::fprintf(stderr, "usage: make_pictures builtin OUT_DIR | deploy SKIN_SOURCES DEPLOY_DIR | example EXAMPLE_DIR | sheet OUT_PNG\n");
+  std::fprintf(stderr, "usage: make_pictures builtin OUT_DIR | deploy SKIN_SOURCES DEPLOY_DIR | example EXAMPLES_DIR | sheet OUT_PNG\n");
   return 2;
 }

@@ -107,4 +107,16 @@ SkinPictures Glacier() {
 
 std::vector<SkinPictures> Skins() { return {Ember(), Glacier()}; }
 
+SkinPictures ExampleSkin() {
+  SkinPictures s{"Dusk", {}};
+  for (int b : {20, 26}) {
+    std::string n = std::to_string(b);
+    s.pictures.emplace_back("bar" + n + ".png", GlossBar(b, Hex(0x8A6AC0), Hex(0x5E3F92), Hex(0x3E2468), Hex(0x1E0E3A),
+                                                         Hex(0xECA860)));
+    s.pictures.emplace_back("start" + n + ".png",
+                            StartPill(b == 20 ? 32 : 42, b, Hex(0xECA860), Hex(0x3A1C10), Hex(0x2A1008), 0));
+  }
+  return s;
+}
+
 }  // namespace pictures

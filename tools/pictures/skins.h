@@ -17,5 +17,7 @@ struct SkinPictures {
 // "Ember" (warm and dark: bar pictures and Start button pictures) and "Glacier" (cool and light:
 // bar pictures, a Start button picture and box frames for the three kinds of box).
 std::vector<SkinPictures> Skins();
+// "Dusk", the example skin of the skin reference: bar and Start button pictures.
+SkinPictures ExampleSkin();
 
 }  // namespace pictures
