@@ -246,25 +246,17 @@ class ReferenceDocsPhone : public DeviceTest {
     });
     return error;
   }
-  std::string Eval(const std::string& expression) {
+  // An expression's value, or (system) a system value's.
+  std::string Value(const std::string& text, bool system = false) {
     std::string result;
     OnPhone([&] {
       RecordedPage page;
-      const std::u16string text = ToUtf16(expression);
-      ScriptValue out;
-      EvalExpr(page.get(), text.c_str(), static_cast<int>(text.size()), &out);
-      result = ToUtf8(std::u16string(out.text, static_cast<size_t>(out.len)));
-    });
-    return result;
-  }
-  std::string SystemValue(const std::string& name) {
-    std::string result;
-    OnPhone([&] {
-      RecordedPage page;
-      const std::u16string text = ToUtf16(name);
-      ScriptValue out;
-      GetSystemValue(page.get(), text.c_str(), static_cast<int>(text.size()), &out);
-      result = ToUtf8(std::u16string(out.text, static_cast<size_t>(out.len)));
+      const std::u16string t = ToUtf16(text);
+      ScriptValue out = {};
+      const BOOL ok = system ? GetSystemValue(page.get(), t.c_str(), static_cast<int>(t.size()), &out)
+                             : EvalExpr(page.get(), t.c_str(), static_cast<int>(t.size()), &out);
+      result = ok && out.text ? ToUtf8(std::u16string(out.text, static_cast<size_t>(out.len))) : "(no value)";
+      FreeValue(&out);
     });
     return result;
   }
@@ -284,7 +276,7 @@ TEST_F(ReferenceDocsPhone, ThePluginReferenceNamesEveryTagValueAndErrorAndItsExa
     listed.insert(Plain(row[0]));
     // A value written as code is the value itself.
     if (row[1].size() > 2 && row[1].front() == '`') {
-      EXPECT_EQ(SystemValue(Plain(row[0]).substr(1)), Plain(row[1])) << row[0];
+      EXPECT_EQ(Value(Plain(row[0]).substr(1), true), Plain(row[1])) << row[0];
     }
   }
   EXPECT_EQ(listed, known);
@@ -307,7 +299,7 @@ TEST_F(ReferenceDocsPhone, ThePluginReferenceNamesEveryTagValueAndErrorAndItsExa
   EXPECT_FALSE(expressions.empty());
   for (const std::vector<std::string>& row : expressions) {
     ASSERT_EQ(row.size(), 2u);
-    EXPECT_EQ(Eval(Plain(row[0])), Plain(row[1])) << row[0];
+    EXPECT_EQ(Value(Plain(row[0])), Plain(row[1])) << row[0];
   }
 
   for (const FencedBlock& block : doc.Blocks()) {
