@@ -16,6 +16,8 @@
 
 #define NO_MINUTE 80
 #define HOME_WAIT_MS 1000
+// So that the deskbar is in place as soon as the home screen is in front.
+#define DESKBAR_WATCH_MS 250
 
 static int HomeInFront() { return GetForegroundWindow() == GetDesktopWindow(); }
 
@@ -103,12 +105,12 @@ static void PlaceDeskbar(HWND deskbar) {
   RedrawWindow(deskbar, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-// The clock's period; while the bar is hidden, the home screen's return is watched every second
-// instead, so that the bar comes back with it.
-static void StartDeskbarTimer(int hidden = 0) {
+// The deskbar's watch: at each tick the loop looks whether the home screen came to the front or
+// went behind another window (no message tells it), and the clock is redrawn on a new minute.
+static void StartDeskbarTimer() {
   AppState* app = GetAppState();
   if (app->deskbarTimer) KillTimer(HWND(), app->deskbarTimer);
-  app->deskbarTimer = SetTimer(HWND(), DESKBAR_TIMER_ID, hidden || app->oldOs ? HOME_WAIT_MS : 20000, nullptr);
+  app->deskbarTimer = SetTimer(HWND(), DESKBAR_TIMER_ID, DESKBAR_WATCH_MS, nullptr);
 }
 
 // A deskbar key pressed while another window is in front belongs to the phone: the shell's
@@ -150,10 +152,7 @@ static void DeskbarLoop() {
     }
     if (!HomeInFront()) {
       UnregisterDeskbarKeys();
-      if (IsWindowVisible(deskbar)) {
-        ShowWindow(deskbar, SW_HIDE);
-        StartDeskbarTimer(1);
-      }
+      if (IsWindowVisible(deskbar)) ShowWindow(deskbar, SW_HIDE);
       if (msg.message == WM_HOTKEY) GiveKeyToShell(&msg);
       continue;
     }
@@ -161,7 +160,6 @@ static void DeskbarLoop() {
     if (!IsWindowVisible(deskbar) || !InFrontOfDesktop(deskbar)) {
       RegisterDeskbarKeys();
       PlaceDeskbar(deskbar);
-      StartDeskbarTimer();
     }
     if (msg.message == WM_TIMER && !msg.hwnd) {
       if (!app->deskbarBusy) DeskbarWndProc(deskbar, WM_TIMER, DESKBAR_TIMER_ID, DESKBAR_TIMER_ID);
@@ -238,6 +236,14 @@ LRESULT CALLBACK DeskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       return 0;
     }
     case WM_ERASEBKGND: return 1;
+    case WM_ACTIVATE:
+      // The deskbar never keeps the front (only a launcher running on it has it): the home screen
+      // behind it takes the keys, and the deskbar stays in place for it.
+      if (LOWORD(wParam) != WA_INACTIVE && !app->deskbarBusy) {
+        SetForegroundWindow(GetDesktopWindow());
+        PostMessageW(hwnd, WM_KEL_DESKBARCLOCK, 0, 0);
+      }
+      return 0;
     case WM_CLOSE:
     case WM_QUIT: return 0;
     case WM_TIMER:

@@ -70,19 +70,23 @@ void KelvanePhone::StoreNumber(const char16_t* name, DWORD value) {
   });
 }
 
-void KelvanePhone::UseHotkeys(const std::u16string& table) {
+void KelvanePhone::UseTable(const char16_t* name, const std::u16string& table) {
   OnPhone([&] {
     HKEY key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Orvenna\\Kelvane", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                               nullptr),
               ERROR_SUCCESS);
-    RegSetValueExW(key, u"hotkey", 0, REG_SZ, reinterpret_cast<const BYTE*>(table.data()),
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(table.data()),
                    static_cast<DWORD>(table.size() * 2));
     RegCloseKey(key);
   });
   PostToKelvane(WM_KEL_RESTART);
   ASSERT_TRUE(MainWindow()) << "Kelvane did not start again";
 }
+
+void KelvanePhone::UseHotkeys(const std::u16string& table) { UseTable(u"hotkey", table); }
+
+void KelvanePhone::UseSchedules(const std::u16string& table) { UseTable(u"schedules", table); }
 
 void KelvanePhone::OpenApp() {
   HWND app = HWND();

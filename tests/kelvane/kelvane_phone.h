@@ -30,8 +30,9 @@ class KelvanePhone : public PhoneTest {
   HWND MainWindow();
   // Posts a message to Kelvane's main window from a thread of the phone and runs until idle.
   void PostToKelvane(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  // Stores the "hotkey" table and restarts Kelvane, which reads it at start-up.
+  // Store the "hotkey" or the "schedules" table and restart Kelvane, which reads it at start-up.
   void UseHotkeys(const std::u16string& table);
+  void UseSchedules(const std::u16string& table);
   // Writes a setting of Kelvane's key from a phone thread.
   void StoreNumber(const char16_t* name, DWORD value);
   // Brings keyapp's window to the front (starting keyapp.exe the first time).
@@ -53,6 +54,9 @@ class KelvanePhone : public PhoneTest {
   DWORD homeScreenMode_ = 0;
   // "general_settings" stored at the first boot, 0 for none (the program's default).
   DWORD firstBootSettings_ = 0;
+
+ private:
+  void UseTable(const char16_t* name, const std::u16string& table);
 };
 
 // The key messages in order: a WM_KEYDOWN as its key code, a WM_KEYUP as Up(code).

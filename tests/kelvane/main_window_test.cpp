@@ -55,21 +55,6 @@ class MainWindowTest : public KelvanePhone, public testing::WithParamInterface<M
     OnPhone([&] { result = SendMessageW(main, message, 0, 0); });
     return result;
   }
-  // One entry due at 08:30, that the timed start's message runs: Kelvane starts again to read it.
-  void UseSchedule() {
-    const std::u16string line = u"u81111111R00\\Windows\\tmail.exe\x05-swept\n";
-    OnPhone([&] {
-      HKEY key;
-      ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Orvenna\\Kelvane", 0, nullptr, 0, KEY_WRITE, nullptr,
-                                &key, nullptr),
-                ERROR_SUCCESS);
-      RegSetValueExW(key, u"schedules", 0, REG_SZ, reinterpret_cast<const BYTE*>(line.data()),
-                     static_cast<DWORD>(line.size() * 2));
-      RegCloseKey(key);
-    });
-    PostToKelvane(WM_KEL_RESTART);
-    ASSERT_TRUE(MainWindow());
-  }
   Surface MinutesIcon() {
     const NotifyIcon* icon = TrayIcon(111);
     return icon ? icon->image : Surface{};
@@ -80,7 +65,7 @@ TEST_P(MainWindowTest, ItsMessagesReachTheMainWindowsProcedure) {
   const Mode& mode = GetParam();
   SYSTEMTIME morning = {2026, 12, 5, 18, 8, 0, 5, 0};
   Phone().SetClock(morning);
-  UseSchedule();
+  UseSchedules(u"u81111111R00\\Windows\\tmail.exe\x05-swept\n");  // 08:30 every day
   const Surface before = MinutesIcon();
   ASSERT_FALSE(before.pixels.empty()) << "no tray clock";
   Open(mode);

@@ -331,19 +331,6 @@ TEST_F(OldPhoneDueEntryTest, AShutdownEntryHoldsThePowerKey) {
 // clock left to run into the entry.
 class ScheduledRunTest : public KelvanePhone {
  protected:
-  void UseSchedules(const std::u16string& table) {
-    OnPhone([&] {
-      HKEY key;
-      ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Orvenna\\Kelvane", 0, nullptr, 0, KEY_WRITE, nullptr,
-                                &key, nullptr),
-                ERROR_SUCCESS);
-      RegSetValueExW(key, u"schedules", 0, REG_SZ, reinterpret_cast<const BYTE*>(table.data()),
-                     static_cast<DWORD>(table.size() * 2));
-      RegCloseKey(key);
-    });
-    PostToKelvane(WM_KEL_RESTART);
-    ASSERT_TRUE(MainWindow());
-  }
   DWORD Number(HKEY root, const char16_t* subKey, const char16_t* name) {
     DWORD v = 0;
     OnPhone([&] {

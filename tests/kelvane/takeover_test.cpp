@@ -65,6 +65,15 @@ class TakeoverTest : public KelvanePhone {
 class DeskbarTest : public TakeoverTest {
  protected:
   DeskbarTest() { homeScreenMode_ = 1; }
+  // The deskbar stands in front of the home screen in place of its bar, with the soft keys.
+  bool InPlace() {
+    for (const WindowInfo& w : TopLevelWindows(Phone())) {
+      if (w.className == u"HomeScreen") return false;  // met before the deskbar: it covers it
+      if (w.className == u"KEL_DESKBAR")
+        return w.visible && w.rect.top == 320 - 26 && HomeBar().top == 320 && OwnerOf(kSoft1) == w.hwnd;
+    }
+    return false;
+  }
 };
 
 TEST_F(DeskbarTest, ItStandsOnlyWithTheHomeScreenInFrontInPlaceOfItsBar) {
@@ -100,6 +109,34 @@ TEST_F(DeskbarTest, ItStandsOnlyWithTheHomeScreenInFrontInPlaceOfItsBar) {
   EXPECT_EQ(ForegroundClass(), u"MSStart");
 }
 
+// However the home screen comes to the front, the deskbar is in place with it at once, not at the
+// next tick of its clock.
+TEST_F(DeskbarTest, ItIsInPlaceAsSoonAsTheHomeScreenIsInFront) {
+  ASSERT_TRUE(InPlace());
+  // End from a program that ran a few seconds.
+  OpenApp();
+  Phone().RunFor(5'000);
+  Press(0x73);
+  ASSERT_EQ(ForegroundClass(), u"HomeScreen");
+  Phone().RunFor(300);
+  EXPECT_TRUE(InPlace()) << "after End from a program";
+  // End on the home screen itself.
+  Phone().RunFor(5'000);
+  Press(0x73);
+  Phone().RunFor(300);
+  EXPECT_TRUE(InPlace()) << "after End on the home screen";
+  // Home, when the deskbar takes nothing of the launcher hotkey.
+  StoreNumber(u"deskbar_behavior", 0x00020000);
+  PostToKelvane(WM_KEL_RESTART);
+  Phone().RunFor(1'100);
+  ASSERT_TRUE(InPlace());
+  Phone().RunFor(5'000);
+  Press(0x5B);
+  Phone().RunFor(300);
+  EXPECT_EQ(ForegroundClass(), u"HomeScreen");
+  EXPECT_TRUE(InPlace()) << "after Home";
+}
+
 TEST_F(DeskbarTest, StartedWithAnApplicationInFrontItWaitsForTheHomeScreen) {
   OpenApp();
   PostToKelvane(WM_KEL_RESTART);
@@ -127,6 +164,57 @@ TEST_F(DeskbarTest, ItsLeftSoftKeyOpensTheStartMenuAndTheDeskbarComesBack) {
   HWND main = MainWindow();
   ASSERT_TRUE(main);
   EXPECT_FALSE(Shown(KEL_MAIN_CLASS, u""));
+}
+
+// A question asked from the deskbar's Start menu (System Power: Reboot, Exit Kelvane) answered
+// No: the home screen is in front again, and the left soft key opens the program's Start menu.
+TEST_F(DeskbarTest, AfterNoToAQuestionFromItsStartMenuTheHomeScreenIsInFront) {
+  for (BYTE entry : {BYTE(VK_DOWN), BYTE(VK_UP)}) {  // Reboot, Exit Kelvane
+    Press(kSoft1);
+    Press(VK_RIGHT);
+    Press('0');  // System Power
+    Press(entry);
+    Press(VK_RETURN);
+    ASSERT_EQ(ForegroundClass(), u"KEL_MSGBOX") << int(entry);
+    Press(kSoft2);  // "No"
+    Phone().RunFor(300);
+    EXPECT_EQ(ForegroundClass(), u"HomeScreen") << int(entry);
+    EXPECT_TRUE(InPlace()) << int(entry);
+    Press(kSoft1);
+    EXPECT_TRUE(Shown(KEL_MAIN_CLASS, u"Menu")) << int(entry) << ": not the program's Start menu";
+    EXPECT_FALSE(Shown(u"MSStart")) << int(entry);
+    Press(0x73);
+    Phone().RunFor(300);
+  }
+  EXPECT_FALSE(Phone().JournalContains("reboot"));
+}
+
+// The start word "Taskbar" while the deskbar's Start menu is open: that launcher is the one asked
+// for; no second taskbar opens, then or after.
+TEST_F(DeskbarTest, TheTaskbarWordWhileItsLauncherRunsOpensNoSecondOne) {
+  Press(kSoft1);
+  ASSERT_TRUE(Shown(KEL_MAIN_CLASS, u"Menu"));
+  ASSERT_TRUE(Phone().StartProcess(sim::kKelvaneProgram, u"Taskbar"));
+  Phone().RunUntilIdle();
+  EXPECT_FALSE(Shown(KEL_MAIN_CLASS, u"")) << "a taskbar on the main window";
+  Press(0x73);
+  Phone().RunFor(1'100);
+  EXPECT_FALSE(Shown(KEL_MAIN_CLASS, u""));
+  EXPECT_EQ(ForegroundClass(), u"HomeScreen");
+  EXPECT_TRUE(InPlace());
+}
+
+// Whatever gives the deskbar the front (a window above it that closes hands the front to the
+// next one), the home screen takes it back at once, with the deskbar in place.
+TEST_F(DeskbarTest, ItGivesTheFrontToTheHomeScreen) {
+  HWND deskbar = Find(u"KEL_DESKBAR");
+  ASSERT_TRUE(deskbar);
+  OnPhone([deskbar] { SetForegroundWindow(deskbar); });
+  Phone().RunUntilIdle();
+  EXPECT_EQ(ForegroundClass(), u"HomeScreen");
+  EXPECT_TRUE(InPlace());
+  Press(kSoft1);
+  EXPECT_TRUE(Shown(KEL_MAIN_CLASS, u"Menu"));
 }
 
 TEST_F(DeskbarTest, BackOpensThePluginListOrTheGadgetBarByTheBackHalfOfTheBehavior) {

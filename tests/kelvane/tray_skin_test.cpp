@@ -141,6 +141,33 @@ TEST_F(TraySkinTest, TheStatusBarAndTheBarInFrontShowTheSkinUntilTheProgramEnds)
   EXPECT_EQ(ProcOf(bar), skinnedBarProc);
 }
 
+// The title in the skinned status bar is the window's in front: a message box's while it is open,
+// the page's behind it again once it closes.
+TEST_F(TraySkinTest, TheTitleFollowsTheWindowInFrontWhenABoxCloses) {
+  HWND skin = TraySkinWindow();
+  ASSERT_TRUE(skin);
+  RECT r{};
+  OnPhone([&] { GetClientRect(skin, &r); });
+  auto title = [&] {
+    const Surface& screen = Framebuffer(Phone());
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < r.right - 60; ++x) pixels.push_back(screen.pixels[static_cast<size_t>(y) * 240 + x]);
+    return pixels;
+  };
+  ASSERT_TRUE(Phone().StartProcess(sim::kNotesProgram, u""));
+  Phone().RunFor(1'100);
+  const std::vector<uint32_t> notes = title();
+  for (WPARAM command : {WPARAM{2044}, WPARAM{CMD_EXIT_QUESTION}}) {
+    PostToKelvane(WM_KEL_COMMAND, command);
+    Phone().RunFor(1'100);
+    EXPECT_NE(title(), notes) << command << ": the box's title";
+    Press(command == CMD_EXIT_QUESTION ? VK_F2 : VK_F1);  // "No", "OK"
+    Phone().RunFor(1'100);
+    EXPECT_EQ(title(), notes) << command << ": the page's title again";
+  }
+}
+
 TEST_F(TraySkinTest, BitSixOfTheGeneralSettingsLeavesTheBarsAlone) {
   HWND tray = Find(u"Tray");
   PostToKelvane(WM_KEL_EXIT);
