@@ -12,7 +12,7 @@ static BOOL CALLBACK TakeMainWindow(HWND hwnd, LPARAM found) {
 }
 
 HWND FindMainWindow() {
-  HWND found;
+  HWND found = HWND();  // null where HWND is a pointer, as in the phone's SDK
   EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&found));
   return found;
 }
