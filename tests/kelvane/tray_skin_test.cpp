@@ -131,14 +131,14 @@ TEST_F(TraySkinTest, TheStatusBarAndTheBarInFrontShowTheSkinUntilTheProgramEnds)
   EXPECT_NE(ProcOf(tray), skinnedTrayProc);
   EXPECT_NE(ProcOf(bar), skinnedBarProc);
   // Started again, it skins the bars again: the procedures it gave back were the bars' own.
-  LONG_PTR ownTrayProc = ProcOf(tray);
+  // (Its image was unloaded and loaded anew, so its procedures may stand elsewhere now.)
+  LONG_PTR ownTrayProc = ProcOf(tray), ownBarProc = ProcOf(bar);
   ASSERT_TRUE(Phone().StartProcess(sim::kKelvaneProgram, u""));
   Phone().RunUntilIdle();
   EXPECT_TRUE(TraySkinWindow());
-  EXPECT_EQ(ProcOf(tray), skinnedTrayProc);
   EXPECT_NE(ProcOf(tray), ownTrayProc);
   Press(0x75);
-  EXPECT_EQ(ProcOf(bar), skinnedBarProc);
+  EXPECT_NE(ProcOf(bar), ownBarProc);
 }
 
 // The title in the skinned status bar is the window's in front: a message box's while it is open,

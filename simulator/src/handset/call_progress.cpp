@@ -56,7 +56,16 @@ void Paint(HWND hwnd, const CallState& call) {
          colour::kPageText);
   }
   {
-    ScopedFont font(dc, m.row, true);
+    // The number large, in a smaller font where a long one would not fit.
+    const int room = client.right - 2 * pad;
+    int pixels = m.row;
+    for (; pixels > m.row / 2; --pixels) {
+      ScopedFont probe(dc, pixels, true);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, call.number.c_str(), static_cast<int>(call.number.size()), &extent);
+      if (extent.cx <= room) break;
+    }
+    ScopedFont font(dc, pixels, true);
     Text(dc, call.number.c_str(), RECT{pad, m.row * 3, client.right - pad, m.row * 5}, DT_CENTER | DT_VCENTER,
          colour::kPageText);
   }
