@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The port check: compiles every source of the program, the gadget libraries and the setup hooks
-# for a real handset's SDK, that is MinGW-w64's Win32 headers with the phone's own headers
-# (platform/include/ce) read after its windows.h, so that a port replaces platform/ and
-# simulator/ and nothing else. Prints one line per file that does not compile, with its first
-# error, then "port check: N of M files compile"; exits 0 only when all do.
+# The port check: compiles every source of the program, the gadget libraries (with the example
+# gadget that authors copy) and the setup hooks for a real handset's SDK, that is MinGW-w64's
+# Win32 headers with the phone's own headers (platform/include/ce) read after its windows.h, so
+# that a port replaces platform/ and simulator/ and nothing else. Prints one line per file that
+# does not compile, with its first error, then "port check: N of M files compile"; exits 0 only
+# when all do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,7 +34,7 @@ flags=(-std=c++20 -DUNICODE -D_UNICODE "-DKEL_SETUP_HOMEPAGE=\"www.example\"" -I
 "$cxx" "${flags[@]}" -x c++-header "$results/sdk.h" -o "$results/sdk.h.gch" 2>/dev/null || rm -f "$results/sdk.h.gch"
 flags+=(-fsyntax-only -include "$results/sdk.h")
 
-mapfile -t sources < <(find Kelvane Gadgets kel_setup -name '*.cpp' | LC_ALL=C sort)
+mapfile -t sources < <(find Kelvane Gadgets kel_setup examples/gadget -name '*.cpp' | LC_ALL=C sort)
 
 # One compiler per core; each leaves the first error of a file that fails at the file's own path
 # under $results/failed.

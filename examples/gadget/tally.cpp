@@ -101,14 +101,14 @@ static void SetCount(HWND hwnd, DWORD count) {
 
 // The platform calls this when it loads and frees the library; the module handle is kept for
 // the resources.
-KEL_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) g_tally.module = instance;
   return TRUE;
 }
 
 // Right after every load: describe the gadget. The host has zeroed the block and put the key
 // in it; nonzero accepts the gadget.
-KEL_EXPORT INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
+extern "C" __declspec(dllexport) INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
   info->wordA = 1;
   info->wordB = 0;
   LoadStringW(g_tally.module, IDS_VERSION, info->version, 16);
@@ -121,7 +121,7 @@ KEL_EXPORT INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
 
 // Every time the user picks the gadget in the bar: ask for a popup seven icons wide and four
 // high.
-KEL_EXPORT INT WINAPI KelGadgetInit(KelGadgetSize* size) {
+extern "C" __declspec(dllexport) INT WINAPI KelGadgetInit(KelGadgetSize* size) {
   g_tally.key = size->key;
   g_tally.unit = GetSystemMetrics(SM_CYSMICON);
   size->width = 7 * g_tally.unit;
@@ -130,7 +130,8 @@ KEL_EXPORT INT WINAPI KelGadgetInit(KelGadgetSize* size) {
 }
 
 // The popup's window procedure.
-KEL_EXPORT LRESULT CALLBACK KelGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    KelGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEL_GADGETOPEN:
       g_tally.count = ReadCount(g_tally.key);
@@ -155,7 +156,7 @@ KEL_EXPORT LRESULT CALLBACK KelGadgetCallback(HWND hwnd, UINT message, WPARAM wP
 }
 
 // From the gadget panel's Configuration: offer to clear the count, through the slot's key.
-KEL_EXPORT void WINAPI KelGadgetConfig(HWND owner, KelGadgetInfo* slot) {
+extern "C" __declspec(dllexport) void WINAPI KelGadgetConfig(HWND owner, KelGadgetInfo* slot) {
   WCHAR question[64];
   LoadStringW(g_tally.module, IDS_CLEAR, question, 64);
   if (MessageBoxW(owner, question, slot->name, MB_YESNO | MB_ICONQUESTION) == IDYES) WriteCount(slot->key, 0);
