@@ -11,7 +11,6 @@
 #include "core/tray_skin.h"
 #include "hotkeys/keylock.h"
 #include "hotkeys/scheduler.h"
-#include "launcher/launcher.h"
 #include "program/program.h"
 
 // The start words that post a code, in code order.

@@ -27,10 +27,12 @@ static LRESULT AskToExit(HWND hwnd, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
+// WM_QUIT, and a WM_KEL_MENUOPEN that no taskbar took when it started (the launcher asked for was
+// the deskbar's, open already): nothing is left to do.
 static LRESULT Ignore(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
-// A message of the main loop that reached the procedure instead (sent by another program, or
-// dispatched while the loop waited): it goes back to the queue, where the loop takes it.
+// A message that the main loop takes and that reached the procedure instead (sent by another
+// program): it goes back to the queue, where the loop takes it.
 static LRESULT KeepForLoop(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   PostMessageW(hwnd, message, wParam, lParam);
   return 0;
@@ -42,9 +44,15 @@ struct ProgramMessage {
 };
 
 static const ProgramMessage kProgramMessages[] = {
-    {WM_KEL_RUNATTIME, StartDueRun},  {WM_KEL_CLOCKREFRESH, RefreshClock}, {WM_CLOSE, AskToExit},
-    {WM_QUIT, Ignore},                {WM_KEL_COMMAND, KeepForLoop},       {WM_KEL_MENUKEY, KeepForLoop},
-    {WM_KEL_STARTPARAM, KeepForLoop}, {WM_KEL_MENUOPEN, KeepForLoop},      {WM_KEL_EXIT, KeepForLoop},
+    {WM_KEL_RUNATTIME, StartDueRun},
+    {WM_KEL_CLOCKREFRESH, RefreshClock},
+    {WM_CLOSE, AskToExit},
+    {WM_QUIT, Ignore},
+    {WM_KEL_MENUOPEN, Ignore},
+    {WM_KEL_COMMAND, KeepForLoop},
+    {WM_KEL_MENUKEY, KeepForLoop},
+    {WM_KEL_STARTPARAM, KeepForLoop},
+    {WM_KEL_EXIT, KeepForLoop},
     {WM_KEL_RESTART, KeepForLoop},
 };
 

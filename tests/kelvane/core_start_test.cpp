@@ -131,9 +131,11 @@ TEST_F(StartTest, OnlyExitOrRestartEndTheMainLoop) {
   EXPECT_NE(second, first);
   EXPECT_GE(JournalIndex("start \\Program Files\\Kelvane\\Kelvane.exe", before), 0);
 
-  // The restarted program ends for good on exit, and gives back what it held.
+  // The restarted program ends for good on exit (sent, it reaches the loop as well), and gives
+  // back what it held.
   before = Phone().JournalLines().size();
-  PostToKelvane(WM_KEL_EXIT);
+  OnPhone([second] { SendMessageW(second, WM_KEL_EXIT, 0, 0); });
+  Phone().RunUntilIdle();
   EXPECT_FALSE(MainWindow());
   EXPECT_EQ(JournalIndex("start ", before), -1);
   EXPECT_FALSE(TraySkinWindow());

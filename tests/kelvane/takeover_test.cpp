@@ -189,19 +189,21 @@ TEST_F(DeskbarTest, AfterNoToAQuestionFromItsStartMenuTheHomeScreenIsInFront) {
   EXPECT_FALSE(Phone().JournalContains("reboot"));
 }
 
-// The start word "Taskbar" while the deskbar's Start menu is open: that launcher is the one asked
-// for; no second taskbar opens, then or after.
-TEST_F(DeskbarTest, TheTaskbarWordWhileItsLauncherRunsOpensNoSecondOne) {
-  Press(kSoft1);
-  ASSERT_TRUE(Shown(KEL_MAIN_CLASS, u"Menu"));
-  ASSERT_TRUE(Phone().StartProcess(sim::kKelvaneProgram, u"Taskbar"));
-  Phone().RunUntilIdle();
-  EXPECT_FALSE(Shown(KEL_MAIN_CLASS, u"")) << "a taskbar on the main window";
-  Press(0x73);
-  Phone().RunFor(1'100);
-  EXPECT_FALSE(Shown(KEL_MAIN_CLASS, u""));
-  EXPECT_EQ(ForegroundClass(), u"HomeScreen");
-  EXPECT_TRUE(InPlace());
+// A start word while the deskbar's Start menu is open: that launcher is the one asked for; no
+// second taskbar opens, then or after.
+TEST_F(DeskbarTest, AStartWordWhileItsLauncherRunsOpensNoSecondOne) {
+  for (const char16_t* word : {u"Taskbar", u"StartMenu"}) {
+    Press(kSoft1);
+    ASSERT_TRUE(Shown(KEL_MAIN_CLASS, u"Menu"));
+    ASSERT_TRUE(Phone().StartProcess(sim::kKelvaneProgram, word));
+    Phone().RunUntilIdle();
+    EXPECT_FALSE(Shown(KEL_MAIN_CLASS, u"")) << ToUtf8(word) << ": a taskbar on the main window";
+    Press(0x73);
+    Phone().RunFor(1'100);
+    EXPECT_FALSE(Shown(KEL_MAIN_CLASS, u"")) << ToUtf8(word);
+    EXPECT_EQ(ForegroundClass(), u"HomeScreen") << ToUtf8(word);
+    EXPECT_TRUE(InPlace()) << ToUtf8(word);
+  }
 }
 
 // Whatever gives the deskbar the front (a window above it that closes hands the front to the
