@@ -145,7 +145,8 @@ int PlayScenario(const Arguments& args) {
   }
   kel::sim::ScenarioOptions options;
   options.name = args.scenario;
-  options.baseDir = std::filesystem::path(args.scenario).parent_path();
+  std::error_code ec;
+  options.baseDir = std::filesystem::absolute(args.scenario, ec).parent_path();
   options.outDir = args.out;
   options.stateDir = args.state;
   options.profile = args.profile;
@@ -179,8 +180,8 @@ int OpenWindow(const Arguments& args) {
     recorder->Start(phone, kel::sim::HostClock(options.condition));
   }
   if (!phone.PowerOn()) {
-    std::cerr << "kelvane-sim: the phone did not switch on\n";
-    return 1;
+    std::cerr << "kelvane-sim: the phone did not switch on: " << phone.PowerOnProblem() << "\n";
+    return kUsageError;
   }
   if (recorder) recorder->Booted(phone);
   kel::sim::SdlWindow window;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/device_core.h"
+#include "files/file_system.h"
 #include "files_test_support.h"
 
 namespace kel::test {
@@ -179,6 +181,23 @@ TEST_F(FilesTest, HostNamesDifferingOnlyInCaseResolveToOneOfThemAlways) {
       EXPECT_EQ(GetText(spelling), "DUP.TXT") << Narrow(spelling);
     EXPECT_EQ(FindAll(u"\\Temp\\dup*").names, std::vector<std::string>{"DUP.TXT"});
   });
+}
+
+// Filling a folder costs the same for every file: the phone notes what it adds to a folder it
+// has just looked in, and reads the whole folder again only for changes it did not make.
+TEST_F(FilesTest, FillingAFolderReadsItOnlyForChangesFromOutside) {
+  const size_t before = Phone().Core().files->FolderReads();
+  OnPhone([] {
+    CreateDirectoryW(u"\\Temp\\many", nullptr);
+    for (int i = 0; i < 2000; ++i) {
+      const std::u16string path = u"\\Temp\\many\\note " + ToUtf16(std::to_string(i)) + u".txt";
+      ASSERT_TRUE(PutText(path, "x"));
+    }
+  });
+  EXPECT_LT(Phone().Core().files->FolderReads() - before, 20u);
+  // A file the host puts there is found all the same.
+  PutHostText(Root() / "Temp" / "many" / "HOST.TXT", "host");
+  OnPhone([] { EXPECT_EQ(GetText(u"\\Temp\\many\\host.txt"), "host"); });
 }
 
 // Characters that mean something to a host shell are plain characters of a name.

@@ -1,5 +1,7 @@
 // The simulated CPU and clock, threads, events and processes.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -371,6 +373,51 @@ TEST_F(TimeZoneTest, LocalTimeIsUtcMinusTheBias) {
     EXPECT_EQ(local.wHour, 8);
     EXPECT_EQ(utc.wHour, 7);
   });
+}
+
+// A stored clock the phone cannot show (beyond its last year, before its first, not a number)
+// is reported and the clock starts where a new phone's does.
+TEST_F(KernelTest, AStoredClockOutOfRangeFallsBackToTheNewPhonesTime) {
+  for (const char* stored : {"9223372036854775807\n", "-5\n", "12ab\n", "\n", "999999999999999999\n"}) {
+    SCOPED_TRACE(stored);
+    Phone().PowerOff();
+    std::ofstream(StateDir() / "clock.txt", std::ios::trunc) << stored;
+    ASSERT_TRUE(Phone().PowerOn());
+    EXPECT_TRUE(Phone().JournalContains("clock-damaged"));
+    OnPhone([] {
+      SYSTEMTIME now;
+      GetLocalTime(&now);
+      EXPECT_EQ(now.wYear, 2026);
+      EXPECT_EQ(now.wMonth, 12);
+      EXPECT_EQ(now.wDay, 18);
+    });
+  }
+}
+
+// State that cannot be used at all is not booted: the storage must be a folder, the registry,
+// attribute and clock files files; nothing is written over them.
+TEST(StateFolder, StateThatCannotBeUsedKeepsThePhoneOffAndSaysWhy) {
+  struct Case {
+    const char* entry;
+    bool folder;  // made as a folder (else as a file)
+  } cases[] = {{"root", false}, {"registry.txt", true}, {"attributes.txt", true}, {"clock.txt", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TempDir dir;
+    if (c.folder)
+      std::filesystem::create_directories(dir.Path() / c.entry / "inside");
+    else
+      std::ofstream(dir.Path() / c.entry) << "a file";
+    DeviceOptions options;
+    options.stateDir = dir.Path();
+    Device phone(options);
+    EXPECT_FALSE(phone.PowerOn());
+    EXPECT_NE(phone.PowerOnProblem().find(std::string(c.entry) + (c.folder ? " is not a file" : " is not a folder")),
+              std::string::npos)
+        << phone.PowerOnProblem();
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "registry.txt.new"));
+    EXPECT_EQ(std::filesystem::is_directory(dir.Path() / c.entry), c.folder);
+  }
 }
 
 TEST_F(KernelTest, TheClockKeepsRunningAcrossAReboot) {

@@ -444,5 +444,21 @@ TEST_F(RegistryTest, ADamagedFileIsReportedAndTheReadableRestKept) {
   }
 }
 
+// A damaged file is kept beside the registry, as it was, before the next save rewrites the
+// registry with what could be read; every damaged boot keeps a copy of its own.
+TEST_F(RegistryTest, ADamagedFileIsKeptAsANumberedCopyBeforeItIsRewritten) {
+  const std::string damaged = "kelvane-registry 1\nkey HKEY_CURRENT_USER\\Test\n  \"bad\" qword 5\nend\n";
+  for (int n = 1; n <= 2; ++n) {
+    std::vector<std::string> journal = BootWithFile(damaged);
+    const std::string copy = "registry.txt.damaged-" + std::to_string(n);
+    EXPECT_TRUE(Contains(journal, "registry-damaged 3 unknown type; kept as " + copy));
+    ASSERT_EQ(ReadFile(StateDir() / copy), damaged);
+    RegCloseKey(Create(u"Test\\Saved"));
+    ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    EXPECT_NE(ReadFile(File()), damaged);
+    EXPECT_EQ(ReadFile(StateDir() / copy), damaged);
+  }
+}
+
 }  // namespace
 }  // namespace kel::test

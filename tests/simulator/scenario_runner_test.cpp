@@ -3,9 +3,14 @@
 // presses that type a text.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include <kel/sim/install.h>
 #include <kel/sim/scenario_runner.h>
 
 #include "device_test.h"
@@ -108,6 +113,73 @@ TEST(ScenarioRunner, AStateFolderCarriesThePhoneIntoTheNextRun) {
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   // The second run boots the same phone: no first boot, the owner stays.
   p = Play("boot\nexpect reg HKCU \"ControlPanel\\Owner\" \"Name\" = sz \"Kim\"\n", options);
+  EXPECT_EQ(p.status, kScenarioPassed) << p.err;
+}
+
+// "file copy" takes regular files only, up to a limit, and says on which line what it found
+// instead; a relative host path is looked for beside the scenario, then among the built modules.
+TEST(ScenarioRunner, FileCopyTakesRegularFilesAndSaysWhatItFoundInstead) {
+  test::TempDir dir;
+  const std::filesystem::path folder = dir.Path() / "scenarios";
+  std::filesystem::create_directories(folder / "a folder");
+  std::ofstream(folder / "note.txt") << "beside";
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  std::ofstream(folder / "huge.bin").close();
+  std::filesystem::resize_file(folder / "huge.bin", kMaxHostFileBytes + 1);  // sparse: costs nothing
+  struct Case {
+    std::string line;
+    std::string err;
+  } cases[] = {
+      {"file copy \"a folder\" \"\\Temp\\a\"", "t.scn:2: expected host file a folder to be copied, found "},
+      {"file copy pipe \"\\Temp\\a\"", "pipe: it is not a regular file (a device or a pipe)"},
+      {"file copy /dev/zero \"\\Temp\\a\"", "/dev/zero: it is not a regular file (a device or a pipe)"},
+      {"file copy huge.bin \"\\Temp\\a\"", "huge.bin: it is larger than 64 MB"},
+      {"file copy nowhere.txt \"\\Temp\\a\"", "no such file beside the scenario (" + (folder / "nowhere.txt").string() +
+                                                 ") or among the built modules"},
+  };
+  ScenarioOptions options;
+  options.baseDir = folder;
+  for (const Case& c : cases) {
+    const Played p = Play("boot\n" + c.line + "\nexpect file \"\\Temp\\a\" absent\n", options);
+    EXPECT_EQ(p.status, kScenarioFailed) << c.line;
+    EXPECT_NE(p.err.find(c.err), std::string::npos) << c.line << "\nerr: " << p.err;
+    EXPECT_EQ(p.err.find("t.scn:3"), std::string::npos) << p.err;
+  }
+  const Played found = Play(
+      "boot\nfile copy note.txt \"\\Temp\\beside.txt\"\nfile copy testlib.dll \"\\Temp\\built.dll\"\n"
+      "expect file \"\\Temp\\built.dll\" exists\n",
+      options);
+  EXPECT_EQ(found.status, kScenarioPassed) << found.err;
+}
+
+// Played from its own folder by a relative path, a scenario still finds its files beside it
+// first, even one named as a built module.
+TEST(ScenarioRunner, ARelativeScenarioPathFindsItsFilesBesideIt) {
+  test::TempDir dir;
+  std::ofstream(dir.Path() / "testlib.dll", std::ios::binary).write("b\0e\0s\0i\0d\0e\0", 12);
+  std::ofstream(dir.Path() / "copy.scn") << "bare\nboot\nfile copy testlib.dll \"\\Temp\\x\"\n"
+                                            "expect file \"\\Temp\\x\" = \"beside\"\n";
+  const std::string command =
+      "cd '" + dir.Path().string() + "' && '" + KEL_SIM_PATH + "' --scenario copy.scn >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kScenarioPassed) << status;
+}
+
+// State that cannot be used stops the scenario at its boot with exit status 2; a clock out of
+// range is reported and set back.
+TEST(ScenarioRunner, StateThatCannotBeUsedStopsWithStatusTwo) {
+  test::TempDir state;
+  ScenarioOptions options;
+  options.stateDir = state.Path();
+  std::ofstream(state.Path() / "root") << "not a folder";
+  Played p = Play("boot\nexpect foreground \"HomeScreen\"\n", options);
+  EXPECT_EQ(p.status, kScenarioUnreadable);
+  EXPECT_NE(p.err.find("t.scn:1: the phone did not switch on: the phone's state cannot be used: "), std::string::npos)
+      << p.err;
+  EXPECT_NE(p.err.find("root is not a folder"), std::string::npos) << p.err;
+  std::filesystem::remove(state.Path() / "root");
+  std::ofstream(state.Path() / "clock.txt") << "9223372036854775807\n";
+  p = Play("bare\nboot\nexpect journal \"clock-damaged 9223372036854775807 is out of range\"\n", options);
   EXPECT_EQ(p.status, kScenarioPassed) << p.err;
 }
 

@@ -87,8 +87,13 @@ class Device {
 
   // --- power ---
   // Switches the phone on: reads its registry and storage, lays out a first boot, runs the boot
-  // hooks, then runs until idle. False when another phone is on or the state cannot be read.
+  // hooks, then runs until idle. False when another phone is on or the state cannot be used
+  // (a storage that is no folder, a registry file that is none or cannot be read), with the
+  // reason in PowerOnProblem(). A stored clock it cannot use is reported ("clock-damaged WHY"
+  // in the journal) and the clock starts at the fixed time of a new phone. A first boot that a
+  // power cut interrupted is a first boot again at the next power-on.
   bool PowerOn();
+  const std::string& PowerOnProblem() const { return powerOnProblem_; }
   // Ends every process and writes the registry. Safe to call when already off.
   void PowerOff();
   bool Reboot();
@@ -135,7 +140,8 @@ class Device {
   bool IsEntryPointHidden(std::u16string_view module, std::string_view name) const;
 
   // Called at every power-on after the storage is ready; firstBoot is true when the phone's
-  // storage was empty. The simulator lays out its files and starts its shell here.
+  // storage was empty, or its first boot did not finish. The simulator lays out its files and
+  // starts its shell here; what the hooks write must bear being written again.
   using BootHook = std::function<void(Device& device, bool firstBoot)>;
   void AddBootHook(BootHook hook);
 
@@ -170,6 +176,7 @@ class Device {
   };
   std::vector<Program> programs_;
   PowerRequest powerRequest_ = PowerRequest::None;
+  std::string powerOnProblem_;
   std::vector<std::pair<std::u16string, std::string>> hidden_;
   std::vector<std::string> journal_;
   std::vector<std::string> faults_;

@@ -5,6 +5,7 @@
 
 #include "controls/controls.h"
 #include "core/device_core.h"
+#include "core/state_folder.h"
 #include "files/file_system.h"
 #include "gdi/gdi_state.h"
 #include "html/html_controls.h"
@@ -21,8 +22,6 @@ namespace kel {
 
 namespace {
 Device* g_current = nullptr;  // the phone that is on: the one global of the platform
-
-const char* kClockFile = "clock.txt";
 
 // The clock of a phone that has never been set.
 constexpr SYSTEMTIME kFirstClock = {2026, 12, 5, 18, 8, 0, 0, 0};
@@ -140,10 +139,17 @@ Device::~Device() { PowerOff(); }
 Device* Device::Current() { return g_current; }
 
 bool Device::PowerOn() {
-  if (g_current || core_) return false;
+  powerOnProblem_.clear();
+  if (g_current || core_) {
+    powerOnProblem_ = "another phone is on";
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(options_.stateDir, ec);
-  if (ec) return false;
+  if (std::string why = UnusableState(options_.stateDir, RegistryFile()); !why.empty() || ec) {
+    powerOnProblem_ = "the phone's state cannot be used: " + (why.empty() ? options_.stateDir.string() + ": " + ec.message() : why);
+    return false;
+  }
   g_current = this;
   powerRequest_ = PowerRequest::None;
   core_ = std::make_unique<DeviceCore>(*this);
@@ -151,6 +157,7 @@ bool Device::PowerOn() {
 
   // The clock runs on while the phone is off; a phone never set starts at a fixed time.
   int64_t utc = 0;
+  std::string clockProblem;
   if (options_.clock == ClockMode::RealTime) {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     int64_t unixMs = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
@@ -159,22 +166,35 @@ bool Device::PowerOn() {
     std::tm local{};
     localtime_r(&t, &local);
     options_.condition.timeZoneBiasMinutes = static_cast<int>(-local.tm_gmtoff / 60);
-  } else if (std::ifstream in(options_.stateDir / kClockFile); !(in >> utc)) {
+  } else if (!ReadStoredClock(options_.stateDir / kClockFile, &utc, &clockProblem)) {
     SystemTimeToMs(kFirstClock, &utc);
     utc += options_.condition.timeZoneBiasMinutes * 60'000LL;
+    if (!clockProblem.empty()) {
+      std::fprintf(stderr, "kelvane: the stored clock %s: %s; the clock starts at 2026-12-18 08:00:00\n",
+                   (options_.stateDir / kClockFile).c_str(), clockProblem.c_str());
+      Journal("clock-damaged " + clockProblem);
+    }
   }
   core.utcAtPowerOn = utc;
 
-  core.files = std::make_unique<FileSystem>(*this, RootDir(), options_.stateDir / "attributes.txt");
+  core.files = std::make_unique<FileSystem>(*this, RootDir(), options_.stateDir / kAttributeFile);
+  // A first boot is marked before it writes anything, and a power cut before its end leaves the
+  // mark: the next power-on lays the phone out again and runs the first boot's hooks again.
+  const bool firstBoot = core.files->FirstBoot() || FirstBootUnderWay(options_.stateDir);
+  if (firstBoot) MarkFirstBoot(options_.stateDir, true);
   core.registry = std::make_unique<RegistryStore>(*this, RegistryFile());
-  core.registry->Load();
+  if (!core.registry->Load()) {
+    powerOnProblem_ = "the phone's state cannot be used: " + RegistryFile().string() + " cannot be read";
+    core_.reset();
+    g_current = nullptr;
+    return false;
+  }
   core.modules = std::make_unique<ModuleTable>(*this);
   core.gdi = std::make_unique<Gdi>(core);
   core.windows = std::make_unique<WindowManager>(core);
   core.notifyIcons = std::make_unique<NotifyIconTable>(core);
   core.controls = std::make_unique<Controls>(core);
   core.ReleaseModulesLast();
-  bool firstBoot = core.files->FirstBoot();
   if (firstBoot) core.files->LayOutStandardFolders();
   for (const std::u16string& name : BuiltinModuleNames())
     core.files->PutFile(u"\\Windows\\" + name, "", 0, 0x40 /* in ROM */);
@@ -184,6 +204,9 @@ bool Device::PowerOn() {
   }
   core.timedStarts = std::make_unique<TimedStarts>(*this);
   for (const BootHook& hook : bootHooks_) hook(*this, firstBoot);
+  // What the first boot laid out is on the storage before the mark goes; what its programs do
+  // next (an installation) resumes by records of its own.
+  if (firstBoot && core.registry->Save()) MarkFirstBoot(options_.stateDir, false);
   RunUntilIdle();
   return true;
 }
@@ -194,10 +217,7 @@ void Device::PowerOff() {
   DeviceCore& core = *core_;
   core.scheduler.Shutdown();
   core.registry->SaveIfDirty();
-  {
-    std::ofstream out(options_.stateDir / kClockFile, std::ios::trunc);
-    out << core.UtcNow() << "\n";
-  }
+  WriteStoredClock(options_.stateDir / kClockFile, core.UtcNow());
   core_.reset();
   g_current = nullptr;
 }
@@ -320,8 +340,9 @@ void Device::SetClock(const SYSTEMTIME& localTime) {
   int64_t ms;
   if (!SystemTimeToMs(localTime, &ms)) return;
   if (!core_) {
-    std::ofstream out(options_.stateDir / kClockFile, std::ios::trunc);
-    out << ms + options_.condition.timeZoneBiasMinutes * 60'000LL << "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(options_.stateDir, ec);
+    WriteStoredClock(options_.stateDir / kClockFile, ms + options_.condition.timeZoneBiasMinutes * 60'000LL);
     return;
   }
   core_->utcAtPowerOn = ms + options_.condition.timeZoneBiasMinutes * 60'000LL -

@@ -89,6 +89,7 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
   if (m.kind == 'w') flags |= O_CREAT | O_TRUNC;
   if (m.kind == 'a') flags |= O_CREAT | O_APPEND;
   UniqueFd fd(::open(e.host.c_str(), flags, 0644));
+  if (fd.Valid() && !e.exists) Files().Added(e);
   struct stat info {};
   if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0) return Fail(ErrorFromErrno(errno), static_cast<FILE*>(nullptr));
   auto cookie = std::make_unique<StreamFile>(StreamFile{fd.Get()});

@@ -43,6 +43,7 @@ BOOL CreateDirectoryW(LPCWSTR path, LPVOID) {
   if (!ResolveArgument(path, &e)) return FALSE;
   if (e.exists) return Fail(ERROR_ALREADY_EXISTS, FALSE);
   if (::mkdir(e.host.c_str(), 0755) != 0) return Fail(errno == ENOENT ? DWORD{ERROR_PATH_NOT_FOUND} : ErrorFromErrno(errno), FALSE);
+  Files().Added(e);
   Files().ForgetExtraAttributes(e.phone);
   return TRUE;
 }
@@ -87,6 +88,7 @@ BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
   int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (target.exists ? O_TRUNC : O_CREAT | O_EXCL);
   UniqueFd out(::open(target.host.c_str(), flags, 0644));
   if (!out.Valid()) return Fail(ErrorFromErrno(errno), FALSE);
+  if (!target.exists) Files().Added(target);
   if (!CopyContents(in.Get(), out.Get(), source.info)) {
     DWORD error = ErrorFromErrno(errno);
     out.Reset();

@@ -189,7 +189,11 @@ bool FileSystem::MakeFolders(const std::u16string& canonical) {
     DWORD error = 0;
     if (!Resolve(prefix, &e, &error)) return false;
     if (e.exists && !e.IsDirectory()) return false;
-    if (!e.exists && ::mkdir(e.host.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (e.exists) continue;
+    if (::mkdir(e.host.c_str(), 0755) == 0)
+      Added(e);
+    else if (errno != EEXIST)
+      return false;
   }
   return true;
 }
@@ -202,6 +206,7 @@ bool FileSystem::PutFile(std::u16string_view phonePath, const void* data, size_t
   DWORD error = 0;
   if (!Resolve(canonical, &e, &error) || e.IsDirectory()) return false;
   UniqueFd fd(::open(e.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (fd.Valid() && !e.exists) Added(e);
   size_t written = 0;
   if (!fd.Valid() || !WriteAll(fd.Get(), data, size, &written)) return false;
   attributes_.Set(canonical, extraAttributes);

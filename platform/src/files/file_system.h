@@ -78,6 +78,10 @@ class FileSystem {
   // True when anything at or below a phone path is in ROM.
   bool HoldsRom(std::u16string_view phonePath) const;
 
+  // The phone made the entry, which did not exist when it was resolved just now.
+  void Added(const HostEntry& entry) const { names_.Added(entry.host.parent_path(), entry.host.filename().string()); }
+  size_t FolderReads() const { return names_.Reads(); }
+
   // The files programs have open.
   OpenFiles& Open() { return open_; }
   const OpenFiles& Open() const { return open_; }

@@ -58,6 +58,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPVOID, DWORD creation, DW
   mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0644;
   UniqueFd fd(::open(e.host.c_str(), flags, mode));
   if (!fd.Valid()) return Fail(errno == EEXIST ? DWORD{ERROR_FILE_EXISTS} : ErrorFromErrno(errno), INVALID_HANDLE_VALUE);
+  if (!e.exists) Files().Added(e);
 
   DWORD given = flagsAndAttributes & kSettableAttributes;
   if (!e.exists)

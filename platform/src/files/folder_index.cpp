@@ -63,7 +63,9 @@ bool PhoneNameOf(const char* hostName, std::u16string* name) {
 }
 
 bool FolderIndex::Read(const std::filesystem::path& folder, Names* names) {
+  ++reads_;
   names->byFolded.clear();
+  names->ownChange = false;
   ::clock_gettime(CLOCK_REALTIME, &names->readAt);
   if (::stat(folder.c_str(), &names->folder) != 0) return false;
   UniqueDir dir(::opendir(folder.c_str()));
@@ -89,7 +91,7 @@ bool FolderIndex::Find(const std::filesystem::path& folder, const std::u16string
       folders_.erase(it);
       return false;
     }
-  } else if (!it->second.byFolded.count(folded) &&
+  } else if (!it->second.byFolded.count(folded) && !it->second.ownChange &&
              Nanoseconds(it->second.readAt) - Nanoseconds(it->second.folder.st_mtim) < kTimeTickNs) {
     Read(folder, &it->second);  // read so soon after a change that another may have come unseen
   }
@@ -97,6 +99,20 @@ bool FolderIndex::Find(const std::filesystem::path& folder, const std::u16string
   if (name == it->second.byFolded.end()) return false;
   *hostName = name->second;
   return true;
+}
+
+void FolderIndex::Added(const std::filesystem::path& folder, const std::string& hostName) {
+  std::lock_guard lock(mutex_);
+  auto it = folders_.find(folder.native());
+  if (it == folders_.end()) return;
+  std::u16string folded;
+  if (::stat(folder.c_str(), &it->second.folder) != 0 || !FoldedName(hostName.c_str(), &folded)) {
+    folders_.erase(it);
+    return;
+  }
+  auto [name, added] = it->second.byFolded.try_emplace(folded, hostName);
+  if (!added && hostName < name->second) name->second = hostName;
+  it->second.ownChange = true;
 }
 
 }  // namespace kel

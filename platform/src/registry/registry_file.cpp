@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 namespace kel {
 
@@ -66,6 +67,22 @@ bool SaveRegistryFile(const std::filesystem::path& file, const std::string& text
   if (folder.empty()) folder = ".";
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return dir.Get() >= 0 && ::fsync(dir.Get()) == 0;
+}
+
+std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file) {
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path copy = file;
+    copy += ".damaged-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::exists(copy, ec) || ec) continue;
+    // Copied whole and flushed, so that the copy is on the storage before any save replaces
+    // the original.
+    std::filesystem::copy_file(file, copy, ec);
+    Fd written(ec ? -1 : ::open(copy.c_str(), O_RDONLY | O_CLOEXEC));
+    if (written.Get() < 0 || ::fsync(written.Get()) != 0) return {};
+    return copy;
+  }
+  return {};
 }
 
 ReadResult ReadRegistryFile(const std::filesystem::path& file, size_t maxBytes, std::string* text) {

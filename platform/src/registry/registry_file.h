@@ -25,6 +25,9 @@ bool SaveRegistryFile(const std::filesystem::path& file, const std::string& text
 // The temporary file a save writes first; a leftover one is what a crash left behind.
 std::filesystem::path RegistryTempFile(const std::filesystem::path& file);
 
+// Copies a damaged registry file to the first free "FILE.damaged-N" beside it; empty on failure.
+std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file);
+
 enum class ReadResult { Read, Missing, Failed };
 // Removes a leftover temporary file, then reads the registry file whole (at most maxBytes of it:
 // a longer file is cut there and reads as truncated).

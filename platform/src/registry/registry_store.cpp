@@ -28,19 +28,19 @@ bool RegistryStore::Load() {
     case ReadResult::Missing:
       return true;
     case ReadResult::Failed:
-      std::fprintf(stderr, "kelvane: the registry file %s cannot be read; the phone starts with an empty registry\n",
-                   file_.c_str());
-      device_.Journal("registry-damaged 0 the file cannot be read");
       return false;
     case ReadResult::Read:
       break;
   }
   RegistryReadReport report = ParseRegistry(text, roots_);
   if (report.damagedLines == 0) return true;
-  std::fprintf(stderr, "kelvane: registry file %s damaged at line %zu: %s (lines skipped: %zu)\n",
-               file_.c_str(), report.firstLine, report.firstReason.c_str(), report.damagedLines);
-  device_.Journal("registry-damaged " + std::to_string(report.firstLine) + " " + report.firstReason);
-  return false;
+  // The next save writes only what could be read: the damaged original stays beside it.
+  const std::filesystem::path kept = KeepDamagedCopy(file_);
+  const std::string where = kept.empty() ? "no copy could be kept" : "kept as " + kept.filename().string();
+  std::fprintf(stderr, "kelvane: registry file %s damaged at line %zu: %s (lines skipped: %zu); %s\n", file_.c_str(),
+               report.firstLine, report.firstReason.c_str(), report.damagedLines, where.c_str());
+  device_.Journal("registry-damaged " + std::to_string(report.firstLine) + " " + report.firstReason + "; " + where);
+  return true;
 }
 
 bool RegistryStore::SaveIfDirty() { return !dirty_ || Save(); }

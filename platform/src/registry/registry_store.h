@@ -20,8 +20,9 @@ class RegistryStore {
   RegistryStore(Device& device, std::filesystem::path file);
   ~RegistryStore();
 
-  // Reads the file. A damaged file is reported (device journal and standard error) and the phone
-  // starts with what could be read. A missing file is an empty registry. False when damaged.
+  // Reads the file. A damaged file is reported (device journal and standard error, with where
+  // the damaged original is kept: "registry.txt.damaged-N") and the phone starts with what could
+  // be read. A missing file is an empty registry. False when the file cannot be read at all.
   bool Load();
   // Writes the file when something changed since the last write.
   bool SaveIfDirty();

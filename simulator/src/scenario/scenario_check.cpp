@@ -58,7 +58,7 @@ std::string CheckStep(const ScenarioStep& s, bool booted) {
        s.command == "install") &&
       a[s.command == "file copy" ? 1 : 0].text.empty())
     return "a phone path is named";
-  if (s.command == "file copy" && a[0].word.empty()) return "a host file is named";
+  if (s.command == "file copy" && a[0].word.empty() && a[0].text.empty()) return "a host file is named";
   if (s.command == "shot" && !SafeFileName(a[0].word)) return "a screenshot is a plain file name: " + a[0].word;
   if (s.command == "type") {
     std::vector<Tap> taps;

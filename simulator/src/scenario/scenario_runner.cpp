@@ -49,7 +49,10 @@ class Player {
     o.profile = options_.profile;
     o.clock = options_.clock;
     device_ = std::make_unique<Device>(o);
-    for (const ScenarioStep& step : scenario.steps) Step(step);
+    for (const ScenarioStep& step : scenario.steps) {
+      Step(step);
+      if (unusableState_) return kScenarioUnreadable;
+    }
     if (device_->IsOn()) device_->PowerOff();
     for (const std::string& fault : device_->Faults()) {
       err_ << options_.name << ": the phone reported a fault: " << fault << "\n";
@@ -103,7 +106,11 @@ class Player {
     } else if (c == "boot") {
       if (!handsetSetUp_) SetUpPhone();
       const bool on = d.IsOn() ? d.Reboot() : d.PowerOn();
-      if (!on) Fail(step, "the phone to switch on", "it did not");
+      if (!on) {
+        // State that cannot be used at all ends the scenario: nothing after it could mean anything.
+        err_ << options_.name << ":" << step.line << ": the phone did not switch on: " << d.PowerOnProblem() << "\n";
+        unusableState_ = true;
+      }
     } else if (c == "press") {
       PressAndRelease(d, KeyOf(a[0]), a.size() == 3 ? NumberOf(a[2]) : kTapMs);
     } else if (c == "down" || c == "up") {
@@ -176,12 +183,24 @@ class Player {
       }
       if (!PutFile(*device_, a[0].text, bytes)) Fail(step, "the file to be written", "an error");
     } else {
-      // A relative host path is looked up beside the scenario, then among the built modules.
-      std::filesystem::path host = a[0].word;
-      std::error_code ec;
-      if (host.is_relative() && !options_.baseDir.empty() && std::filesystem::exists(options_.baseDir / host, ec))
-        host = options_.baseDir / host;
-      if (!InstallFile(*device_, host, a[1].text)) Fail(step, "host file " + a[0].word + " to be copied", "an error");
+      // A host path with blanks is quoted.
+      const std::string named = a[0].quoted ? ToUtf8(a[0].text) : a[0].word;
+      const std::string expected = "host file " + named + " to be copied";
+      std::filesystem::path host = named;
+      if (host.is_relative()) {
+        // Beside the scenario, then among the built modules.
+        const std::filesystem::path beside = (options_.baseDir.empty() ? "." : options_.baseDir) / host;
+        const std::filesystem::path built = device_->Options().moduleDir / host;
+        std::error_code ec;
+        host = std::filesystem::exists(beside, ec) ? beside : std::filesystem::exists(built, ec) ? built : "";
+        if (host.empty()) {
+          Fail(step, expected, "no such file beside the scenario (" + beside.string() + ") or among the built modules (" +
+                                   built.string() + ")");
+          return;
+        }
+      }
+      std::string why;
+      if (!InstallFile(*device_, host, a[1].text, &why)) Fail(step, expected, host.string() + ": " + why);
     }
   }
 
@@ -236,6 +255,7 @@ class Player {
   bool handsetSetUp_ = false;
   std::vector<const ScenarioStep*> beforeBoot_;
   int failures_ = 0;
+  bool unusableState_ = false;
 };
 
 }  // namespace
