@@ -66,7 +66,13 @@ struct DeviceOptions {
   // A thread that runs this long in real time without a platform call that blocks is reported
   // and the host process ends (it cannot be stopped safely).
   double spinSeconds = 30.0;
+  // For tests of what a power cut leaves: the host process ends at once (exit status
+  // kPowerCutStatus, nothing more written) as the phone starts this write to its storage or
+  // state files (a file's bytes, a registry save). 0: never.
+  uint64_t cutPowerAtWrite = 0;
 };
+
+inline constexpr int kPowerCutStatus = 75;
 
 // A program built into the phone (its shell and stock applications): the main thread of a new
 // process runs it with the process's command line.

@@ -86,6 +86,11 @@ DeviceCore::DeviceCore(Device& d)
   });
 }
 
+void DeviceCore::NoteStorageWrite() {
+  ++storageWrites;
+  if (storageWrites == device.Options().cutPowerAtWrite) std::_Exit(kPowerCutStatus);
+}
+
 void DeviceCore::ReleaseModulesLast() {
   // After every other table has let go of the process (its windows, classes and drawing
   // objects may point into its modules), its modules go.

@@ -58,6 +58,10 @@ struct DeviceCore {
   uint32_t localNext = 0x10000;
   size_t LocalBytesInUse() const;
 
+  // The phone starts writing to its storage or state files (where a test may cut its power).
+  void NoteStorageWrite();
+  uint64_t storageWrites = 0;
+
   // Registers the release of a process's modules at its end, after every other table's.
   void ReleaseModulesLast();
 

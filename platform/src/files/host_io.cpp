@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "core/device_core.h"
 #include <plat/kernel.h>
 
 namespace kel {
@@ -67,6 +68,7 @@ bool ReadAll(int fd, void* data, size_t size, size_t* done) {
 }
 
 bool WriteAll(int fd, const void* data, size_t size, size_t* done) {
+  if (DeviceCore* core = CorePtr()) core->NoteStorageWrite();
   *done = 0;
   const auto* bytes = static_cast<const char*>(data);
   while (*done < size) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/device_core.h"
 #include "registry/registry_file.h"
 #include "registry/registry_format.h"
 #include <kel/device.h>
@@ -46,6 +47,7 @@ bool RegistryStore::Load() {
 bool RegistryStore::SaveIfDirty() { return !dirty_ || Save(); }
 
 bool RegistryStore::Save() {
+  if (DeviceCore* core = CorePtr()) core->NoteStorageWrite();
   if (!SaveRegistryFile(file_, FormatRegistry(roots_))) {
     if (!saveFailing_) std::fprintf(stderr, "kelvane: the registry file %s cannot be written\n", file_.c_str());
     saveFailing_ = true;

@@ -9,12 +9,20 @@
 //   "Files"       REG_MULTI_SZ  every file put in the folder
 //   "Shortcuts"   REG_MULTI_SZ  every shortcut made in a special folder
 //   "Folders"     REG_MULTI_SZ  the folders the installation made, deepest first
+//   "Installing"  REG_DWORD 1   while the installation is under way (absent once it finished)
+//
+// The record is on the storage before the first file is written, naming every file, shortcut and
+// folder the installation is about to make, and it loses "Installing" only when Install_Exit
+// has returned. An installation cut short by a power cut leaves a record that still has it: the
+// next start of the phone's shell, or of the installer, rolls that installation back, so that no
+// file stays without an owner (the first boot's installation then runs again).
 //
 // What the installer writes in the phone's journal:
 //   install NAME FOLDER          a package was installed
 //   install-refused PATH: WHY    a package was refused; nothing was installed
 //   uninstall NAME               an installed program was removed
 //   uninstall-incomplete NAME    a removal left files that a running program holds
+//   install-rolled-back NAME     an installation cut short was taken back
 #pragma once
 
 #include <string>
@@ -34,6 +42,7 @@ struct InstalledProgram {
   std::vector<std::u16string> files;
   std::vector<std::u16string> shortcuts;
   std::vector<std::u16string> folders;
+  bool underWay = false;  // "Installing": the lists name what the installation is about to make
 };
 
 // The names of the installed programs, in name order.
@@ -43,6 +52,11 @@ std::vector<std::u16string> InstalledProgramNames();
 bool ReadInstalledProgram(const std::u16string& name, InstalledProgram* program);
 bool WriteInstalledProgram(const InstalledProgram& program);
 void DeleteInstalledProgram(const std::u16string& name);
+// Puts the records on the storage now.
+bool FlushInstalledPrograms();
+// Takes back every installation that a power cut interrupted: its files, shortcuts, folders
+// and record.
+void RollBackInterruptedInstalls();
 
 // A setup library, loaded for as long as an installation or removal needs its hooks. It is
 // loaded from a copy of its own in "\Temp", so that the files of the installation (its own

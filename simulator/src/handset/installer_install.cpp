@@ -1,6 +1,8 @@
 // Installing a package: read and check all of it, ask, load its setup library, then
-// Install_Init, the files and shortcuts, the record and Install_Exit. Whatever fails or is
-// cancelled on the way is taken back.
+// Install_Init, the record of what it is about to make, the files and shortcuts, Install_Exit and
+// the finished record. Whatever fails or is cancelled on the way is taken back.
+#include <algorithm>
+
 #include <ce_setup.h>
 #include <package_format.h>
 
@@ -92,15 +94,47 @@ void Refuse(HWND parent, const std::u16string& packagePath, const std::u16string
   MessageBoxW(parent, text.c_str(), u"Installation", MB_OK | MB_ICONERROR);
 }
 
-bool MakeShortcut(const package::Shortcut& s, const std::u16string& folder, Placed* placed) {
+// Where a shortcut of the package goes; false when its special folder cannot be had.
+bool ShortcutPath(const package::Shortcut& s, std::u16string* link) {
   WCHAR special[MAX_PATH] = {};
   if (!SHGetSpecialFolderPath(HWND(), special, s.folder, TRUE)) return false;
-  std::u16string link = std::u16string(special) + u"\\" + s.name;
+  *link = std::u16string(special) + u"\\" + s.name;
+  return link->size() < MAX_PATH;
+}
+
+bool MakeShortcut(const package::Shortcut& s, const std::u16string& folder, Placed* placed) {
+  std::u16string link;
   std::u16string target = u"\"" + folder + u"\\" + s.target + u"\"";
   if (!s.parameters.empty()) target += u" " + s.parameters;
-  if (link.size() >= MAX_PATH || !SHCreateShortcut(link.data(), target.data())) return false;
+  if (!ShortcutPath(s, &link) || !SHCreateShortcut(link.data(), target.data())) return false;
   placed->shortcuts.push_back(link);
   return true;
+}
+
+// The folders that placing the files will make, deepest first, as Place notes them.
+std::vector<std::u16string> FoldersToMake(const std::vector<std::u16string>& files) {
+  std::vector<std::u16string> made;
+  for (const std::u16string& path : files)
+    for (size_t slash = path.find(u'\\', 1); slash != std::u16string::npos; slash = path.find(u'\\', slash + 1)) {
+      const std::u16string folder = path.substr(0, slash);
+      if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES &&
+          std::find(made.begin(), made.end(), folder) == made.end())
+        made.push_back(folder);
+    }
+  return {made.rbegin(), made.rend()};
+}
+
+// The record of everything the installation is about to make, on the storage before it makes
+// any of it.
+bool RecordPlan(const package::Package& p, InstalledProgram* record) {
+  record->underWay = true;
+  for (const package::Package::File& f : p.files) record->files.push_back(p.folder + u"\\" + f.path);
+  record->folders = FoldersToMake(record->files);
+  for (const package::Shortcut& s : p.shortcuts) {
+    std::u16string link;
+    if (ShortcutPath(s, &link)) record->shortcuts.push_back(link);
+  }
+  return WriteInstalledProgram(*record) && FlushInstalledPrograms();
 }
 
 }  // namespace
@@ -144,33 +178,37 @@ bool InstallPackage(HWND parent, const std::u16string& packagePath) {
   record.folder = p.folder;
   if (setupFile) record.setup = p.folder + u"\\" + setupFile->path;
   Placed placed;
-  const auto fail = [&](const std::u16string& path) {
+  const auto takeBack = [&] {
     placed.TakeBack();
+    DeleteInstalledProgram(record.name);
+    FlushInstalledPrograms();
+  };
+  const auto fail = [&](const std::u16string& path) {
+    takeBack();
     MessageBoxW(parent, (u"\"" + p.name + u"\" could not be installed: " + path + u" could not be written.").c_str(),
                 u"Installation", MB_OK | MB_ICONERROR);
     return false;
   };
+  if (!RecordPlan(p, &record)) return fail(u"its record");
   for (const package::Package::File& f : p.files) {
     const std::u16string path = p.folder + u"\\" + f.path;
     if (!Place(path, f.bytes, &placed)) return fail(path);
   }
   for (const package::Shortcut& s : p.shortcuts)
     if (!MakeShortcut(s, p.folder, &placed)) return fail(s.name);
-  record.files = placed.files;
-  record.shortcuts = placed.shortcuts;
-  record.folders = placed.folders;
-  if (!WriteInstalledProgram(record)) {
-    DeleteInstalledProgram(record.name);
-    return fail(u"its record");
-  }
   JournalLine("install " + Utf8(p.name.c_str()) + " " + Utf8(p.folder.c_str()));
   if (auto exit = setup.Find<KelInstallExitProc>(u"Install_Exit");
       exit && exit(parent, p.folder.c_str(), 0, 0, 0, 0, 0) == codeINSTALL_EXIT_UNINSTALL) {
-    placed.TakeBack();
-    DeleteInstalledProgram(record.name);
+    takeBack();
     JournalLine("uninstall " + Utf8(p.name.c_str()));
     return false;
   }
+  // Finished: the record names what was made, and the next start leaves it alone.
+  record.files = placed.files;
+  record.shortcuts = placed.shortcuts;
+  record.folders = placed.folders;
+  record.underWay = false;
+  if (!WriteInstalledProgram(record) || !FlushInstalledPrograms()) return fail(u"its record");
   return true;
 }
 

@@ -116,6 +116,10 @@ bool ReadInstalledProgram(const std::u16string& name, InstalledProgram* program)
   bool ok = ReadText(key, u"InstallDir", &p.folder) && ReadList(key, u"Files", &p.files) &&
             ReadList(key, u"Shortcuts", &p.shortcuts) && ReadList(key, u"Folders", &p.folders);
   if (ok && !ReadText(key, u"Setup", &p.setup)) p.setup.clear();
+  DWORD underWay = 0, type = 0, size = sizeof(underWay);
+  p.underWay = RegQueryValueExW(key, u"Installing", nullptr, &type, reinterpret_cast<LPBYTE>(&underWay), &size) ==
+                   ERROR_SUCCESS &&
+               type == REG_DWORD && underWay != 0;
   RegCloseKey(key);
   if (!ok || !Plausible(p)) return false;
   *program = std::move(p);
@@ -135,9 +139,16 @@ bool WriteInstalledProgram(const InstalledProgram& program) {
   WriteList(key, u"Files", program.files);
   WriteList(key, u"Shortcuts", program.shortcuts);
   WriteList(key, u"Folders", program.folders);
+  const DWORD underWay = 1;
+  if (program.underWay)
+    RegSetValueExW(key, u"Installing", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&underWay), sizeof(underWay));
+  else
+    RegDeleteValueW(key, u"Installing");
   RegCloseKey(key);
   return true;
 }
+
+bool FlushInstalledPrograms() { return RegFlushKey(HKEY_LOCAL_MACHINE) == ERROR_SUCCESS; }
 
 void DeleteInstalledProgram(const std::u16string& name) {
   HKEY apps;

@@ -8,6 +8,7 @@
 #include <kel/sim/handset.h>
 
 #include "handset/handset_internal.h"
+#include "handset/installer.h"
 
 namespace kel::sim {
 
@@ -32,8 +33,11 @@ void RunStartUpFolder() {
 
 // The packages waiting to be installed at this boot (the first boot's), one after the other, each
 // by the package installer answering its questions itself, as nobody is there to. They go
-// before the StartUp folder runs, so that what they put there runs at this boot too.
+// before the StartUp folder runs, so that what they put there runs at this boot too. A package
+// is struck off the list only once its installation has ended, so that one a power cut
+// interrupted is installed again at the next boot, after the installer took back what it left.
 void RunBootInstalls() {
+  RollBackInterruptedInstalls();
   HKEY key;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kBootInstallsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
   std::vector<std::pair<std::u16string, std::u16string>> waiting;  // value name, package path
@@ -44,8 +48,6 @@ void RunBootInstalls() {
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r == ERROR_SUCCESS && type == REG_SZ) waiting.emplace_back(name, path);
   }
-  for (const auto& entry : waiting) RegDeleteValueW(key, entry.first.c_str());
-  RegCloseKey(key);
   for (const auto& entry : waiting) {
     const std::u16string parameters = u"/yes \"" + entry.second + u"\"";
     SHELLEXECUTEINFO info{};
@@ -54,10 +56,14 @@ void RunBootInstalls() {
     info.lpFile = kInstallerProgram;
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOW;
-    if (!ShellExecuteEx(&info) || !info.hProcess) continue;
-    WaitForSingleObject(info.hProcess, INFINITE);
-    CloseHandle(info.hProcess);
+    if (ShellExecuteEx(&info) && info.hProcess) {
+      WaitForSingleObject(info.hProcess, INFINITE);
+      CloseHandle(info.hProcess);
+    }
+    RegDeleteValueW(key, entry.first.c_str());
+    RegFlushKey(key);
   }
+  RegCloseKey(key);
 }
 
 // The home screen, which programs of the StartUp folder find in place.

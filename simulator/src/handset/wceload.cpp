@@ -88,6 +88,7 @@ void CALLBACK AnswerQuestions(HWND installer, UINT, UINT_PTR, DWORD) {
 
 int InstallerMain(HINSTANCE instance, LPWSTR commandLine) {
   const Request request = ParseCommandLine(commandLine ? commandLine : u"");
+  RollBackInterruptedInstalls();
   WNDCLASSW wc{};
   wc.lpfnWndProc = InstallerProc;
   wc.hInstance = instance;
