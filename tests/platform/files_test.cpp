@@ -1,6 +1,7 @@
 // The phone's file system: paths that must stay inside the device root, names that match
 // without regard to case, and searches.
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 #include "core/device_core.h"
@@ -257,8 +258,20 @@ TEST_F(FilesTest, PatternsMatchWithoutRegardToCaseInSortedOrder) {
   });
 }
 
-TEST_F(FilesTest, FindDataCarriesAttributesSizesAndTimes) {
+// What the phone writes carries the phone's clock as its last write, through a handle, a
+// stream or its own files; a copy keeps its source's time.
+TEST_F(FilesTest, FindDataCarriesAttributesSizesAndTheTimeOfThePhone) {
+  SYSTEMTIME set{2031, 5, 0, 6, 7, 8, 9, 0};
+  Phone().SetClock(set);
   OnPhone([] {
+    const auto writtenAt = [](const FILETIME& time) {
+      SYSTEMTIME t{};
+      FileTimeToSystemTime(&time, &t);
+      char text[48];
+      std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                    t.wSecond);
+      return std::string(text);
+    };
     ASSERT_TRUE(PutText(u"\\Temp\\five.txt", "12345"));
     ASSERT_TRUE(CreateDirectoryW(u"\\Temp\\folder", nullptr));
     auto file = FindOne(u"\\Temp\\*", "five.txt");
@@ -266,10 +279,20 @@ TEST_F(FilesTest, FindDataCarriesAttributesSizesAndTimes) {
     EXPECT_EQ(file->dwFileAttributes, DWORD{FILE_ATTRIBUTE_NORMAL});
     EXPECT_EQ(file->nFileSizeLow, 5u);
     EXPECT_EQ(file->nFileSizeHigh, 0u);
-    // The host's last write, as UTC ticks of 100 ns since 1601.
-    uint64_t ticks = uint64_t{file->ftLastWriteTime.dwHighDateTime} << 32 | file->ftLastWriteTime.dwLowDateTime;
-    uint64_t now = (static_cast<uint64_t>(std::time(nullptr)) + 11'644'473'600ULL) * 10'000'000ULL;
-    EXPECT_LT(ticks > now ? ticks - now : now - ticks, 600ULL * 10'000'000ULL);
+    EXPECT_EQ(writtenAt(file->ftLastWriteTime), "2031-05-06 07:08:09");
+    EXPECT_EQ(writtenAt(file->ftLastAccessTime), "2031-05-06 07:08:09");
+    Sleep(61'000);
+    FILE* stream = _wfopen(u"\\Temp\\stream.bin", u"wb");
+    ASSERT_NE(stream, nullptr);
+    std::fwrite("abc", 1, 3, stream);
+    std::fclose(stream);
+    ASSERT_TRUE(CopyFileW(u"\\Temp\\five.txt", u"\\Temp\\copy.txt", TRUE));
+    HANDLE h = CreateFileW(u"\\Temp\\stream.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, HANDLE());
+    FILETIME created{}, accessed{}, written{};
+    ASSERT_TRUE(GetFileTime(h, &created, &accessed, &written));
+    CloseHandle(h);
+    EXPECT_EQ(writtenAt(written), "2031-05-06 07:09:10");
+    EXPECT_EQ(writtenAt(FindOne(u"\\Temp\\*", "copy.txt")->ftLastWriteTime), "2031-05-06 07:08:09");
     auto folder = FindOne(u"\\Temp\\*", "folder");
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->dwFileAttributes, DWORD{FILE_ATTRIBUTE_DIRECTORY});

@@ -61,6 +61,7 @@ struct DeviceCore {
   // The phone starts writing to its storage or state files (where a test may cut its power).
   void NoteStorageWrite();
   uint64_t storageWrites = 0;
+  uint64_t fileStamps = 0;  // files stamped with the phone's time
 
   // Registers the release of a process's modules at its end, after every other table's.
   void ReleaseModulesLast();

@@ -50,8 +50,11 @@ ssize_t ReadStream(void* cookie, char* buffer, size_t size) {
 }
 
 ssize_t WriteStream(void* cookie, const char* buffer, size_t size) {
+  const int fd = static_cast<StreamFile*>(cookie)->fd;
   size_t done = 0;
-  return WriteAll(static_cast<StreamFile*>(cookie)->fd, buffer, size, &done) ? static_cast<ssize_t>(done) : -1;
+  const bool ok = WriteAll(fd, buffer, size, &done);
+  if (done) StampWritten(fd);
+  return ok ? static_cast<ssize_t>(done) : -1;
 }
 
 int SeekStream(void* cookie, off64_t* offset, int whence) {
@@ -90,6 +93,7 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
   if (m.kind == 'a') flags |= O_CREAT | O_APPEND;
   UniqueFd fd(::open(e.host.c_str(), flags, 0644));
   if (fd.Valid() && !e.exists) Files().Added(e);
+  if (fd.Valid() && (!e.exists || m.kind == 'w')) StampWritten(fd.Get());
   struct stat info {};
   if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0) return Fail(ErrorFromErrno(errno), static_cast<FILE*>(nullptr));
   auto cookie = std::make_unique<StreamFile>(StreamFile{fd.Get()});

@@ -209,6 +209,7 @@ bool FileSystem::PutFile(std::u16string_view phonePath, const void* data, size_t
   if (fd.Valid() && !e.exists) Added(e);
   size_t written = 0;
   if (!fd.Valid() || !WriteAll(fd.Get(), data, size, &written)) return false;
+  StampWritten(fd.Get());
   attributes_.Set(canonical, extraAttributes);
   return true;
 }

@@ -59,6 +59,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPVOID, DWORD creation, DW
   UniqueFd fd(::open(e.host.c_str(), flags, mode));
   if (!fd.Valid()) return Fail(errno == EEXIST ? DWORD{ERROR_FILE_EXISTS} : ErrorFromErrno(errno), INVALID_HANDLE_VALUE);
   if (!e.exists) Files().Added(e);
+  if (!e.exists || truncates) StampWritten(fd.Get());
 
   DWORD given = flagsAndAttributes & kSettableAttributes;
   if (!e.exists)
@@ -94,6 +95,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPVO
   if (!buffer && toWrite) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   size_t done = 0;
   bool ok = WriteAll(f->Fd(), buffer, toWrite, &done);
+  if (done) StampWritten(f->Fd());
   if (written) *written = static_cast<DWORD>(done);
   return ok ? TRUE : Fail(ErrorFromErrno(errno), FALSE);
 }
@@ -142,6 +144,7 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!f->CanWrite()) return Fail(ERROR_ACCESS_DENIED, FALSE);
   off_t position = ::lseek(f->Fd(), 0, SEEK_CUR);
   if (position < 0 || ::ftruncate(f->Fd(), position) != 0) return Fail(ErrorFromErrno(errno), FALSE);
+  StampWritten(f->Fd());
   return TRUE;
 }
 
@@ -158,9 +161,9 @@ BOOL GetFileTime(HANDLE file, LPFILETIME created, LPFILETIME accessed, LPFILETIM
   if (!f) return Fail(ERROR_INVALID_HANDLE, FALSE);
   struct stat info {};
   if (::fstat(f->Fd(), &info) != 0) return Fail(ErrorFromErrno(errno), FALSE);
-  // The host keeps no creation time; the last write stands in for it.
+  // The host keeps no creation time and the phone no access time: the last write stands in.
   if (created) *created = FileTimeOf(info.st_mtim);
-  if (accessed) *accessed = FileTimeOf(info.st_atim);
+  if (accessed) *accessed = FileTimeOf(info.st_mtim);
   if (written) *written = FileTimeOf(info.st_mtim);
   return TRUE;
 }

@@ -57,7 +57,7 @@ WIN32_FIND_DATAW FindDataOf(const HostEntry& folder, const FolderEntry& entry) {
   std::u16string path = (folder.IsRoot() ? u"" : folder.phone) + u"\\" + entry.name;
   data.dwFileAttributes = Files().Attributes(path, entry.info);
   data.ftCreationTime = FileTimeOf(entry.info.st_mtim);
-  data.ftLastAccessTime = FileTimeOf(entry.info.st_atim);
+  data.ftLastAccessTime = FileTimeOf(entry.info.st_mtim);
   data.ftLastWriteTime = FileTimeOf(entry.info.st_mtim);
   if (!S_ISDIR(entry.info.st_mode)) {
     uint64_t size = static_cast<uint64_t>(entry.info.st_size);

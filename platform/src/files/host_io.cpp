@@ -1,6 +1,7 @@
 #include "files/host_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,19 @@ FILETIME FileTimeOf(const struct timespec& time) {
   int64_t seconds = static_cast<int64_t>(time.tv_sec) + kSecondsFrom1601To1970;
   uint64_t ticks = seconds < 0 ? 0 : static_cast<uint64_t>(seconds) * 10'000'000ULL + static_cast<uint64_t>(time.tv_nsec / 100);
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+void StampWritten(int fd) {
+  DeviceCore* core = CorePtr();
+  if (!core) return;
+  constexpr int64_t kMsFrom1601To1970 = 11'644'473'600'000LL;
+  const int64_t ms = std::max<int64_t>(core->UtcNow() - kMsFrom1601To1970, 0);
+  // The clock stands still while the phone works, so each write within its millisecond gets a
+  // later tick of 100 ns: what is kept by a file's time sees every change.
+  const long tick = static_cast<long>(core->fileStamps++ % 10'000) * 100L;
+  const struct timespec now{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L + tick};
+  const struct timespec times[2] = {now, now};
+  ::futimens(fd, times);
 }
 
 bool ReadAll(int fd, void* data, size_t size, size_t* done) {

@@ -47,6 +47,10 @@ DWORD ErrorFromErrno(int error);
 // 100-nanosecond ticks since 1601 of a host time (0 for a time before then).
 FILETIME FileTimeOf(const struct timespec& time);
 
+// Stamps a file the phone wrote with the phone's clock (not the host's) as its last write, and
+// access: the phone keeps no other. Nothing while no phone is on.
+void StampWritten(int fd);
+
 // Reads or writes up to size bytes, going on after short transfers; false with errno set on a
 // host error. *done holds what was transferred either way.
 bool ReadAll(int fd, void* data, size_t size, size_t* done);
