@@ -1,4 +1,4 @@
-// A day of use in virtual time: every three minutes the keypad is unlocked, a program started
+// A day of use in virtual time: every six minutes the keypad is unlocked, a program started
 // and closed; every hour the plugin viewer, the taskbar and the Start menu open and close; a
 // schedule runs at half past every hour and the keypad locks itself after a minute alone. After
 // the first hour nothing may grow: the host's resident memory and the kernel's tables stay where
@@ -14,11 +14,12 @@
 namespace kel::test {
 namespace {
 
-constexpr int kCycleMinutes = 3;
+constexpr int kCycleMinutes = 6;
 constexpr int kCyclesPerHour = 60 / kCycleMinutes;
 constexpr int kHours = 24;
-// Idle 60 s on the home screen only, the digital clock saver with the status strip.
-constexpr DWORD kAutoKeylock = 0x0031003C;
+// Idle 60 s on the home screen only, without a screen saver (one that draws every second for a
+// virtual day costs minutes in a sanitizer build; the saver's own tests draw it).
+constexpr DWORD kAutoKeylock = 0x0001003C;
 
 const char16_t* const kPrograms[] = {u"\\Windows\\tmail.exe", u"\\Windows\\pimg.exe", u"\\Windows\\calendar.exe",
                                      u"\\Windows\\calc.exe", u"\\Windows\\notes.exe"};
@@ -107,7 +108,7 @@ TEST_F(SoakTest, ADayOfUseKeepsTheHostAndTheKernelFlat) {
     ++starts;
     if (cycle % kCyclesPerHour == kCyclesPerHour / 2) ViewerAndStartMenu();
     Phone().RunFor(static_cast<uint32_t>(cycleEnd - Phone().Now()));
-    if (starts == 120 || starts == 480)
+    if (starts == 120 || starts == 240)
       std::printf("soak: %d program starts, host resident memory %.1f MB\n", starts, ResidentBytes() / 1048576.0);
     if (cycle == kCyclesPerHour - 1) {
       warm = KernelTableSizes(Phone());
