@@ -45,6 +45,8 @@ void BM_InitAppOnAFreshPhone(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 }
-BENCHMARK(BM_InitAppOnAFreshPhone)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each iteration boots a phone of its own, which costs far more than what is timed: a fixed
+// number of them, not as many as half a second of InitApp would take.
+BENCHMARK(BM_InitAppOnAFreshPhone)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <kel/kernel_tables.h>
@@ -387,9 +388,7 @@ TEST_F(KernelTest, AStoredClockOutOfRangeFallsBackToTheNewPhonesTime) {
     OnPhone([] {
       SYSTEMTIME now;
       GetLocalTime(&now);
-      EXPECT_EQ(now.wYear, 2026);
-      EXPECT_EQ(now.wMonth, 12);
-      EXPECT_EQ(now.wDay, 18);
+      EXPECT_EQ(std::tie(now.wYear, now.wMonth, now.wDay), std::make_tuple(2026, 12, 18));
     });
   }
 }
