@@ -29,7 +29,7 @@ static void DropTaskbarTicks(HWND window) {
 static int AfterMenu(int result) {
   AppState* app = GetAppState();
   TaskbarState* bar = app->taskbar;
-  HWND window = bar->window;
+  HWND window = app->launcherWnd;
   if (GetForegroundWindow() != window) return 0;
   bar->pressed = BAR_PRESSED_NONE;
   if (result) DrawTaskbar(1);
@@ -67,7 +67,7 @@ static int DeskbarBehind() {
 int TaskbarKey(UINT message, WPARAM key) {
   AppState* app = GetAppState();
   TaskbarState* bar = app->taskbar;
-  if (!bar || !IsWindowVisible(bar->window)) return 0;
+  if (!bar || !IsWindowVisible(app->launcherWnd)) return 0;
   if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == HOME_KEY) {
     SetForegroundWindow(GetDesktopWindow());
     return 0;
@@ -91,7 +91,7 @@ int TaskbarKey(UINT message, WPARAM key) {
         return 1;
       default:
         bar->lastActivity = GetTickCount();
-        DropTaskbarTicks(bar->window);
+        DropTaskbarTicks(app->launcherWnd);
         return 1;
     }
   }
@@ -160,7 +160,7 @@ static void AnimateTaskbar(const TaskbarState* bar) {
 // The loop of the shown bar, until a key, a tick or the closing character ends it.
 static void RunTaskbarLoop(TaskbarState* bar) {
   AppState* app = GetAppState();
-  HWND window = bar->window;
+  HWND window = app->launcherWnd;
   OpenGameInput();
   WaitAllKeysReleased();
   DropQueuedKeys(window);
@@ -195,7 +195,6 @@ void ShowTaskbar(HWND window) {
   HWND front = GetForegroundWindow();
   GetBarImage();
   TaskbarState bar = {};
-  bar.window = window;
   HDC screen = GetDC(HWND());
   bar.backDC = CreateCompatibleDC(screen);
   bar.backBitmap = CreateCompatibleBitmap(screen, app->screenW, app->rowH);

@@ -16,7 +16,6 @@
 #define TASKBAR_TIMER 1
 
 struct TaskbarState {
-  HWND window;           // the window the bar stands on: the main window, or the deskbar's
   HDC backDC;            // the bar's picture: screen width x rowH
   HBITMAP backBitmap;
   HGDIOBJ backOld;

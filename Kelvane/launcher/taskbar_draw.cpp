@@ -177,7 +177,7 @@ void DrawTaskbar(int update) {
     DrawNormalRight(dc, bar, t, w / 2 + halfClock);
   RestoreFont(dc, old);
   if (update) {
-    InvalidateRect(bar->window, nullptr, FALSE);
-    UpdateWindow(bar->window);
+    InvalidateRect(app->launcherWnd, nullptr, FALSE);
+    UpdateWindow(app->launcherWnd);
   }
 }
