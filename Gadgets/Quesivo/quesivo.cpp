@@ -146,7 +146,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
       Paint(hwnd);
       return 0;
     case WM_KEYDOWN:
-      if (LOWORD(lParam) != 1) return 0;  // a held key searches only once
+      // A held key searches only once: an auto-repeat carries the previous-state bit, or a count.
+      if (LOWORD(lParam) != 1 || (HIWORD(lParam) & KF_REPEAT)) return 0;
       SearchKey(hwnd, wParam);
       break;
     case WM_KEL_GADGETCLOSE:

@@ -193,6 +193,8 @@ TEST_F(QuesivoTest, AnEmptyBoxOrAHeldKeyStartsNothing) {
     SetDlgItemTextW(w, IDC_SEARCH_BOX, u"kept");
     Key(w, VK_RETURN, 2);
     EXPECT_FALSE(Pump(w)) << "a held Action starts no search";
+    Key(w, VK_RETURN, 1 | (1L << 30));  // as the keypad repeats it: one press, the key already down
+    EXPECT_FALSE(Pump(w)) << "an auto-repeated Action starts no search";
     SetDlgItemTextW(w, IDC_SEARCH_BOX, u"");
     Key(w, VK_RETURN);
     EXPECT_FALSE(Pump(w));
