@@ -1,5 +1,5 @@
-// What the taskbar shows while a list of the Start menu runs, with Kelvane running on the phone:
-// the list's own title and icon, empty or not.
+// What the taskbar shows, with Kelvane running on the phone: the time of the minute it is, and
+// while a list of the Start menu runs the list's own title and icon, empty or not.
 #include <gtest/gtest.h>
 
 #include <kel/screen.h>
@@ -10,8 +10,20 @@
 namespace kel::test {
 namespace {
 
-class LauncherTitlesTest : public KelvanePhone {
+class TaskbarShownTest : public KelvanePhone {
  protected:
+  void Prepare(Device& device) override {
+    KelvanePhone::Prepare(device);
+    device.SetClock({2026, 12, 5, 18, 14, 16, 55, 0});  // five seconds before 14:17
+  }
+  // The taskbar's middle third, where the clock stands.
+  std::vector<uint32_t> ClockArea() {
+    const Surface& screen = Framebuffer(Phone());
+    std::vector<uint32_t> pixels;
+    for (int y = screen.height - 26; y < screen.height; ++y)
+      for (int x = screen.width / 3; x < screen.width - screen.width / 3; ++x) pixels.push_back(screen.Row(y)[x] & 0xFFFFFFu);
+    return pixels;
+  }
   // The taskbar's two right thirds, where a running list shows its icon and title.
   std::vector<uint32_t> TitleArea() {
     const Surface& screen = Framebuffer(Phone());
@@ -37,7 +49,7 @@ class LauncherTitlesTest : public KelvanePhone {
 
 // An empty My Schedules draws "( Empty folder )" into its list, yet the taskbar shows the same
 // title and icon as with a schedule in the list.
-TEST_F(LauncherTitlesTest, AnEmptyScheduleListKeepsItsOwnTitleAndIcon) {
+TEST_F(TaskbarShownTest, AnEmptyScheduleListKeepsItsOwnTitleAndIcon) {
   const std::vector<uint32_t> empty = SchedulesTitle();
   OnPhone([] {
     WriteRegValue(HKEY_CURRENT_USER, KEL_SETTINGS_KEY, u"schedules", REG_SZ, u"081111111A11\\Windows\\Default.wav\x05Up\n");
@@ -46,6 +58,22 @@ TEST_F(LauncherTitlesTest, AnEmptyScheduleListKeepsItsOwnTitleAndIcon) {
   const std::vector<uint32_t> one = SchedulesTitle();
   ASSERT_FALSE(empty.empty());
   EXPECT_EQ(empty, one);
+}
+
+// The taskbar opened at 14:16 shows 14:17 a few seconds later, as a bar opened at 14:17 does.
+TEST_F(TaskbarShownTest, TheTaskbarClockFollowsTheMinute) {
+  OpenApp();
+  Press(VK_THOME);
+  const std::vector<uint32_t> before = ClockArea();
+  Phone().RunFor(6000);  // past the minute, before the bar hides itself
+  const std::vector<uint32_t> after = ClockArea();
+  Press(VK_TEND);
+  Phone().RunFor(1000);
+  OpenApp();
+  Press(VK_THOME);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, ClockArea()) << "the time of the minute it is";
+  Press(VK_TEND);
 }
 
 }  // namespace
