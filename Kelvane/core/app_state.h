@@ -152,6 +152,8 @@ struct AppState {
 
   // --- edit bar ---
   EditBarState* editBar;         // the running edit bar (on RunEditBar's stack), null when none
+  HWND undoneControl;            // the control the Edit menu's Undo last undid, for its Redo
+  DWORD undoneText;              // the signature of the text that Undo left there
 
   // --- gadgets ---
   GadgetBar* gadgetBar;          // the gadget bar while it is open
