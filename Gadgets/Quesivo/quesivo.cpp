@@ -3,10 +3,14 @@
 // phone's browser and closes the bar.
 #include "quesivo.h"
 
+#include <fit_text.h>
+
 #define IDC_SEARCH_BOX 1001
 #define IDC_ENGINE_LABEL 1005
 #define WM_ENGINE_LABEL 0x4F0
 #define SEARCH_BOX_STYLE 0x10811080u  // visible, border, tab stop, want-return, auto scroll
+#define LABEL_STYLE (WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP)
+#define LABEL_TEXT_MAX 64
 #define ADDRESS_MAX (QUERY_MAX + 1 + QUERY_MAX * 12)
 
 QuesivoState g_quesivo;
@@ -55,7 +59,8 @@ static void OpenSearch(HWND hwnd) {
   font.lfWeight = 800;
   font.lfQuality = 6;
   g_quesivo.labelFont = CreateFontIndirectW(&font);
-  HWND label = CreateWindowExW(0, TEXT("Static"), TEXT(""), WS_CHILD | WS_VISIBLE, R, 2, width - 4 * R, R - 4, hwnd,
+  // The label's line reaches up to the search mark at the right.
+  HWND label = CreateWindowExW(0, TEXT("Static"), TEXT(""), LABEL_STYLE, R, 2, width - 2 * R - 2, R - 4, hwnd,
                                HMENU(IDC_ENGINE_LABEL), g_quesivo.module, nullptr);
   DWORD engine = 0;
   if (!ReadGadgetValue(g_quesivo.key, TEXT("default"), REG_DWORD, &engine, sizeof(engine)) || engine >= ENGINE_COUNT)
@@ -72,6 +77,27 @@ static void OpenSearch(HWND hwnd) {
     SetFocus(box);
     SendMessageW(box, EM_SETSEL, 0, -1);  // typing replaces the hint
   }
+}
+
+// The label on its one line: in the label font, else a lighter or smaller one that fits, else
+// cut with "...".
+static void SetEngineLabel(HWND popup, const WCHAR* text) {
+  HWND label = GetDlgItem(popup, IDC_ENGINE_LABEL);
+  if (!label) return;
+  RECT r;
+  GetClientRect(label, &r);
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, g_quesivo.labelFont);
+  HFONT replaced = SelectFittingFont(dc, text, r.right);
+  HFONT font = replaced ? static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)) : g_quesivo.labelFont;
+  WCHAR shown[LABEL_TEXT_MAX];
+  CutWithEllipsis(dc, text, r.right, shown, LABEL_TEXT_MAX);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  SendMessageW(label, WM_SETFONT, static_cast<WPARAM>(font.value), FALSE);
+  SetWindowTextW(label, shown);
+  if (g_quesivo.fittedFont) DeleteObject(g_quesivo.fittedFont);
+  g_quesivo.fittedFont = replaced ? font : HFONT();
 }
 
 static void Paint(HWND hwnd) {
@@ -95,7 +121,7 @@ static void Search(HWND hwnd) {
   WCHAR keywords[QUERY_MAX + 1] = {};
   GetDlgItemTextW(hwnd, IDC_SEARCH_BOX, keywords, QUERY_MAX + 1);
   if (!keywords[0]) {
-    SetDlgItemTextW(hwnd, IDC_ENGINE_LABEL, TEXT("Please Insert The Keyword..."));
+    SetEngineLabel(hwnd, TEXT("Please Insert The Keyword..."));
     return;
   }
   WCHAR prefix[QUERY_MAX + 1];
@@ -139,19 +165,21 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
       OpenSearch(hwnd);
       break;
     case WM_ENGINE_LABEL:
-      SetDlgItemTextW(hwnd, IDC_ENGINE_LABEL, g_engineNames[g_quesivo.engine]);
+      SetEngineLabel(hwnd, g_engineNames[g_quesivo.engine]);
       RedrawWindow(hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
       return 0;
     case WM_PAINT:
       Paint(hwnd);
       return 0;
     case WM_KEYDOWN:
-      if (LOWORD(lParam) != 1) return 0;  // a held key searches only once
+      // A held key searches only once: an auto-repeat carries the previous-state bit, or a count.
+      if (LOWORD(lParam) != 1 || (HIWORD(lParam) & KF_REPEAT)) return 0;
       SearchKey(hwnd, wParam);
       break;
     case WM_KEL_GADGETCLOSE:
       if (g_quesivo.labelFont) DeleteObject(g_quesivo.labelFont);
-      g_quesivo.labelFont = HFONT();
+      if (g_quesivo.fittedFont) DeleteObject(g_quesivo.fittedFont);
+      g_quesivo.labelFont = g_quesivo.fittedFont = HFONT();
       return wParam == GADGET_CLOSE_SEARCHED ? GADGET_ANSWER_STARTED : 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -24,6 +24,7 @@ struct QuesivoState {
   int R;               // row height: small-icon height + 2
   int width;           // popup width
   HFONT labelFont;
+  HFONT fittedFont;    // a smaller font the label took for a text too long for the label font
   WNDPROC boxProc;     // the search box's own procedure, before the subclass
 };
 extern QuesivoState g_quesivo;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <fit_text.h>
+
 // --- fonts ---
 
 // Font kinds: size before scaling and weight.
@@ -15,10 +17,9 @@ HFONT CreateKindFont(int kind);
 // glyphs. The second form is always smooth.
 HFONT CreateSizedFont(int size, int weight, BOOL smooth);
 HFONT CreateSizedFont(int size, int weight);
-// Selects a new kind font into dc and returns the font it replaced; RestoreFont selects that one
-// back and deletes the new one.
+// Selects a new kind font into dc and returns the font it replaced; RestoreFont (fit_text.h)
+// selects that one back and deletes the new one.
 HFONT SelectKindFont(HDC dc, int kind);
-void RestoreFont(HDC dc, HFONT previous);
 
 // --- colours ---
 
@@ -71,12 +72,8 @@ void DrawAlignedText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colou
 // A single line of text, vertically centred and cut with an ellipsis, drawn with an effect of
 // DrawShadowText; alignment 0 left, 1 centre, 2 right.
 void DrawRowText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, int effect, int alignment);
-// The width of a single line of text in the DC's font.
-int TextWidth(HDC dc, const WCHAR* text);
-// For a text wider than width in the DC's font: selects the first that fits of the same font
-// lighter, then up to three pixels smaller (the smallest when none fits, for DrawRowText to cut),
-// and returns the font to put back with RestoreFont; null when the DC's font stays.
-HFONT SelectFittingFont(HDC dc, const WCHAR* text, int width);
+// TextWidth, SelectFittingFont and CutWithEllipsis are shared with the gadget libraries:
+// fit_text.h.
 // Copies text into out (outCch code units) with a line break inside every word wider than
 // width, after a backslash, slash or hyphen where one falls in the part that fits, so that the
 // text wrapped with DT_WORDBREAK keeps within width. A path is such a word.

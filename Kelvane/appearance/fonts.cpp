@@ -48,8 +48,3 @@ HFONT CreateSizedFont(int size, int weight) { return CreateSizedFont(size, weigh
 HFONT SelectKindFont(HDC dc, int kind) {
   return static_cast<HFONT>(SelectObject(dc, CreateKindFont(kind)));
 }
-
-void RestoreFont(HDC dc, HFONT previous) {
-  HGDIOBJ created = SelectObject(dc, previous);
-  DeleteObject(created);
-}

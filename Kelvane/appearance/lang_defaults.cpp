@@ -196,4 +196,7 @@ const WCHAR* const g_langDefaults[LANG_TEXT_COUNT] = {
     TEXT("Send Text Message"),  // 191
     TEXT("New Contact"),  // 192
     TEXT("Global System Skinning"),  // 193
+    TEXT("The screen could not be saved in"),  // 194
+    TEXT("The folder does not exist."),  // 195
+    TEXT("The file could not be written."),  // 196
 };

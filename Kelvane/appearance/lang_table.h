@@ -1,10 +1,12 @@
-// The table of the 194 user-interface texts, by text id, with the English defaults built in and
-// a language file read over them.
+// The table of the user-interface texts by text id, with the English defaults built in and a
+// language file read over them. Ids keep their place: new texts are only ever appended.
 #pragma once
 
 #include <windows.h>
 
-#define LANG_TEXT_COUNT 194
+#define LANG_TEXT_COUNT 197
+// The texts plugin pages reach through "stringres": the first 194, whatever is appended later.
+#define LANG_PAGE_TEXTS 194
 // A text of a language file keeps at most this many characters.
 #define LANG_TEXT_MAX 149
 #define LANG_CHARSET_COUNT 17

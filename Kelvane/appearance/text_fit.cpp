@@ -10,42 +10,6 @@ void DrawRowText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, i
   DrawShadowText(dc, text, rect, colour, effect, flags);
 }
 
-int TextWidth(HDC dc, const WCHAR* text) {
-  SIZE size = {};
-  GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
-  return size.cx;
-}
-
-HFONT SelectFittingFont(HDC dc, const WCHAR* text, int width) {
-  if (TextWidth(dc, text) <= width) return HFONT();
-  LOGFONTW font = {};
-  if (!GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font)) return HFONT();
-  // Lighter first: a bold caption reads best at its own size.
-  LOGFONTW tries[5];
-  int count = 0;
-  if (font.lfWeight > FW_MEDIUM) {
-    tries[count] = font;
-    tries[count++].lfWeight = FW_MEDIUM;
-  }
-  for (int smaller = font.lfWeight > FW_NORMAL ? 0 : 1; smaller <= 3; ++smaller) {
-    tries[count] = font;
-    tries[count].lfWeight = FW_NORMAL;
-    tries[count++].lfHeight = font.lfHeight < 0 ? font.lfHeight + smaller : font.lfHeight - smaller;
-  }
-  HFONT previous = HFONT();
-  for (int i = 0; i < count; ++i) {
-    HFONT made = CreateFontIndirectW(&tries[i]);
-    if (!made) break;
-    HFONT replaced = static_cast<HFONT>(SelectObject(dc, made));
-    if (previous)
-      DeleteObject(replaced);
-    else
-      previous = replaced;
-    if (TextWidth(dc, text) <= width) break;
-  }
-  return previous;
-}
-
 static int IsBlank(WCHAR c) { return c == TEXT(' ') || c == TEXT('\n') || c == TEXT('\r') || c == TEXT('\t'); }
 
 // How many of the count code units from word fit into width (at least one).

@@ -27,6 +27,14 @@ struct AppearanceLists;
 typedef BOOL(WINAPI* AlphaBlendProc)(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                                      int srcWidth, int srcHeight, BLENDFUNCTION blend);
 
+// The panel fonts (kinds 1 and 2) of the pages open on one thread: pages run on several
+// threads, each owns the fonts it made.
+#define PANEL_FONT_SETS 8
+struct PanelFonts {
+  DWORD thread;  // 0: a free set
+  HFONT fonts[2];
+};
+
 struct AppState {
   // --- start-up and main loop ---
   HMODULE coredll;         // "coredll.dll", loaded at start, freed at exit
@@ -144,6 +152,8 @@ struct AppState {
 
   // --- edit bar ---
   EditBarState* editBar;         // the running edit bar (on RunEditBar's stack), null when none
+  HWND undoneControl;            // the control the Edit menu's Undo last undid, for its Redo
+  DWORD undoneText;              // the signature of the text that Undo left there
 
   // --- gadgets ---
   GadgetBar* gadgetBar;          // the gadget bar while it is open
@@ -190,7 +200,7 @@ struct AppState {
   WCHAR lastPagePath[MAX_PATH];
 
   // --- settings pages ---
-  HFONT panelFonts[2];             // the panel fonts (kinds 1 and 2) while a page is open
+  PanelFonts panelFonts[PANEL_FONT_SETS];  // each open page's fonts, by the thread it runs on
   BrowseState* browse;             // the open browse dialog's state, null when none
   AppearanceLists* appearanceLists;  // the open Appearance page's lists, null when none
   HMENU hotkeyPluginsMenu;         // the Hotkeys page's "Plugins" submenu while its add menu lives

@@ -121,8 +121,9 @@ static void DrawSkinnedMenuBar(HWND hwnd, HWND skinWnd) {
         DrawMenuArrow(work, i == 0 ? r.left + arrow : r.right - arrow, (h - arrow) / 2, arrow, colour);
         (i == 0 ? r.left : r.right) += (i == 0 ? 1 : -1) * (2 * arrow + 3);
       }
-      DrawShadowText(work, text, &r, colour, TEXT_PLAIN,
-                     (i == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      HFONT fitted = SelectFittingFont(work, text, r.right - r.left);
+      DrawRowText(work, text, &r, colour, TEXT_PLAIN, i == 0 ? 0 : 2);
+      if (fitted) RestoreFont(work, fitted);
     }
     RestoreFont(work, font);
     BitBlt(dc, 0, 0, w, h, work, 0, 0, SRCCOPY);

@@ -109,7 +109,9 @@ static void DrawSkinWindow(HWND hwnd, const TraySkin* skin) {
     if (front) GetWindowTextW(front, title, TITLE_MAX + 1);
     HFONT font = SelectKindFont(work, 1);
     RECT text = {h / 5, 0, clockLeft - 4, h};
-    DrawShadowText(work, title, &text, ink, TEXT_PLAIN, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    HFONT fitted = SelectFittingFont(work, title, text.right - text.left);
+    DrawRowText(work, title, &text, ink, TEXT_PLAIN, 0);
+    if (fitted) RestoreFont(work, fitted);
     RestoreFont(work, font);
     BitBlt(dc, 0, 0, w, h, work, 0, 0, SRCCOPY);
     SelectObject(work, old);

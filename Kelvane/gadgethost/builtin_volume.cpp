@@ -53,8 +53,9 @@ static void PaintVolume(HWND hwnd, HDC target, const VolumeChannels* channels) {
     const DWORD v = channels->left > channels->right ? channels->left : channels->right;
     const int L = Hc - 8;
     const int p = L - static_cast<int>(v * (1.0 / VOLUME_MAX) * L);
-    RECT thumb = {W / 2 - 2 - H / 4, p + 2, W / 2 + 2 + H / 4, p + 6};
-    DrawFrameControl(dc, &thumb, DFC_BUTTON, 0);
+    // A raised button across the track, six pixels high around the level.
+    RECT thumb = {W / 2 - 2 - H / 4, p + 1, W / 2 + 2 + H / 4, p + 7};
+    DrawFrameControl(dc, &thumb, DFC_BUTTON, DFCS_BUTTONPUSH);
   }
   BitBlt(target, 0, 0, W, Hc, dc, 0, 0, SRCCOPY);
   SelectObject(dc, old);

@@ -42,8 +42,10 @@ int LoadGadget(GadgetSlot* slot) {
   slot->library = HMODULE();
   slot->info = {};
 
+  // A slot without a subkey (a gadget tried before it is added) gets no key: the Gadgets key
+  // itself is never a gadget's to write in.
   WCHAR keyPath[MAX_PATH];
-  if (SUCCEEDED(StringCchPrintfW(keyPath, MAX_PATH, TEXT("%s\\%s"), GADGETS_KEY, slot->subKey)))
+  if (slot->subKey[0] && SUCCEEDED(StringCchPrintfW(keyPath, MAX_PATH, TEXT("%s\\%s"), GADGETS_KEY, slot->subKey)))
     RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS, &slot->info.key);  // no key is no error
 
   if (const BuiltinGadget* builtin = FindBuiltinGadget(slot->regName)) {

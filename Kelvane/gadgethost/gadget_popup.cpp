@@ -42,10 +42,26 @@ static void PopupKey(HWND popup, MSG* msg, GadgetBar* bar) {
   DispatchMessageW(msg);
 }
 
+// The key that chose the gadget may still be held when the popup opens: its auto-repeats (the
+// previous-state bit set) and its release belong to the bar, not to the popup. A new press of
+// it is the popup's again.
+static int IsChoosingKeyLeftover(const MSG* msg, BYTE key, int* held) {
+  if (!*held || static_cast<BYTE>(msg->wParam & 0xFF) != key) return 0;
+  if (msg->message == WM_KEYUP) {
+    *held = 0;
+    return 1;
+  }
+  if (msg->message != WM_KEYDOWN) return 0;
+  if (HIWORD(msg->lParam) & KF_REPEAT) return 1;
+  *held = 0;
+  return 0;
+}
+
 // The popup's loop; returns the gadget's answer to its close message.
 static LRESULT RunGadgetPopup(HWND popup, BYTE key, GadgetBar* bar) {
   const AppState* app = GetAppState();
   DWORD lastActivity = GetTickCount();
+  int choosingHeld = 1;
   MSG msg;
   for (;;) {
     BOOL got = GetMessageW(&msg, popup, 0, 0);
@@ -82,6 +98,7 @@ static LRESULT RunGadgetPopup(HWND popup, BYTE key, GadgetBar* bar) {
         break;
     }
     if (msg.message >= KEY_MESSAGE_FIRST && msg.message <= KEY_MESSAGE_LAST) {
+      if (IsChoosingKeyLeftover(&msg, key, &choosingHeld)) continue;
       PopupKey(popup, &msg, bar);
       lastActivity = GetTickCount();
       continue;

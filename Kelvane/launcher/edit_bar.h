@@ -78,6 +78,8 @@ void CursorKeypadKey(EditBarState* bar, BYTE digit);
 void DoModeBarCell(EditBarState* bar, int cell);
 // The focused control shows a caret (the Edit menu is enabled).
 int FocusHasCaret();
+// Redo can redo what the Edit menu's Undo undid in focus (its entry is enabled).
+int CanRedo(HWND focus);
 
 // --- drawing (edit_bar_draw.cpp) ---
 // Draws the bar as drawMode says, straight onto the window.

@@ -93,6 +93,27 @@ int FocusHasCaret() {
 
 static void SelectAll(HWND focus) { SendMessageW(focus, EM_SETSEL, 0, -1); }
 
+// A signature of the control's text: its length and a hash of its characters.
+static DWORD TextSignature(HWND control) {
+  const int length = static_cast<int>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
+  DWORD hash = 2166136261u ^ static_cast<DWORD>(length);
+  HLOCAL memory = length > 0 ? LocalAlloc(LMEM_FIXED, static_cast<UINT>(length + 1) * sizeof(WCHAR)) : HLOCAL();
+  if (WCHAR* text = memory ? static_cast<WCHAR*>(LocalLock(memory)) : nullptr) {
+    const int got = static_cast<int>(SendMessageW(control, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text)));
+    for (int i = 0; i < got; ++i) hash = (hash ^ text[i]) * 16777619u;
+  }
+  if (memory) LocalFree(memory);
+  return hash;
+}
+
+// An edit control keeps one step of undo, and undoing it again redoes it: Redo is that second
+// undo, offered only while the control holds just what the Edit menu's Undo left in it.
+int CanRedo(HWND focus) {
+  const AppState* app = GetAppState();
+  return focus && focus == app->undoneControl && SendMessageW(focus, EM_CANUNDO, 0, 0) &&
+         TextSignature(focus) == app->undoneText;
+}
+
 void DoModeBarCell(EditBarState* bar, int cell) {
   HWND focus = bar->focus;
   switch (cell) {
@@ -109,11 +130,16 @@ void DoModeBarCell(EditBarState* bar, int cell) {
       bar->symbols = !bar->symbols;
       return;
     case CELL_SELECT_ALL: SelectAll(focus); return;
-    case CELL_UNDO: SendMessageW(focus, WM_UNDO, 0, 0); break;
+    case CELL_UNDO: {
+      AppState* app = GetAppState();
+      const int undone = SendMessageW(focus, WM_UNDO, 0, 0) != 0;
+      app->undoneControl = undone ? focus : HWND();
+      app->undoneText = undone ? TextSignature(focus) : 0;
+      break;
+    }
     case CELL_REDO:
-      KeyDown(VK_CONTROL);
-      PressKey('Y');
-      KeyUp(VK_CONTROL);
+      if (CanRedo(focus)) SendMessageW(focus, WM_UNDO, 0, 0);
+      GetAppState()->undoneControl = HWND();
       break;
     case CELL_CLEAR_ALL:
       SelectAll(focus);

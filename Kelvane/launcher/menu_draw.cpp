@@ -46,33 +46,68 @@ void DrawListScrollBar() {
   FillGradient(dc, &face, light, dark, 1);
 }
 
-// The selected row's second line in a two-line list: which number it is, and the number. The
-// number has the room it needs; the label takes what is left, without its position when the
-// whole label does not fit, and stays away when not even a few characters would.
-static void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right, int y, COLORREF colour) {
-  int b = GetAppState()->rowH;
+// A number too long for its room keeps its end, where the digits that tell numbers apart are:
+// "..." and as much of the end as fits, right-aligned.
+static void DrawNumberEnd(HDC dc, const WCHAR* number, const RECT* room, COLORREF colour) {
+  const int width = room->right - room->left;
+  const WCHAR* shown = number;
+  WCHAR cut[DETAIL_TEXT_MAX + 4];
+  if (TextWidth(dc, number) > width) {
+    const int length = lstrlenW(number);
+    int from = 0;
+    do {
+      StringCchPrintfW(cut, ARRAYSIZE(cut), TEXT("...%s"), number + ++from);
+    } while (from < length && TextWidth(dc, cut) > width);
+    shown = cut;
+  }
+  DrawRowText(dc, shown, room, colour, TEXT_SHADOW, 2);
+}
+
+// The width of text in the font of kind.
+static int KindTextWidth(HDC dc, int kind, const WCHAR* text) {
+  HFONT old = SelectKindFont(dc, kind);
+  const int width = TextWidth(dc, text);
+  RestoreFont(dc, old);
+  return width;
+}
+
+// The selected row's second line in a two-line list: which kind of number it is, and the
+// number. The kind always shows, without its position where the whole label leaves the number
+// too little; where both are still too wide the number, then the label, take a smaller font,
+// and a number that still does not fit keeps its end.
+void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right, int y, COLORREF colour) {
+  const int b = GetAppState()->rowH;
   if (!detail || detail->entryCount <= 0 || detail->current < 0 || detail->current >= detail->entryCount) return;
   const DetailEntry* entry = &detail->entries[detail->current];
-  RECT number = {left + b, y, right - 12, y + b};
-  HFONT old = SelectKindFont(dc, 5);
-  HFONT narrow = SelectFittingFont(dc, entry->text, number.right - number.left);
-  int numberLeft = number.right - TextWidth(dc, entry->text);
-  DrawRowText(dc, entry->text, &number, colour, TEXT_SHADOW, 2);
-  if (narrow) RestoreFont(dc, narrow);
-  RestoreFont(dc, old);
   const WCHAR* kind = GetLangText(66 + entry->kind);
+  // The line spans the row, between the two arrows where there are several numbers.
+  const int arrows = detail->entryCount >= 2 ? 11 : 3;
+  const RECT line = {left + arrows, y, right - arrows, y + b};
+  const int room = line.right - line.left, gap = 2;
   WCHAR label[LANG_TEXT_MAX + 16];
-  if (detail->entryCount >= 2)
-    StringCchPrintfW(label, ARRAYSIZE(label), TEXT("%i. %s:"), detail->current + 1, kind);
-  else
+  StringCchPrintfW(label, ARRAYSIZE(label), TEXT("%i. %s:"), detail->current + 1, kind);
+  if (detail->entryCount < 2 ||
+      KindTextWidth(dc, 6, label) + gap + KindTextWidth(dc, 5, entry->text) > room)
     StringCchPrintfW(label, ARRAYSIZE(label), TEXT("%s:"), kind);
-  old = SelectKindFont(dc, 6);
-  RECT room = {left + b, y, numberLeft - 4, y + b};
-  if (TextWidth(dc, label) > room.right - room.left) StringCchPrintfW(label, ARRAYSIZE(label), TEXT("%s:"), kind);
-  if (room.right - room.left >= b) DrawRowText(dc, label, &room, colour, TEXT_SHADOW, 0);
-  RestoreFont(dc, old);
+
+  HFONT numberOld = SelectKindFont(dc, 5);
+  HFONT numberFitted = SelectFittingFont(dc, entry->text, room - KindTextWidth(dc, 6, label) - gap);
+  const int numberWidth = TextWidth(dc, entry->text);
+  HFONT labelOld = SelectKindFont(dc, 6);
+  HFONT labelFitted = SelectFittingFont(dc, label, room - numberWidth - gap);
+  // The label keeps at least half the line where the two do not fit together.
+  int labelWidth = TextWidth(dc, label);
+  if (labelWidth + gap + numberWidth > room && labelWidth > room / 2) labelWidth = room / 2;
+  RECT kindRoom = {line.left, line.top, line.left + labelWidth, line.bottom};
+  DrawRowText(dc, label, &kindRoom, colour, TEXT_SHADOW, 0);
+  if (labelFitted) RestoreFont(dc, labelFitted);
+  RestoreFont(dc, labelOld);
+  RECT number = {kindRoom.right + gap, line.top, line.right, line.bottom};
+  DrawNumberEnd(dc, entry->text, &number, colour);
+  if (numberFitted) RestoreFont(dc, numberFitted);
+  RestoreFont(dc, numberOld);
   if (detail->entryCount >= 2) {
-    DrawGlyph(dc, GLYPH_LEFT, left + b - 10, y + b / 2 - 3, colour);
+    DrawGlyph(dc, GLYPH_LEFT, left + 3, y + b / 2 - 3, colour);
     DrawGlyph(dc, GLYPH_RIGHT, right - 10, y + b / 2 - 3, colour);
   }
 }

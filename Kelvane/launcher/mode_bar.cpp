@@ -16,7 +16,11 @@ static int EditMenu(EditBarState* bar) {
   if (!menu) return 0;
   static const int kEntryTexts[4] = {125, 122, 123, 124};
   UINT grey = FocusHasCaret() ? 0 : MF_GRAYED;
-  for (int k = 0; k < 4; ++k) AppendMenuW(menu, MF_STRING | grey, static_cast<UINT_PTR>(k + 1), GetLangText(kEntryTexts[k]));
+  for (int k = 0; k < 4; ++k) {
+    // Redo is there only when there is something to redo.
+    const UINT entryGrey = k + CELL_EDIT_MENU == CELL_REDO && !CanRedo(bar->focus) ? MF_GRAYED : grey;
+    AppendMenuW(menu, MF_STRING | entryGrey, static_cast<UINT_PTR>(k + 1), GetLangText(kEntryTexts[k]));
+  }
   bar->menuOpen = 1;
   UpdateEditBarKeys(bar);
   int tookInput = OpenGameInput();

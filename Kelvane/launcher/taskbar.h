@@ -22,6 +22,7 @@ struct TaskbarState {
   BYTE pressed;          // BAR_PRESSED_*
   int closeAfterUse;     // opened only to run one action
   DWORD lastActivity;    // tick count of the last key handled
+  WORD shownMinute;      // the minute the clock shows, for its tick to follow the time
   WNDPROC ownProc;       // the procedure of the window the bar stands on, given back at the end
 };
 

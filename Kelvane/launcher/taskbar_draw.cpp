@@ -70,17 +70,21 @@ void DrawTaskCaption(HDC dc, const WCHAR* caption, int left, int right, COLORREF
   DrawStripIcon(dc, ICON_WINDOWS, right - width - b, 0);
 }
 
-// What the middle third shows: "Plugins" while the action key is down, else the clock.
-static void MiddleText(const TaskbarState* bar, WCHAR* text, int cch) {
+// What the middle third shows: "Plugins" while the action key is down, else the clock, whose
+// minute the bar remembers.
+static void MiddleText(TaskbarState* bar, WCHAR* text, int cch) {
   text[0] = 0;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  bar->shownMinute = now.wMinute;
   if (bar->pressed == BAR_PRESSED_ACTION)
     lstrcpynW(text, GetLangText(2), cch);
   else if (GetAppState()->generalSettings & GS_TASKBAR_CLOCK)
-    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, text, cch);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, text, cch);
 }
 
 // The middle third's text centred in the list font; returns half its width.
-static int DrawClock(HDC dc, const TaskbarState* bar, int t) {
+static int DrawClock(HDC dc, TaskbarState* bar, int t) {
   const AppState* app = GetAppState();
   RECT middle = {t, 0, app->screenW - t, app->rowH};
   WCHAR text[LANG_TEXT_MAX + 1];
@@ -158,7 +162,7 @@ static void DrawPluginKeys(HDC dc, int t) {
 
 void DrawTaskbar(int update) {
   AppState* app = GetAppState();
-  const TaskbarState* bar = app->taskbar;
+  TaskbarState* bar = app->taskbar;
   if (!bar || !bar->backDC) return;
   HDC dc = bar->backDC;
   HDC background = GetBarImage();

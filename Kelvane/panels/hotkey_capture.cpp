@@ -34,8 +34,11 @@ static void DrawCapture(HWND window, const WCHAR* text) {
   ReleaseDC(window, dc);
 }
 
-// The key released in the window, 0 when the window lost the front or went away first.
+// The key pressed and released in the window, 0 when the window lost the front or went away
+// first. Only a key whose new press the window saw counts: the key that opened it, still held,
+// repeats with the previous-state bit set, and its release is not a choice.
 static int WaitForKeyUp(HWND window) {
+  int pressed = 0;
   MSG msg;
   while (IsWindow(window) && GetMessageW(&msg, HWND(), 0, 0) > 0) {
     if (msg.hwnd == window && msg.message == WM_PAINT) {
@@ -46,8 +49,10 @@ static int WaitForKeyUp(HWND window) {
       continue;
     }
     if (msg.message == PANEL_DEACTIVATED && GetForegroundWindow() != window) return 0;
-    if (msg.message == WM_KEYUP) return static_cast<int>(msg.wParam & 0xFF);
-    if (msg.message == WM_KEYDOWN) continue;  // keys belong to the capture alone
+    const int key = static_cast<int>(msg.wParam & 0xFF);
+    if (msg.message == WM_KEYUP && key == pressed) return key;
+    if (msg.message == WM_KEYDOWN && !(HIWORD(msg.lParam) & KF_REPEAT)) pressed = key;
+    if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) continue;  // keys belong to the capture alone
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

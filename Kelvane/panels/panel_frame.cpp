@@ -14,25 +14,44 @@
 
 // --- panel fonts ---
 
-int CreatePanelFonts() {
+// The set of the calling thread, or with create a free one for it; null when there is none.
+static PanelFonts* ThreadFonts(int create) {
   AppState* app = GetAppState();
-  if (app->panelFonts[0] || app->panelFonts[1]) return 0;
-  app->panelFonts[0] = CreateKindFont(1);
-  app->panelFonts[1] = CreateKindFont(2);
+  const DWORD thread = GetCurrentThreadId();
+  for (PanelFonts& set : app->panelFonts)
+    if (set.thread == thread) return &set;
+  if (!create) return nullptr;
+  for (PanelFonts& set : app->panelFonts)
+    if (!set.thread) {
+      set.thread = thread;
+      return &set;
+    }
+  return nullptr;
+}
+
+int CreatePanelFonts() {
+  if (ThreadFonts(0)) return 0;
+  PanelFonts* set = ThreadFonts(1);
+  if (!set) return 0;
+  set->fonts[0] = CreateKindFont(1);
+  set->fonts[1] = CreateKindFont(2);
   return 1;
 }
 
 void DeletePanelFonts() {
-  AppState* app = GetAppState();
-  for (HFONT& font : app->panelFonts) {
+  PanelFonts* set = ThreadFonts(0);
+  if (!set) return;
+  for (HFONT& font : set->fonts) {
     if (font) DeleteObject(font);
     font = HFONT();
   }
+  set->thread = 0;
 }
 
 HFONT GetPanelFont(int index) {
-  if (index < 0 || index > 1) return HFONT();
-  return GetAppState()->panelFonts[index];
+  const PanelFonts* set = ThreadFonts(0);
+  if (!set || index < 0 || index > 1) return HFONT();
+  return set->fonts[index];
 }
 
 // --- classes and soft keys ---

@@ -20,13 +20,15 @@
 
 // --- panel fonts -----------------------------------------------------------------------------
 
-// Creates the two panel fonts in AppState (font kinds 1 and 2) when they do not exist; 1 when
-// this call created them, 0 when they were there already.
+// The panel fonts belong to the thread whose pages use them: a page on another thread has its
+// own, and closing one page never takes another's fonts away.
+// Creates the calling thread's two panel fonts (font kinds 1 and 2) when it has none; 1 when
+// this call created them, 0 when they were there already (a page opened from a page).
 int CreatePanelFonts();
-// Deletes the two panel fonts (nothing when there are none).
+// Deletes the calling thread's two panel fonts (nothing when it has none).
 void DeletePanelFonts();
-// Panel font 0 (the label font, kind 1) or 1 (kind 2); null before CreatePanelFonts or for
-// another index.
+// The calling thread's panel font 0 (the label font, kind 1) or 1 (kind 2); null before
+// CreatePanelFonts or for another index.
 HFONT GetPanelFont(int index);
 
 // --- classes and soft keys -------------------------------------------------------------------

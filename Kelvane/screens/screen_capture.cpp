@@ -1,5 +1,6 @@
 // Screen capture to a 24-bit bottom-up BMP file with the first free number in the documents
-// folder, reported by the program's message box.
+// folder, reported by the program's message box: where it went, or that it could not be saved
+// and why.
 #include "screens/screen_capture.h"
 
 #include <strsafe.h>
@@ -26,6 +27,32 @@ static bool FileExists(const WCHAR* path) {
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
+}
+
+// Why a capture was not saved: the text of its reason.
+#define CAPTURE_NO_FOLDER 195
+#define CAPTURE_NOT_WRITTEN 196
+
+// Writes the picture file: 0 when all of it is written and closed, else the reason, with
+// nothing of the file left behind.
+static int WriteCapture(const WCHAR* path, const BITMAPFILEHEADER* file, const BITMAPINFOHEADER* header,
+                        const void* bits, DWORD pixelBytes) {
+  FILE* out = _wfopen(path, TEXT("wb"));
+  if (!out) {
+    WCHAR folder[MAX_PATH];
+    lstrcpynW(folder, path, MAX_PATH);
+    if (WCHAR* name = wcsrchr(folder, TEXT('\\'))) *name = 0;
+    const DWORD attributes = folder[0] ? GetFileAttributesW(folder) : FILE_ATTRIBUTE_DIRECTORY;
+    const int missing = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return missing ? CAPTURE_NO_FOLDER : CAPTURE_NOT_WRITTEN;
+  }
+  int written = fwrite(file, sizeof(*file), 1, out) == 1;
+  written = written && fwrite(header, sizeof(*header), 1, out) == 1;
+  written = written && fwrite(bits, 1, pixelBytes, out) == pixelBytes;
+  written = fclose(out) == 0 && written;
+  if (written) return 0;
+  DeleteFileW(path);
+  return CAPTURE_NOT_WRITTEN;
 }
 
 DWORD WINAPI ScreenCaptureThread(LPVOID) {
@@ -58,16 +85,15 @@ DWORD WINAPI ScreenCaptureThread(LPVOID) {
     StringCchPrintfW(path, ARRAYSIZE(path), TEXT("%s\\Captured-%i.bmp"), GetAppState()->documentsFolder, n);
     if (!FileExists(path)) break;
   }
-  FILE* out = _wfopen(path, TEXT("wb"));
-  if (out) {
-    fwrite(&file, sizeof(file), 1, out);
-    fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, out);
-    if (bits) fwrite(bits, 1, pixelBytes, out);
-    fclose(out);
-  }
+  const int failure = bits ? WriteCapture(path, &file, &info.bmiHeader, bits, pixelBytes) : CAPTURE_NOT_WRITTEN;
 
-  WCHAR text[LANG_TEXT_MAX + MAX_PATH + 40];
-  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n%s"), GetLangText(54), path);
+  // The box names the file only when it is there; else the folder and why nothing is in it.
+  WCHAR text[2 * LANG_TEXT_MAX + MAX_PATH + 40];
+  if (!failure)
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n%s"), GetLangText(54), path);
+  else
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n%s\n\n%s"), GetLangText(194), GetAppState()->documentsFolder,
+                     GetLangText(failure));
   ShowMessageBox(HWND(), GetLangText(53), text, GetLangText(33), nullptr, 1, CAPTURE_BOX_SECONDS);
 
   SelectObject(memory, old);

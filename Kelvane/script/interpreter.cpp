@@ -153,7 +153,7 @@ static void RunStringRes(PluginPage* page, const ScriptTag* tag) {
   if (!name) return;
   const WCHAR* number = RawTagArg(page, tag, 1, &numberLen);
   int id = StrToInt(number, numberLen);
-  id = id <= 0 ? 0 : id > LANG_TEXT_COUNT ? LANG_TEXT_COUNT - 1 : id - 1;
+  id = id <= 0 ? 0 : id > LANG_PAGE_TEXTS ? LANG_PAGE_TEXTS - 1 : id - 1;
   const WCHAR* text = GetLangText(id);
   SetVar(&page->vars, name, nameLen, text, static_cast<int>(wcslen(text)));
 }

@@ -48,6 +48,41 @@ TEST_F(BuiltinGadgetsTest, VolumeStepsATenthOrATwentiethAndSaturates) {
   EXPECT_TRUE(Bar());
 }
 
+// The slider's thumb is a raised button across the track at the level: light above, dark
+// below, the button face between, moving up as the volume rises.
+TEST_F(BuiltinGadgetsTest, TheVolumeThumbIsARaisedButtonAtTheLevel) {
+  UseGadgets({{u"1", u":VOLUME:", 1}});
+  SetVolume(32768);
+  OpenBar();
+  Press(VK_RETURN);
+  ASSERT_TRUE(Popup());
+  COLORREF face = 0, highlight = 0, shadow = 0;
+  OnPhone([&] {
+    face = GetSysColor(COLOR_BTNFACE);
+    highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    shadow = GetSysColor(COLOR_3DDKSHADOW);
+  });
+  // The rows of the popup's middle column, where the thumb crosses the track.
+  auto column = [&] {
+    const RECT r = Popup()->rect;
+    const Surface& screen = Framebuffer(Phone());
+    std::vector<COLORREF> rows;
+    for (int y = r.top; y < r.bottom; ++y) rows.push_back(ColorOf(screen.Row(y)[(r.left + r.right) / 2 - 6]));
+    return rows;
+  };
+  auto thumbTop = [&](const std::vector<COLORREF>& rows) {
+    for (size_t y = 0; y + 5 < rows.size(); ++y)
+      if (rows[y] == highlight && rows[y + 2] == face && rows[y + 3] == face && rows[y + 5] == shadow) return int(y);
+    return -1;
+  };
+  const int half = thumbTop(column());
+  ASSERT_GE(half, 0) << "no raised thumb";
+  Press(VK_UP);
+  const int higher = thumbTop(column());
+  EXPECT_GE(higher, 0);
+  EXPECT_LT(higher, half);
+}
+
 TEST_F(BuiltinGadgetsTest, VolumeAtZeroDoesNotGoLower) {
   UseGadgets({{u"1", u":VOLUME:", 1}});
   SetVolume(0);

@@ -232,8 +232,7 @@ TEST_F(EditBarTest, TheEditMenuClearsAllAndUndoesIt) {
   HoldEnd();
   Press(kSoft2);  // the Edit menu
   Press(VK_DOWN);
-  Press(VK_DOWN);
-  Press(VK_DOWN);
+  Press(VK_DOWN);  // past Redo, which is not offered with nothing undone
   Press(VK_RETURN);  // Clear All
   EXPECT_EQ(Text(), u"");
   EXPECT_FALSE(Shown(u"KEL_EDITBAR"));
@@ -245,6 +244,33 @@ TEST_F(EditBarTest, TheEditMenuClearsAllAndUndoesIt) {
   Press(VK_RETURN);  // Undo
   EXPECT_EQ(Text(), u"some notes");
   ExpectAllGivenBack();
+}
+
+// Redo redoes what Undo undid: Clear All, Undo brings the text back, Redo clears it again. With
+// nothing undone, or once the text was typed on after the Undo, Redo is not offered: two steps
+// down the Edit menu from Select All skip it and reach Clear All.
+TEST_F(EditBarTest, RedoRedoesWhatUndoUndidAndIsOfferedOnlyThen) {
+  auto editMenu = [&](int steps) {
+    HoldEnd();
+    Press(kSoft2);
+    for (int i = 0; i < steps; ++i) Press(VK_DOWN);
+    Press(VK_RETURN);
+    Phone().RunUntilIdle();
+  };
+  OpenNotes(u"some notes", 10, 10);
+  editMenu(2);  // Redo is not offered: Clear All
+  EXPECT_EQ(Text(), u"");
+  editMenu(1);  // Undo
+  EXPECT_EQ(Text(), u"some notes");
+  editMenu(2);  // Redo
+  EXPECT_EQ(Text(), u"") << "Redo cleared the text again";
+  editMenu(1);  // Undo
+  EXPECT_EQ(Text(), u"some notes");
+  Press('2');   // typed on: an "a" over the selection Undo gave back
+  Phone().RunFor(1500);
+  EXPECT_EQ(Text(), u"a");
+  editMenu(2);  // Redo is no longer offered: Clear All
+  EXPECT_EQ(Text(), u"");
 }
 
 TEST_F(EditBarTest, NothingHappensOnTheHomeScreenAndAnyOtherKeyCancels) {

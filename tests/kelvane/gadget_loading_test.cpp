@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gadget_test.h"
+#include "panels/gadget_panel.h"
 #include "kelvane_test.h"
 
 namespace kel::test {
@@ -154,6 +155,24 @@ TEST_F(GadgetLoadingTest, ALoadedGadgetHasItsKeyItsTextsAndItsEntries) {
     UnloadGadget(&slot);
     EXPECT_FALSE(slot.library || slot.info.key || slot.info.icon);
   });
+}
+
+// Adding a gadget first tries it without a key of its own: whatever it writes into the key it
+// is given lands in its own subkey once it is added, never in the Gadgets key itself.
+TEST_F(GadgetLoadingTest, TryingAGadgetBeforeItIsAddedWritesNothingOutsideItsSubkey) {
+  ASSERT_TRUE(InstallGadget(Phone(), "writesgadget.dll"));
+  DWORD outside = 0, inside = 0;
+  int added = 0;
+  OnPhone([&] {
+    WriteGadgets({{u"1", u":VOLUME:", 1}});
+    added = AddGadgetByName(HWND(), u"writesgadget.dll");
+    ReadRegValue(HKEY_CURRENT_USER, GADGETS_KEY, u"seen", REG_DWORD, &outside, 0);
+    ReadRegValue(HKEY_CURRENT_USER, GADGETS_KEY u"\\2", u"seen", REG_DWORD, &inside, 0);
+  });
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(Text(GADGETS_KEY u"\\2", u"name"), u"writesgadget.dll");
+  EXPECT_EQ(outside, 0u) << "the Gadgets key itself was written";
+  EXPECT_EQ(inside, 1u) << "the gadget's own subkey has what it wrote";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class LangTableTest : public DeviceTest {
 TEST_F(LangTableTest, WithoutAFileTheEnglishTextsStay) {
   OnPhone([&] {
     Rebuild();
-    EXPECT_EQ(ToUtf8(GetLangText(194)), "");
+    EXPECT_EQ(ToUtf8(GetLangText(LANG_TEXT_COUNT)), "");
     EXPECT_EQ(ToUtf8(GetLangText(-1)), "");
   });
   EXPECT_EQ(Text(0), "Start");
@@ -131,7 +131,7 @@ TEST_F(LangTableTest, LinesAreTrimmedCutAndCounted) {
 TEST_F(LangTableTest, SurplusLinesAreIgnoredAndAZeroEndsTheFile) {
   BuildFrom(u"<CHARSET:DEFAULT>\n" + Lines(0, 300));
   EXPECT_EQ(Text(0), "line 0");
-  EXPECT_EQ(Text(193), "line 193");
+  EXPECT_EQ(Text(LANG_TEXT_COUNT - 1), "line " + std::to_string(LANG_TEXT_COUNT - 1));
   BuildFrom(u"<CHARSET:DEFAULT>\nA\nB" + std::u16string(1, u'\0') + u"\nC\n");
   EXPECT_EQ(Text(1), "B");
   EXPECT_EQ(Text(2), "Plugins");
@@ -197,7 +197,7 @@ TEST_F(LangTableTest, GermanTranslationCoversEveryText) {
   for (size_t i = 0; i < content.size(); ++i)
     content[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
   ASSERT_NE(content[0], 0xFEFF) << "no byte-order mark";
-  // One character-set line and 194 texts, none blank or too long.
+  // One character-set line and a line for every text, none blank or too long.
   std::vector<std::u16string> lines;
   size_t start = 0;
   for (size_t at; (at = content.find(u'\n', start)) != std::u16string::npos; start = at + 1) {
@@ -205,7 +205,7 @@ TEST_F(LangTableTest, GermanTranslationCoversEveryText) {
     lines.push_back(content.substr(start, end - start));
   }
   if (start < content.size()) lines.push_back(content.substr(start));
-  ASSERT_EQ(lines.size(), 195u);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(LANG_TEXT_COUNT) + 1);
   EXPECT_EQ(lines[0], u"<CHARSET:DEFAULT>");
   for (size_t i = 1; i < lines.size(); ++i) {
     EXPECT_LE(lines[i].size(), 149u) << i - 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "message_log.h"
 #include "panel_phone.h"
 
 namespace kel::test {
@@ -191,6 +192,34 @@ TEST_F(PanelFrameTest, OpeningAnOpenPageReplacesItAfterTheWait) {
   EXPECT_EQ(std::u16string(g_runs[1].chosen), u"\\Test\\Sub\\inner.exe");
 }
 
+
+// A page on another thread owns its fonts: a second thread's page makes its own and deletes
+// only those when it closes, and a page opened from a page on one thread shares that thread's.
+TEST_F(PanelFrameTest, EachThreadsPagesOwnTheirFonts) {
+  OnPhone([] {
+    GetAppState()->charset = DEFAULT_CHARSET;
+    ASSERT_EQ(CreatePanelFonts(), 1);
+    const HFONT mine = GetPanelFont(0);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(CreatePanelFonts(), 0) << "a page opened from a page shares the fonts";
+    HFONT theirs = HFONT();
+    int theirsCreated = -1;
+    PhoneThread other([&] {
+      theirsCreated = CreatePanelFonts();
+      theirs = GetPanelFont(0);
+      DeletePanelFonts();
+    });
+    ASSERT_TRUE(other.Join(5000));
+    EXPECT_EQ(theirsCreated, 1);
+    EXPECT_TRUE(theirs);
+    EXPECT_NE(theirs, mine);
+    EXPECT_EQ(GetPanelFont(0), mine) << "the other page's closing left this thread's fonts";
+    LOGFONTW font = {};
+    EXPECT_NE(GetObjectW(mine, sizeof font, &font), 0) << "still a font";
+    DeletePanelFonts();
+    EXPECT_FALSE(GetPanelFont(0));
+  });
+}
 
 // Every label of a page holds its text: wrapped at its width in its own font (a word too long
 // for a line broken in the text), as many rows high as that takes, and the control below it

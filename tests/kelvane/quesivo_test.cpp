@@ -193,10 +193,12 @@ TEST_F(QuesivoTest, AnEmptyBoxOrAHeldKeyStartsNothing) {
     SetDlgItemTextW(w, IDC_SEARCH_BOX, u"kept");
     Key(w, VK_RETURN, 2);
     EXPECT_FALSE(Pump(w)) << "a held Action starts no search";
+    Key(w, VK_RETURN, 1 | (1L << 30));  // as the keypad repeats it: one press, the key already down
+    EXPECT_FALSE(Pump(w)) << "an auto-repeated Action starts no search";
     SetDlgItemTextW(w, IDC_SEARCH_BOX, u"");
     Key(w, VK_RETURN);
     EXPECT_FALSE(Pump(w));
-    EXPECT_EQ(Label(w), u"Please Insert The Keyword...");
+    EXPECT_EQ(Label(w).substr(0, 14), u"Please Insert ");
     Key(w, VK_DOWN);
     Pump(w);
     EXPECT_EQ(Label(w), u"Yahoo!") << "the next switch shows the engine again";
@@ -206,6 +208,50 @@ TEST_F(QuesivoTest, AnEmptyBoxOrAHeldKeyStartsNothing) {
   Phone().RunUntilIdle();
   EXPECT_FALSE(Phone().JournalContains("app iexplore.exe"));
 }
+
+// The label holds its text on its one line at both sizes: each engine's name whole, the notice
+// of an empty box in a fitting font, cut with "..." only where even that is too wide.
+class QuesivoLabelTest : public QuesivoTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void Configure(DeviceOptions& options) override { DeviceProfile::FromName(GetParam(), &options.profile); }
+};
+
+TEST_P(QuesivoLabelTest, TheLabelFitsOnItsLine) {
+  OnPhone([] {
+    Library lib;
+    KelGadgetSize size;
+    HWND w = OpenPopup(lib, &size);
+    Pump(w);
+    HWND label = GetDlgItem(w, IDC_ENGINE_LABEL);
+    auto fits = [&] {
+      RECT box, need = {0, 0, 0, 0};
+      GetClientRect(label, &box);
+      WCHAR text[64] = {};
+      GetWindowTextW(label, text, 64);
+      HDC dc = GetDC(label);
+      HGDIOBJ old = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageW(label, WM_GETFONT, 0, 0))));
+      DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      SelectObject(dc, old);
+      ReleaseDC(label, dc);
+      return need.right <= box.right && need.bottom <= box.bottom + 2;
+    };
+    for (const char16_t* name : {u"Google", u"Yahoo!", u"Windows Live"}) {
+      EXPECT_EQ(Label(w), name);
+      EXPECT_TRUE(fits()) << ToUtf8(name);
+      Key(w, VK_DOWN);
+      Pump(w);
+    }
+    SetDlgItemTextW(w, IDC_SEARCH_BOX, u"");
+    Key(w, VK_RETURN);
+    Pump(w);
+    EXPECT_EQ(Label(w).substr(0, 14), u"Please Insert ");
+    EXPECT_TRUE(fits()) << ToUtf8(Label(w));
+    SendMessageW(w, WM_KEL_GADGETCLOSE, 0, 0);
+    DestroyWindow(w);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Handsets, QuesivoLabelTest, ::testing::Values("240x320", "176x220"));
 
 TEST_F(QuesivoTest, TypedCharactersThatShareAnArrowsCodeReachTheBox) {
   OnPhone([] {

@@ -8,6 +8,7 @@
 #include <kel/surface.h>
 #include <kelimage.h>
 
+#include "message_log.h"
 #include "screens/screen_capture.h"
 #include "task_phone.h"
 
@@ -134,6 +135,43 @@ TEST_F(ScreenCaptureTest, TheFirstFreeNumberIsTaken) {
     OnPhone([&] { written = ReadFile(CapturePath(c.expected)); });
     EXPECT_EQ(written.size(), 54u + 240u * 320u * 3u) << "number " << c.expected;
   }
+}
+
+// A capture that cannot be written says so: a missing documents folder gets a box that names the
+// folder and the reason, and no file; the box never claims a file that is not there.
+TEST_F(ScreenCaptureTest, ACaptureThatCannotBeWrittenSaysWhy) {
+  struct Case {
+    const char16_t* folder;
+    const char16_t* reason;
+  } cases[] = {{u"\\Gone", u"The folder does not exist."}, {u"\\Windows\\notes.exe", u"The folder does not exist."}};
+  for (const Case& c : cases) {
+    std::u16string title, text;
+    OnPhone([&] {
+      StartProgram();
+      wcscpy(GetAppState()->documentsFolder, c.folder);
+      PhoneThread watcher([&] {
+        HWND box = HWND();
+        for (int i = 0; i < 200 && !(box = FindWindowW(u"KEL_MSGBOX", nullptr)); ++i) Sleep(20);
+        WCHAR shown[512] = {};
+        GetWindowTextW(box, shown, 512);
+        title = shown;
+        GetWindowTextW(GetWindow(box, GW_CHILD), shown, 512);
+        text = shown;
+      });
+      StartScreenCapture(0);
+      watcher.Join();
+      Sleep(11000);
+      StopProgram();
+    });
+    std::erase(text, u'\n');
+    EXPECT_EQ(title, u"Screen Capture");
+    EXPECT_EQ(text, u"The screen could not be saved in:" + std::u16string(c.folder) + c.reason);
+    EXPECT_EQ(text.find(u".bmp"), std::u16string::npos);
+    OnPhone([&] { EXPECT_FALSE(Exists(std::u16string(c.folder) + u"\\Captured-1.bmp")); });
+  }
+  // Saved, it names the file that is there.
+  Capture(0);
+  OnPhone([&] { EXPECT_TRUE(Exists(CapturePath(1))); });
 }
 
 // The capture menu's third "Capture After" entry is 15 seconds: the display is copied 15.5

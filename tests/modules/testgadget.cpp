@@ -1,6 +1,7 @@
 // A gadget for the host's tests. What it does comes from the "mode" value of its own key, so one
 // library covers the contract's failure paths; built with TEST_GADGET_TWO_EXPORTS it lacks its
-// callback. It reports what reaches it in the phone's debug output ("testgadget ...").
+// callback, built with TEST_GADGET_WRITES it marks the key it is given in KelGadgetSetInfo
+// ("seen"). It reports what reaches it in the phone's debug output ("testgadget ...").
 #include <windows.h>
 
 #include "kel_gadget.h"
@@ -33,6 +34,10 @@ DWORD Mode(HKEY key) {
 }  // namespace
 
 KEL_EXPORT INT WINAPI KelGadgetSetInfo(KelGadgetInfo* info) {
+#ifdef TEST_GADGET_WRITES
+  const DWORD seen = 1;
+  if (info->key) RegSetValueExW(info->key, u"seen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seen), 4);
+#endif
   info->wordA = 1;
   lstrcpynW(info->version, u"1.0", 16);
   lstrcpynW(info->name, u"Test Gadget", 32);

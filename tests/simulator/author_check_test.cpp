@@ -142,7 +142,7 @@ TEST_F(AuthorCheckTest, LanguageProblemsAreToldWithTheirLines) {
   };
   const std::u16string manyLines = [] {
     std::u16string s = u"<CHARSET:DEFAULT>\n";
-    for (int i = 0; i < 196; ++i) s += u"a\n";
+    for (int i = 0; i < 199; ++i) s += u"a\n";
     return s;
   }();
   const Case cases[] = {
@@ -158,7 +158,7 @@ TEST_F(AuthorCheckTest, LanguageProblemsAreToldWithTheirLines) {
       {u"\xFEFF<CHARSET:DEFAULT>\nStart",
        "Error: the file begins with a byte-order mark, which the program reads as part of the first line on line 1\n"},
       {manyLines,
-       "Error: a line beyond the last text (id 193), which the program ignores, as every line after it on line 196\n"},
+       "Error: a line beyond the last text (id 196), which the program ignores, as every line after it on line 199\n"},
       {u"", "Error: the file holds no character-set line and no text on line 1\n"},
       {u"\nSt\0art\nMore"s, "Error: a zero code unit, after which the program reads nothing on line 2\n"},
       {u"\nSt\xD800" u"art", "Error: half of a UTF-16 surrogate pair, which is no character on line 2\n"},

@@ -67,6 +67,10 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND hwnd, LPARAM lParam);
 #define WM_SYSCHAR 0x0106
 #define WM_SYSDEADCHAR 0x0107
 #define WM_KEYLAST 0x0108
+// Bits of a key message's lParam high word: the key was already down (an auto-repeat), and the
+// key is going up.
+#define KF_REPEAT 0x4000
+#define KF_UP 0x8000
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_TIMER 0x0113

@@ -1,12 +1,15 @@
-// The Task button's caption, which the taskbar and the deskbar draw alike: whole, right-aligned
-// with the task icon before it, where it has room, else cut with "..." with the icon kept; it
-// never reaches past the room it was given.
+// The launcher's drawing where room is short: the Task button's caption, which the taskbar and
+// the deskbar draw alike (whole, right-aligned with the task icon before it, where it has room,
+// else cut with "..." with the icon kept; never past its room), the Start caption beside the
+// gadget bar, and a contact's second line, which always tells which kind of number it shows.
 #include <gtest/gtest.h>
 
 #include "appearance/drawing.h"
 #include "appearance/icon_set.h"
 #include "core/app_state.h"
 #include "core/settings.h"
+#include "launcher/launcher_draw.h"
+#include "launcher/menu_list.h"
 #include "launcher/taskbar.h"
 #include "look_test.h"
 #include "colours.h"
@@ -14,9 +17,9 @@
 namespace kel::test {
 namespace {
 
-class TaskCaptionTest : public LookTest, public ::testing::WithParamInterface<const char*> {
+class LauncherDrawTest : public LookTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  TaskCaptionTest() : LookTest(GetParam()) {}
+  LauncherDrawTest() : LookTest(GetParam()) {}
 };
 
 // A bar-sized picture with the caption drawn (or only the icon, for comparing), and its ink.
@@ -59,7 +62,7 @@ struct CaptionPicture {
   }
 };
 
-TEST_P(TaskCaptionTest, WholeWhereItHasRoomElseCutWithTheIconKept) {
+TEST_P(LauncherDrawTest, WholeWhereItHasRoomElseCutWithTheIconKept) {
   OnPhone([] {
     SetUpLook();
     AppState* app = GetAppState();
@@ -94,7 +97,7 @@ TEST_P(TaskCaptionTest, WholeWhereItHasRoomElseCutWithTheIconKept) {
 
 // With the gadget bar over the two right thirds the "Start" caption keeps to the left third,
 // where it shows whole; over the clock's empty edge it may reach only when nothing covers it.
-TEST_P(TaskCaptionTest, StartKeepsToItsThirdBesideTheGadgetBar) {
+TEST_P(LauncherDrawTest, StartKeepsToItsThirdBesideTheGadgetBar) {
   OnPhone([] {
     SetUpLook();
     AppState* app = GetAppState();
@@ -118,7 +121,43 @@ TEST_P(TaskCaptionTest, StartKeepsToItsThirdBesideTheGadgetBar) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Handsets, TaskCaptionTest, ::testing::Values("240x320", "176x220"));
+// A contact's number line in the list's width: the kind's label starts the line (after the
+// arrow when there are several numbers) and the number ends it, both within the line, for a
+// long number as for a short one.
+TEST_P(LauncherDrawTest, TheNumberLineAlwaysShowsTheKind) {
+  OnPhone([] {
+    SetUpLook();
+    AppState* app = GetAppState();
+    app->screenW = GetSystemMetrics(SM_CXSCREEN);
+    app->rowH = GetSystemMetrics(SM_CYSMICON) == 22 ? 26 : 20;
+    const int b = app->rowH, s = b / 5;
+    const int left = 4, right = 7 * b + s - (s + 5);  // the list's work area in the popup
+    struct Case {
+      const char16_t* number;
+      int count;
+    } cases[] = {{u"+46 70 123 4567", 1}, {u"+46 70 123 4567", 3}, {u"112", 2}, {u"+44 20 7946 0958 1234 5678", 2}};
+    for (const Case& c : cases) {
+      DetailEntry entries[3] = {};
+      for (DetailEntry& e : entries) {
+        e.kind = DETAIL_MOBILE;
+        lstrcpynW(e.text, c.number, DETAIL_TEXT_MAX);
+      }
+      ItemDetail detail = {};
+      detail.entries = entries;
+      detail.entryCount = c.count;
+      CaptionPicture line(app->screenW, b);
+      DrawDetailLine(line.dc, &detail, left, right, 0, kWhite);
+      const int arrows = c.count >= 2 ? 11 : 3;
+      const auto [first, last] = line.Ink(left + arrows, right - arrows);
+      EXPECT_LE(first, left + arrows + 2) << ToUtf8(c.number) << ": the kind starts the line";
+      EXPECT_GE(last, right - arrows - 4) << ToUtf8(c.number) << ": the number ends it";
+      EXPECT_EQ(line.Ink(right - 3, app->screenW).first, -1) << "nothing past the line";
+    }
+    TearDownLook();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Handsets, LauncherDrawTest, ::testing::Values("240x320", "176x220"));
 
 }  // namespace
 }  // namespace kel::test
