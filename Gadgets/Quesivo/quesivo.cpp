@@ -94,7 +94,7 @@ static void SetEngineLabel(HWND popup, const WCHAR* text) {
   CutWithEllipsis(dc, text, r.right, shown, LABEL_TEXT_MAX);
   SelectObject(dc, old);
   ReleaseDC(label, dc);
-  SendMessageW(label, WM_SETFONT, static_cast<WPARAM>(font.value), FALSE);
+  SendMessageW(label, WM_SETFONT, (WPARAM)font, FALSE);
   SetWindowTextW(label, shown);
   if (g_quesivo.fittedFont) DeleteObject(g_quesivo.fittedFont);
   g_quesivo.fittedFont = replaced ? font : HFONT();
