@@ -1,5 +1,5 @@
 // kelvane-sim --check-skin and --check-lang, run as an author runs them: on every file the
-// package ships, and on broken copies written to a temporary folder.
+// package ships and the examples hold, and on broken copies written to a temporary folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +22,12 @@ using namespace std::string_literals;
 
 const fs::path kDeploy = fs::path(KEL_SOURCE_DIR) / "deploy";
 
-std::vector<fs::path> Shipped(const fs::path& folder, const std::string& extension) {
+// The files of an extension that the package installs and that the examples for authors hold.
+std::vector<fs::path> Shipped(const std::string& extension) {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
+  for (const fs::path& folder : {kDeploy, fs::path(KEL_SOURCE_DIR) / "examples"})
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -66,10 +68,10 @@ class AuthorCheckTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(AuthorCheckTest, EveryShippedFileIsOk) {
-  const std::vector<fs::path> skins = Shipped(kDeploy / "skins", ".skin");
-  const std::vector<fs::path> langs = Shipped(kDeploy / "langs", ".lang");
-  const std::vector<fs::path> plugins = Shipped(kDeploy / "plugins", ".plug");
+TEST_F(AuthorCheckTest, EveryShippedAndExampleFileIsOk) {
+  const std::vector<fs::path> skins = Shipped(".skin");
+  const std::vector<fs::path> langs = Shipped(".lang");
+  const std::vector<fs::path> plugins = Shipped(".plug");
   ASSERT_FALSE(skins.empty() || langs.empty() || plugins.empty());
   for (const fs::path& f : skins) EXPECT_EQ(RunSim("--check-skin " + Quote(f)).out, "OK\n") << f;
   for (const fs::path& f : langs) EXPECT_EQ(RunSim("--check-lang " + Quote(f)).out, "OK\n") << f;
