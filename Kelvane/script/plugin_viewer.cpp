@@ -158,7 +158,10 @@ static void ReleaseKey(const PluginPage* page, BYTE key) {
   DropQueuedKeys(page->viewerWnd);
 }
 
-static BOOL IsClosingKey(WPARAM key) { return key == VK_ESCAPE || key == VK_HOME || key == VK_TEND; }
+// Back, End and Home close the viewer: the phone's Home key (VK_THOME) as well as a keyboard's.
+static BOOL IsClosingKey(WPARAM key) {
+  return key == VK_ESCAPE || key == VK_HOME || key == VK_THOME || key == VK_TEND;
+}
 
 // The messages of one shown page, until it is to be rebuilt or the viewer closes.
 static int RunPageMessages(PluginPage* page) {

@@ -133,6 +133,19 @@ TEST_F(ViewerTest, TheLeftSoftKeyAndBackCloseTheViewerAndKeepTheTaskbar) {
   }
 }
 
+// The phone's Home and End keys close the viewer too (Home's key code is the phone's, not a
+// keyboard's Home).
+TEST_F(ViewerTest, HomeAndEndCloseTheViewer) {
+  for (BYTE key : {BYTE(VK_THOME), BYTE(VK_TEND)}) {
+    SCOPED_TRACE(key);
+    OpenFromTaskbar();
+    ASSERT_TRUE(Viewer());
+    Press(key);
+    EXPECT_FALSE(Viewer());
+    if (TaskbarShown()) Press(kHome);
+  }
+}
+
 TEST_F(ViewerTest, ALinkToAnotherPluginFileThenBackClosesTheViewer) {
   PutPlugin(u"Pages", u"index.plug",
             u"<kelplugin><main><link:\"second.plug\"><echo:\"to the second page\"></link></main></kelplugin>");
