@@ -1,4 +1,6 @@
 // Copies and blends between DCs: raster operations, scaling, colour keys, alpha, gradients.
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "gdi_test_util.h"
@@ -158,6 +160,80 @@ TEST_F(GdiTest, PerPixelAlphaTakesAPremultipliedSource) {
   EXPECT_EQ(Hex(black.At(0, 0)), Hex(RGB(64, 0, 0)));
   DeleteDC(src);
   DeleteObject(dib);
+}
+
+// A 32-bit top-down DIB selected into a memory DC: its bits are the surface's pixels.
+class DibDC {
+ public:
+  explicit DibDC(int width) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -1, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    dib_ = CreateDIBSection(HDC(), &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+    px = static_cast<uint32_t*>(bits);
+    dc_ = CreateCompatibleDC(HDC());
+    SelectObject(dc_, dib_);
+  }
+  ~DibDC() {
+    DeleteDC(dc_);
+    DeleteObject(dib_);
+  }
+  DibDC(const DibDC&) = delete;
+  DibDC& operator=(const DibDC&) = delete;
+  HDC dc() const { return dc_; }
+  uint32_t* px;
+
+ private:
+  HBITMAP dib_;
+  HDC dc_;
+};
+
+TEST_F(GdiTest, PerPixelAlphaGivesTheTruncatedSumOnEveryPixelOfARow) {
+  PFNALPHABLEND alphaBlend = FindAlphaBlend(Phone());
+  ASSERT_NE(alphaBlend, nullptr);
+  // Groups of four as the row is worked through: clear, opaque, partly covered, mixed, a source
+  // whose colour exceeds its alpha (the sum then stops at 255), and a tail of three.
+  const uint32_t source[] = {
+      0x00000000, 0x00000000, 0x00000000, 0x00000000,  //
+      0xFF102030, 0xFFFFFFFF, 0xFF000000, 0xFF7F8081,  //
+      0x80400000, 0x40102030, 0x01010101, 0xFE7F7F7F,  //
+      0x00000000, 0xFF00FF00, 0x80808080, 0x00000000,  //
+      0x10FFFFFF, 0x80FF0000, 0x00FF00FF, 0x7F7F7F7F,  //
+      0xC0604020, 0x00000000, 0xFFABCDEF};
+  const int width = static_cast<int>(std::size(source));
+  for (const BYTE alpha : {BYTE{255}, BYTE{160}, BYTE{1}}) {
+    DibDC src(width), dst(width);
+    std::vector<uint32_t> expected(static_cast<size_t>(width));
+    for (int i = 0; i < width; ++i) {
+      src.px[i] = source[i];
+      dst.px[i] = 0xFF000000u | (static_cast<uint32_t>(i) * 0x0B1D2Fu);
+      const uint32_t sa = (source[i] >> 24) * alpha / 255;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sc = shift == 24 ? sa : ((source[i] >> shift) & 0xFF) * alpha / 255;
+        const uint32_t v = sc + ((dst.px[i] >> shift) & 0xFF) * (255 - sa) / 255;
+        expected[static_cast<size_t>(i)] |= std::min<uint32_t>(v, 255) << shift;
+      }
+    }
+    ASSERT_TRUE(alphaBlend(dst.dc(), 0, 0, width, 1, src.dc(), 0, 0, width, 1,
+                           BLENDFUNCTION{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA}));
+    for (int i = 0; i < width; ++i)
+      EXPECT_EQ(Hex(dst.px[i]), Hex(expected[static_cast<size_t>(i)])) << "pixel " << i << " at alpha " << int(alpha);
+  }
+}
+
+TEST_F(GdiTest, FillsAndCopiesOfWholeRowsTouchOnlyTheirRows) {
+  MemoryDC dst(5, 4, kWhite), src(5, 4, RGB(0, 0, 255));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT band{0, 1, 5, 2};
+  FillRect(dst.dc(), &band, red);
+  DeleteObject(red);
+  EXPECT_EQ(dst.Ink(kWhite).top, 1);
+  EXPECT_EQ(dst.Count(RGB(255, 0, 0)), 5);
+  SetPixel(src.dc(), 4, 2, RGB(0, 255, 0));
+  ASSERT_TRUE(BitBlt(dst.dc(), 0, 2, 5, 2, src.dc(), 0, 1, SRCCOPY));  // source rows 1 and 2 to rows 2 and 3
+  EXPECT_EQ(dst.Count(RGB(0, 0, 255)), 9);
+  EXPECT_EQ(dst.At(4, 3), RGB(0, 255, 0));
+  EXPECT_EQ(dst.Count(kWhite), 5);  // row 0
 }
 
 TEST_F(GdiTest, AlphaBlendCanBeMissingFromThePhone) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -42,13 +43,25 @@ int64_t FloorDiv(__int128 a, __int128 b) {
 
 }  // namespace
 
+// wmemset is the C library's fill of 32-bit values, tuned to the host's widest stores.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t), "FillPixels fills through wmemset");
 void FillPixels(uint32_t* p, size_t n, uint32_t value) {
+  std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(value), n);
+}
+
+// A plain loop of 16-byte moves: as fast as memcpy here whatever the two rows' alignment,
+// where memcpy slows down several times for some distances between them.
+void CopyPixels(uint32_t* out, const uint32_t* in, size_t n) {
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+  }
 #endif
-  for (; i < n; ++i) p[i] = value;
+  for (; i < n; ++i) out[i] = in[i];
 }
 
 RECT Clipped(const RECT& clip, const Box& box) {
@@ -77,6 +90,11 @@ uint32_t MixRop2(int mode, uint32_t pen, uint32_t dst) {
 
 void FillBox(const Canvas& canvas, const Box& box, uint32_t pixel, int rop2) {
   RECT r = Clipped(canvas.clip, box);
+  if (rop2 == R2_COPYPEN && r.left == 0 && r.right == canvas.surface->width && r.top < r.bottom) {
+    // Whole rows lie one after the other: one fill.
+    FillPixels(canvas.surface->Row(r.top), static_cast<size_t>(r.right) * static_cast<size_t>(r.bottom - r.top), pixel);
+    return;
+  }
   for (int y = r.top; y < r.bottom; ++y) FillRun(*canvas.surface, y, r.left, r.right, pixel, rop2);
 }
 

@@ -23,8 +23,10 @@ struct Box {
   bool Empty() const { return right <= left || bottom <= top; }
 };
 
-// Sets n pixels to one value, four at a time where the host can.
+// Sets n pixels to one value.
 void FillPixels(uint32_t* p, size_t n, uint32_t value);
+// Copies n pixels between rows that do not overlap.
+void CopyPixels(uint32_t* out, const uint32_t* in, size_t n);
 
 // The part of box inside the clip (empty when none).
 RECT Clipped(const RECT& clip, const Box& box);

@@ -19,7 +19,7 @@ constexpr uint32_t kRgb = 0x00FFFFFFu;
 void BlendRow(uint32_t* out, const uint32_t* in, int count, uint32_t a) {
   if (a == 0) return;
   if (a == 255) {
-    std::memmove(out, in, static_cast<size_t>(count) * sizeof(uint32_t));
+    CopyPixels(out, in, static_cast<size_t>(count));
     return;
   }
   const uint32_t take = (a * 65536 + 254) / 255, keep = ((255 - a) * 65536 + 254) / 255;
@@ -43,6 +43,55 @@ void BlendRow(uint32_t* out, const uint32_t* in, int count, uint32_t a) {
       v |= ((((in[i] >> shift) & 0xFF) * take >> 16) + (((out[i] >> shift) & 0xFF) * keep >> 16)) << shift;
     out[i] = v;
   }
+}
+
+// x / 255 truncated, for any x below 65536: (x * 0x8081) >> 23 is exact there.
+#if defined(__SSE2__)
+__m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7); }
+
+// Two premultiplied pixels (as 16-bit channels) over two destination pixels.
+__m128i OverPremultiplied(__m128i s, __m128i d, uint32_t a) {
+  if (a != 255) s = Div255(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(a))));
+  const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+  return _mm_add_epi16(s, Div255(_mm_mullo_epi16(d, keep)));
+}
+#endif
+
+// One premultiplied pixel, scaled by a, over one destination pixel: each channel is
+// s * a / 255 + d * (255 - sa) / 255, each term truncated, at most 255.
+uint32_t OverPremultiplied(uint32_t sp, uint32_t d, uint32_t a) {
+  const uint32_t sa = ((sp >> 24) * a) / 255u;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t sc = shift == 24 ? sa : (((sp >> shift) & 0xFF) * a) / 255u;
+    const uint32_t v = sc + (((d >> shift) & 0xFF) * (255u - sa)) / 255u;
+    out |= std::min<uint32_t>(v, 255u) << shift;
+  }
+  return out;
+}
+
+// One row of a per-pixel blend. Runs of clear source pixels leave the destination as it is and,
+// at full constant alpha, opaque ones replace it: both give what the sum above gives.
+void BlendPremultipliedRow(uint32_t* out, const uint32_t* in, int count, uint32_t a) {
+  if (a == 0) return;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+    if (a == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i lo = OverPremultiplied(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), a);
+    const __m128i hi = OverPremultiplied(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) out[i] = OverPremultiplied(in[i], out[i], a);
 }
 
 // For each destination pixel of the clipped range [from, to), the source coordinate it reads, or
@@ -115,11 +164,18 @@ bool DirectArea(const Canvas& dst, const Box& dstBox, const Source& src, const B
   return true;
 }
 
-// A plain copy of the same size: whole rows at once.
+// A plain copy of the same size, from another surface: whole rows at once.
 void CopyRows(const Canvas& dst, const RECT& r, const Surface& src, int64_t dx, int64_t dy) {
+  const int width = dst.surface->width;
+  if (r.left == 0 && r.right == width && dx == 0 && src.width == width && r.top < r.bottom) {
+    // Whole rows on both sides: one run.
+    CopyPixels(dst.surface->Row(r.top), src.Row(static_cast<int>(r.top + dy)),
+               static_cast<size_t>(width) * static_cast<size_t>(r.bottom - r.top));
+    return;
+  }
   for (int y = r.top; y < r.bottom; ++y)
-    std::memmove(dst.surface->Row(y) + r.left, src.Row(static_cast<int>(y + dy)) + (r.left + dx),
-                 static_cast<size_t>(r.right - r.left) * sizeof(uint32_t));
+    CopyPixels(dst.surface->Row(y) + r.left, src.Row(static_cast<int>(y + dy)) + (r.left + dx),
+               static_cast<size_t>(r.right - r.left));
 }
 
 // The source of a copy, read from a copy of its picture when it is also the destination, so
@@ -193,11 +249,16 @@ void AlphaBlend(const Canvas& dst, const Box& dstBox, const Source& src, const B
   const Source* s = safe.Get();
   RECT area;
   int64_t dx, dy;
-  if (!perPixel && DirectArea(dst, dstBox, *s, srcBox, &area, &dx, &dy)) {
+  if (DirectArea(dst, dstBox, *s, srcBox, &area, &dx, &dy)) {
     // Each term is truncated on its own, as the phone computes it.
-    for (int y = area.top; y < area.bottom; ++y)
-      BlendRow(dst.surface->Row(y) + area.left, s->surface->Row(static_cast<int>(y + dy)) + (area.left + dx),
-               area.right - area.left, alpha);
+    for (int y = area.top; y < area.bottom; ++y) {
+      uint32_t* out = dst.surface->Row(y) + area.left;
+      const uint32_t* in = s->surface->Row(static_cast<int>(y + dy)) + (area.left + dx);
+      if (perPixel)
+        BlendPremultipliedRow(out, in, area.right - area.left, alpha);
+      else
+        BlendRow(out, in, area.right - area.left, alpha);
+    }
     return;
   }
   Mapping m = Map(dst, dstBox, s, srcBox, false, false);
@@ -218,16 +279,7 @@ void AlphaBlend(const Canvas& dst, const Box& dstBox, const Source& src, const B
     }
     return;
   }
-  Run(dst, m, s->surface, [alpha](uint32_t sp, uint32_t d) {
-    const uint32_t sa = ((sp >> 24) * alpha) / 255u;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const uint32_t sc = shift == 24 ? sa : (((sp >> shift) & 0xFF) * alpha) / 255u;
-      const uint32_t v = sc + (((d >> shift) & 0xFF) * (255u - sa)) / 255u;
-      out |= std::min<uint32_t>(v, 255u) << shift;
-    }
-    return out;
-  });
+  Run(dst, m, s->surface, [alpha](uint32_t sp, uint32_t d) { return OverPremultiplied(sp, d, alpha); });
 }
 
 void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uint16_t c1[3], bool vertical) {
@@ -252,7 +304,7 @@ void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uin
   uint32_t* first = dst.surface->Row(r.top);
   for (int x = r.left; x < r.right; ++x) first[x] = colourAt(x - box.left);
   for (int y = r.top + 1; y < r.bottom; ++y)
-    std::memcpy(dst.surface->Row(y) + r.left, first + r.left, static_cast<size_t>(r.right - r.left) * sizeof(uint32_t));
+    CopyPixels(dst.surface->Row(y) + r.left, first + r.left, static_cast<size_t>(r.right - r.left));
 }
 
 void DrawPicture(const Canvas& dst, int64_t x, int64_t y, const Surface& picture, uint8_t opacity) {
