@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cwchar>
 #include <vector>
 
 #include <plat/types.h>
@@ -16,8 +17,7 @@ struct Surface {
   std::vector<uint32_t> pixels;
 
   Surface() = default;
-  Surface(int w, int h, uint32_t fill = 0xFF000000u)
-      : width(w > 0 ? w : 0), height(h > 0 ? h : 0), pixels(static_cast<size_t>(width) * height, fill) {}
+  Surface(int w, int h, uint32_t fill = 0xFF000000u) { Resize(w, h, fill); }
 
   uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
@@ -25,7 +25,12 @@ struct Surface {
   void Resize(int w, int h, uint32_t fill = 0xFF000000u) {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
-    pixels.assign(static_cast<size_t>(width) * height, fill);
+    // Zeroed by memset, then filled by the C library's wide fill: both far quicker than the
+    // element by element fill of assign, and every bitmap a program makes starts here.
+    pixels.clear();
+    pixels.resize(static_cast<size_t>(width) * height);
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "pixels are filled through wmemset");
+    if (fill != 0) std::wmemset(reinterpret_cast<wchar_t*>(pixels.data()), static_cast<wchar_t>(fill), pixels.size());
   }
 };
 
