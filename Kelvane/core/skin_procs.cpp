@@ -7,8 +7,24 @@
 #include "core/app_state.h"
 #include "core/tray_skin.h"
 
+// A 32-bit top-down DIB section: its pixels can be read and written in memory.
+static HBITMAP CreatePixelBitmap(HDC like, int width, int height, DWORD** bits) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* memory = nullptr;
+  HBITMAP bitmap = CreateDIBSection(like, &info, DIB_RGB_COLORS, &memory, HANDLE(), 0);
+  *bits = static_cast<DWORD*>(memory);
+  return memory ? bitmap : HBITMAP();
+}
+
 // The status bar's own drawing under the skin's picture: its background colour is left out,
-// everything it drew shows in ink.
+// everything it drew shows in ink. Both pictures are read and written in memory: the clock
+// area is repainted with every paint of the bar.
 static void RecomposeClockArea(HWND hwnd, HWND skinWnd) {
   int clockWidth = static_cast<int>(SendMessageW(skinWnd, WM_KEL_SKINMETRIC, SKIN_METRIC_CLOCK, 0));
   int h = static_cast<int>(SendMessageW(skinWnd, WM_KEL_SKINMETRIC, SKIN_METRIC_HEIGHT, 0));
@@ -20,17 +36,22 @@ static void RecomposeClockArea(HWND hwnd, HWND skinWnd) {
   if (clockWidth <= 0 || h <= 0 || left < 0) return;
   HDC dc = GetDC(hwnd);
   HDC own = CreateCompatibleDC(dc), work = CreateCompatibleDC(dc);
-  HBITMAP ownBitmap = CreateCompatibleBitmap(dc, clockWidth, h), workBitmap = CreateCompatibleBitmap(dc, clockWidth, h);
+  DWORD *ownBits = nullptr, *workBits = nullptr;
+  HBITMAP ownBitmap = CreatePixelBitmap(dc, clockWidth, h, &ownBits);
+  HBITMAP workBitmap = CreatePixelBitmap(dc, clockWidth, h, &workBits);
   if (own && work && ownBitmap && workBitmap) {
     HGDIOBJ oldOwn = SelectObject(own, ownBitmap), oldWork = SelectObject(work, workBitmap);
     BitBlt(own, 0, 0, clockWidth, h, dc, left, 0, SRCCOPY);
     RECT area = {0, 0, clockWidth, h};
     FillRect(work, &area, GetSysColorBrush(6));
     if (picture) BitBlt(work, 0, 0, clockWidth, h, picture, left, 0, SRCCOPY);
-    COLORREF background = GetPixel(own, 0, 0);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < clockWidth; ++x)
-        if (GetPixel(own, x, y) != background) SetPixel(work, x, y, ink);
+    // A DIB pixel is 0x00RRGGBB; its top byte is the platform's and stays as drawn.
+    const DWORD colour = 0x00FFFFFF;
+    const DWORD inkPixel = ((ink & 0xFF) << 16) | (ink & 0xFF00) | ((ink >> 16) & 0xFF);
+    const DWORD background = ownBits[0] & colour;
+    const int count = clockWidth * h;
+    for (int i = 0; i < count; ++i)
+      if ((ownBits[i] & colour) != background) workBits[i] = (workBits[i] & ~colour) | inkPixel;
     BitBlt(dc, left, 0, clockWidth, h, work, 0, 0, SRCCOPY);
     SelectObject(own, oldOwn);
     SelectObject(work, oldWork);
