@@ -129,6 +129,24 @@ TEST_F(FileInfoTest, EverythingElseShowsTheShellsPictureOfItsKind) {
       EXPECT_NE(PixelHash(DrawShellPicture(ShellPicture(a), small)), PixelHash(DrawShellPicture(ShellPicture(b), small)));
 }
 
+TEST_F(FileInfoTest, AModuleIconFollowsItsFile) {
+  // The icon is read once per file; a program written again shows what the new file holds.
+  const char16_t* path = u"\\Program Files\\Test\\swapped.exe";
+  const int small = GetSystemMetrics(SM_CXSMICON);
+  const uint64_t program = PixelHash(DrawShellPicture(ShellPicture::Program, small));
+  int kind = -1;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(sim::InstallFile(Phone(), "testprog.exe", path));
+    EXPECT_EQ(IconOf(path, SHGFI_SMALLICON, &kind).Row(small / 2)[small / 2], kProgramIconColour) << round;
+    EXPECT_EQ(IconOf(path, SHGFI_SMALLICON, &kind).Row(small / 2)[small / 2], kProgramIconColour) << round;
+    ASSERT_TRUE(sim::InstallFile(Phone(), "testlib.dll", path));  // a module without an icon
+    EXPECT_EQ(PixelHash(IconOf(path, SHGFI_SMALLICON, &kind)), program) << round;
+  }
+  ASSERT_TRUE(DeleteFileW(path));
+  SHFILEINFO info{};
+  EXPECT_EQ(SHGetFileInfo(path, 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON), 0u);
+}
+
 TEST_F(FileInfoTest, MissingFilesAndBadCallsGiveNothing) {
   SHFILEINFO info{};
   EXPECT_EQ(SHGetFileInfo(u"\\My Documents\\gone.txt", 0, &info, sizeof(info), SHGFI_DISPLAYNAME), 0u);

@@ -12,6 +12,7 @@
 #include "kernel/clock.h"
 #include "modules/module_table.h"
 #include "registry/registry_store.h"
+#include "shell/module_icons.h"
 #include "shell/notify_icons.h"
 #include "shell/timed_starts.h"
 #include "user/window_manager.h"

@@ -3,11 +3,9 @@
 
 #include "core/device_core.h"
 #include "gdi/icons.h"
-#include "gdi/image/image_codec.h"
-#include "gdi/raster.h"
-#include "modules/module_table.h"
 #include "shell/command_line.h"
 #include "shell/file_icons.h"
+#include "shell/module_icons.h"
 #include "shell/resolve.h"
 #include "shell/shortcut_file.h"
 #include <plat/files.h>
@@ -24,27 +22,8 @@ constexpr int kMaxShortcutHops = 8;  // a shortcut to a shortcut to ...: a loop 
 
 struct Look {
   ShellPicture kind = ShellPicture::Document;
-  Surface image;  // a module's own icon; empty: the shell's picture of the kind
+  std::u16string module;  // a module whose own icon it shows; empty: the shell's picture of the kind
 };
-
-// The first icon resource of a module file, read from its resource table without running it.
-bool ModuleIcon(const std::u16string& path, Surface* image) {
-  DeviceCore& core = Core();
-  DWORD error = 0;
-  Module* m = core.modules->Open(path, nullptr, &error);
-  if (!m || !m->resources) return false;
-  for (uint32_t i = 0; i < m->resources->count; ++i) {
-    const KelResource& r = m->resources->entries[i];
-    if (r.typeName || r.typeId != 3 /* RT_ICON */) continue;
-    DecodedImage picture;
-    if (!DecodeImage(r.data, r.size, &picture, nullptr)) return false;
-    image->width = picture.width;
-    image->height = picture.height;
-    image->pixels = std::move(picture.pixels);
-    return true;
-  }
-  return false;
-}
 
 Look LookOf(std::u16string path, int hops) {
   Look look;
@@ -74,7 +53,7 @@ Look LookOf(std::u16string path, int hops) {
   look.kind = PictureOfExtension(ext);
   if (ext.empty() || ext == u".EXE" || ext == u".DLL") {
     look.kind = ShellPicture::Program;
-    ModuleIcon(path, &look.image);
+    look.module = path;
   }
   return look;
 }
@@ -140,7 +119,10 @@ DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info
       DeviceCore& core = Core();
       const DeviceProfile& profile = core.device.Options().profile;
       const int size = (flags & SHGFI_SMALLICON) ? profile.smallIcon : profile.largeIcon;
-      Surface image = look.image.width > 0 ? raster::Resample(look.image, size, size) : DrawShellPicture(look.kind, size);
+      if (!core.moduleIcons) core.moduleIcons = std::make_unique<ModuleIcons>();
+      Surface image;
+      if (look.module.empty() || !core.moduleIcons->Get(look.module, size, &image))
+        image = DrawShellPicture(look.kind, size);
       info->hIcon = AddIcon(*core.gdi, std::move(image), true, {0, 0});
       if (!info->hIcon) return 0;
     }

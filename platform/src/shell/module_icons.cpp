@@ -1,0 +1,68 @@
+#include "shell/module_icons.h"
+
+#include <algorithm>
+
+#include "core/device_core.h"
+#include "files/file_system.h"
+#include "gdi/image/image_codec.h"
+#include "gdi/raster.h"
+#include "modules/module_table.h"
+
+namespace kel {
+
+namespace {
+
+// The first icon resource of a module file, read from its resource table without running it.
+bool DecodeModuleIcon(const std::u16string& path, Surface* image) {
+  DWORD error = 0;
+  Module* m = Core().modules->Open(path, nullptr, &error);
+  if (!m || !m->resources) return false;
+  for (uint32_t i = 0; i < m->resources->count; ++i) {
+    const KelResource& r = m->resources->entries[i];
+    if (r.typeName || r.typeId != 3 /* RT_ICON */) continue;
+    DecodedImage picture;
+    if (!DecodeImage(r.data, r.size, &picture, nullptr)) return false;
+    image->width = picture.width;
+    image->height = picture.height;
+    image->pixels = std::move(picture.pixels);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ModuleIcons::Stamp::operator==(const Stamp& other) const {
+  return device == other.device && inode == other.inode && bytes == other.bytes &&
+         written.tv_sec == other.written.tv_sec && written.tv_nsec == other.written.tv_nsec;
+}
+
+bool ModuleIcons::Get(const std::u16string& path, int size, Surface* icon) {
+  size = std::max(size, 1);
+  HostEntry file;
+  DWORD error = 0;
+  if (!Core().files->Resolve(path, &file, &error) || !file.exists || file.IsDirectory()) return false;
+  const Stamp stamp{file.info.st_dev, file.info.st_ino, file.info.st_size, file.info.st_mtim};
+  const std::u16string key = FoldCase(file.phone);
+  auto it = entries_.find(key);
+  if (it == entries_.end() || !(it->second.stamp == stamp)) {
+    if (it == entries_.end() && entries_.size() >= kMostEntries) entries_.clear();
+    Entry& entry = entries_[key];
+    entry = Entry{};
+    entry.stamp = stamp;
+    entry.found = DecodeModuleIcon(file.phone, &entry.picture);
+    it = entries_.find(key);
+  }
+  Entry& entry = it->second;
+  if (!entry.found) return false;
+  for (const Surface& s : entry.sized)
+    if (s.width == size) {
+      *icon = s;
+      return true;
+    }
+  entry.sized.push_back(raster::Resample(entry.picture, size, size));
+  *icon = entry.sized.back();
+  return true;
+}
+
+}  // namespace kel

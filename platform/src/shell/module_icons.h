@@ -1,0 +1,42 @@
+// The first icon of each module file, decoded once: menus and the task manager ask the shell for
+// the icons of the same programs at every opening. An icon holds while its file keeps the size,
+// time and identity it had when it was read, so a program installed again shows its new icon.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <kel/surface.h>
+
+namespace kel {
+
+class ModuleIcons {
+ public:
+  // The icon of the module at a phone path, at size x size pixels; false when the file is no
+  // module or has no icon.
+  bool Get(const std::u16string& path, int size, Surface* icon);
+
+ private:
+  struct Stamp {
+    dev_t device;
+    ino_t inode;
+    off_t bytes;
+    struct timespec written;
+    bool operator==(const Stamp& other) const;
+  };
+  struct Entry {
+    Stamp stamp{};
+    bool found = false;
+    Surface picture;             // as decoded
+    std::vector<Surface> sized;  // resampled, one per size asked for
+  };
+  // Stale entries of files gone meanwhile go when the table grows this large.
+  static constexpr size_t kMostEntries = 512;
+
+  std::unordered_map<std::u16string, Entry> entries_;  // by folded canonical phone path
+};
+
+}  // namespace kel
