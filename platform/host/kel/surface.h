@@ -5,16 +5,40 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <plat/types.h>
 
 namespace kel {
 
+// An allocator whose new elements are left uninitialised: a surface's pixels are filled once,
+// by the constructor's fill, instead of being zeroed first.
+template <class T>
+struct FillLaterAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = FillLaterAllocator<U>;
+  };
+  FillLaterAllocator() = default;
+  template <class U>
+  FillLaterAllocator(const FillLaterAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelVector = std::vector<uint32_t, FillLaterAllocator<uint32_t>>;
+
 struct Surface {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  PixelVector pixels;
 
   Surface() = default;
   Surface(int w, int h, uint32_t fill = 0xFF000000u) { Resize(w, h, fill); }
@@ -25,12 +49,11 @@ struct Surface {
   void Resize(int w, int h, uint32_t fill = 0xFF000000u) {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
-    // Zeroed by memset, then filled by the C library's wide fill: both far quicker than the
-    // element by element fill of assign, and every bitmap a program makes starts here.
-    pixels.clear();
+    // One pass of the C library's wide fill, far quicker than assign's element by element fill:
+    // every bitmap a program makes starts here.
     pixels.resize(static_cast<size_t>(width) * height);
     static_assert(sizeof(wchar_t) == sizeof(uint32_t), "pixels are filled through wmemset");
-    if (fill != 0) std::wmemset(reinterpret_cast<wchar_t*>(pixels.data()), static_cast<wchar_t>(fill), pixels.size());
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels.data()), static_cast<wchar_t>(fill), pixels.size());
   }
 };
 

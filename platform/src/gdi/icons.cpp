@@ -21,7 +21,7 @@ Surface SurfaceOf(const DecodedImage& image) {
   Surface s;
   s.width = image.width;
   s.height = image.height;
-  s.pixels = image.pixels;
+  s.pixels.assign(image.pixels.begin(), image.pixels.end());
   return s;
 }
 

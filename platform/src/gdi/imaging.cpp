@@ -51,7 +51,7 @@ BOOL Take(KitImage& image, bool ok, const DecodedImage& decoded) {
   }
   image.picture.width = decoded.width;
   image.picture.height = decoded.height;
-  image.picture.pixels = decoded.pixels;
+  image.picture.pixels.assign(decoded.pixels.begin(), decoded.pixels.end());
   return TRUE;
 }
 

@@ -23,7 +23,7 @@ bool Write(int width, int height, std::vector<uint32_t> pixels, const std::files
 }  // namespace
 
 bool SaveScreenshot(const Surface& surface, const std::filesystem::path& png) {
-  return Write(surface.width, surface.height, surface.pixels, png);
+  return Write(surface.width, surface.height, {surface.pixels.begin(), surface.pixels.end()}, png);
 }
 
 bool SaveScreenshot(HDC handle, const std::filesystem::path& png) {

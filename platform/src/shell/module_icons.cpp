@@ -24,7 +24,7 @@ bool DecodeModuleIcon(const std::u16string& path, Surface* image) {
     if (!DecodeImage(r.data, r.size, &picture, nullptr)) return false;
     image->width = picture.width;
     image->height = picture.height;
-    image->pixels = std::move(picture.pixels);
+    image->pixels.assign(picture.pixels.begin(), picture.pixels.end());
     return true;
   }
   return false;

@@ -217,7 +217,7 @@ struct SdlWindow::Impl {
     if (shown.size() == frame.pixels.size() &&
         std::memcmp(shown.data(), frame.pixels.data(), shown.size() * sizeof(uint32_t)) == 0)
       return false;
-    shown = frame.pixels;
+    shown.assign(frame.pixels.begin(), frame.pixels.end());
     // The framebuffer's pixels are 0xAARRGGBB words, as SDL's ARGB8888.
     SDL_UpdateTexture(screen, nullptr, shown.data(), screenWidth * 4);
     return true;
