@@ -54,12 +54,18 @@ void FillPixels(uint32_t* p, size_t n, uint32_t value) {
 void CopyPixels(uint32_t* out, const uint32_t* in, size_t n) {
   size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 8 <= n; i += 8) {
+  for (; i + 16 <= n; i += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 12));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 12), d);
   }
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
 #endif
   for (; i < n; ++i) out[i] = in[i];
 }
