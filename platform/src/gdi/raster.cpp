@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -49,9 +51,34 @@ void FillPixels(uint32_t* p, size_t n, uint32_t value) {
   std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(value), n);
 }
 
-// A plain loop of 16-byte moves: as fast as memcpy here whatever the two rows' alignment,
-// where memcpy slows down several times for some distances between them.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) static void CopyPixelsAvx2(uint32_t* out, const uint32_t* in, size_t n) {
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 8));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 24));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 24), d);
+  }
+  for (; i + 8 <= n; i += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
+  for (; i < n; ++i) out[i] = in[i];
+}
+#endif
+
+// Plain loops of wide moves: as fast as memcpy here whatever the two rows' alignment, where
+// memcpy slows down several times for some distances between them.
 void CopyPixels(uint32_t* out, const uint32_t* in, size_t n) {
+#if defined(__x86_64__)
+  if (n >= 8 && __builtin_cpu_supports("avx2")) {
+    CopyPixelsAvx2(out, in, n);
+    return;
+  }
+#endif
   size_t i = 0;
 #if defined(__SSE2__)
   for (; i + 16 <= n; i += 16) {

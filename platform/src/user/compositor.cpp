@@ -1,9 +1,9 @@
 #include "user/compositor.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "gdi/cursor.h"
+#include "gdi/raster.h"
 #include "user/rects.h"
 
 namespace kel {
@@ -39,15 +39,14 @@ void Compositor::Compose(const RECT& area, const std::vector<Layer>& frontToBack
     }
   }
   if (!covered)
-    for (LONG y = a.top; y < a.bottom; ++y) std::fill(fb.Row(y) + a.left, fb.Row(y) + a.right, kBlack);
+    for (LONG y = a.top; y < a.bottom; ++y) raster::FillPixels(fb.Row(y) + a.left, static_cast<size_t>(Width(a)), kBlack);
   for (size_t i = back; i-- > 0;) {
     const Layer& layer = frontToBack[i];
     const RECT part = Intersection(a, Shown(layer));
     if (Empty(part)) continue;
-    const size_t bytes = static_cast<size_t>(Width(part)) * sizeof(uint32_t);
     for (LONG y = part.top; y < part.bottom; ++y) {
       const uint32_t* src = layer.surface->Row(y - layer.rect.top) + (part.left - layer.rect.left);
-      std::memcpy(fb.Row(y) + part.left, src, bytes);
+      raster::CopyPixels(fb.Row(y) + part.left, src, static_cast<size_t>(Width(part)));
     }
   }
   // The wait cursor shows over every window.
