@@ -64,6 +64,24 @@ void CloseColourLayer(ColourLayer* layer) {
   DeleteDC(layer->dc);
 }
 
+HBITMAP CreatePixelBitmap(HDC like, int width, int height, DWORD** bits) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* memory = nullptr;
+  HBITMAP bitmap = CreateDIBSection(like, &info, DIB_RGB_COLORS, &memory, HANDLE(), 0);
+  *bits = static_cast<DWORD*>(memory);
+  if (bitmap && !memory) {
+    DeleteObject(bitmap);
+    bitmap = HBITMAP();
+  }
+  return bitmap;
+}
+
 void FillColour(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
   RECT r = {left, top, right, bottom};
   HBRUSH brush = CreateSolidBrush(colour);

@@ -10,6 +10,7 @@
 
 struct SkinInfo;
 struct MenuPopup;
+struct KeptFrame;
 struct MenuList;
 struct ItemDetail;
 struct TaskbarState;
@@ -133,6 +134,8 @@ struct AppState {
   // --- launcher ---
   WCHAR selectedItem[MAX_PATH];  // the selected-item text: the path or number a command takes
   MenuPopup* popup;              // the launcher's popup while the Start menu is open
+  HLOCAL keptFrameMem;           // owns keptFrame
+  KeptFrame* keptFrame;          // the popup's last default frame, null before the first
   MenuList* runningList;         // the list being drawn
   ItemDetail* details;           // the numbers of the contacts list, parallel to its items
   int twoLine;                   // the running list shows a second line on its selected row

@@ -7,21 +7,6 @@
 #include "core/app_state.h"
 #include "core/tray_skin.h"
 
-// A 32-bit top-down DIB section: its pixels can be read and written in memory.
-static HBITMAP CreatePixelBitmap(HDC like, int width, int height, DWORD** bits) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* memory = nullptr;
-  HBITMAP bitmap = CreateDIBSection(like, &info, DIB_RGB_COLORS, &memory, HANDLE(), 0);
-  *bits = static_cast<DWORD*>(memory);
-  return memory ? bitmap : HBITMAP();
-}
-
 // The status bar's own drawing under the skin's picture: its background colour is left out,
 // everything it drew shows in ink. Both pictures are read and written in memory: the clock
 // area is repainted with every paint of the bar.

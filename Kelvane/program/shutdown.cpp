@@ -12,6 +12,7 @@
 #include "hotkeys/keylock.h"
 #include "hotkeys/phone_actions.h"
 #include "hotkeys/scheduler.h"
+#include "launcher/menu_list.h"
 #include "program/program.h"
 
 void ShutdownApp() {
@@ -25,6 +26,7 @@ void ShutdownApp() {
   StopActivityWatch();
   FreeSchedules();
   FreeBarImage();
+  FreeKeptFrame();
   ReleaseAllHotkeys();
   FreeIconSet();
   FreeLangTable();
