@@ -85,8 +85,13 @@ DeviceContext* FindDC(Gdi& gdi, HDC handle) {
 
 DrawAccess::DrawAccess(DeviceContext& dc, bool writes) : dc_(dc), writes_(writes) {
   // The clip is held to the surface as it is now, should its owner have resized it meanwhile.
-  const RECT whole{0, 0, dc.surface->width, dc.surface->height};
-  canvas = {dc.surface.get(), raster::Clipped(whole, {dc.clip.left, dc.clip.top, dc.clip.right, dc.clip.bottom})};
+  const RECT& c = dc.clip;
+  const Surface& s = *dc.surface;
+  RECT r{std::clamp<LONG>(c.left, 0, s.width), std::clamp<LONG>(c.top, 0, s.height), std::clamp<LONG>(c.right, 0, s.width),
+         std::clamp<LONG>(c.bottom, 0, s.height)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  canvas = {dc.surface.get(), r};
   if (dc.bitmap && dc.bitmap->KeepsOwnBits()) dc.bitmap->PullBits();
 }
 

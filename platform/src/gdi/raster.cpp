@@ -132,7 +132,9 @@ void FillBox(const Canvas& canvas, const Box& box, uint32_t pixel, int rop2) {
 }
 
 void PutPixel(const Canvas& canvas, int64_t x, int64_t y, uint32_t pixel, int rop2) {
-  ClippedRun(canvas, y, x, x + 1, pixel, rop2);
+  if (x < canvas.clip.left || x >= canvas.clip.right || y < canvas.clip.top || y >= canvas.clip.bottom) return;
+  uint32_t& out = canvas.surface->Row(static_cast<int>(y))[x];
+  out = MixRop2(rop2, pixel, out);
 }
 
 void DrawLine(const Canvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Pen& pen, int rop2) {
