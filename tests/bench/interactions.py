@@ -7,7 +7,7 @@ divided by N, is what one cycle costs from its first key down until the phone is
 last. Virtual time and the one simulated CPU make the count the same on every run. The per-item
 rows do this at two sizes and divide the difference by the difference of the sizes. The memory
 rows are the most the phone's process held (resident) with the big list open, run without
-callgrind.
+callgrind, on a phone whose files and registry a first run laid down.
 
     tests/bench/interactions.py [--sim build/bin/kelvane-sim] [--cycles N] [ROW ...]
 
@@ -121,17 +121,35 @@ def per_cycle(sim, setup, prelude, cycle, n):
     return (twice - once) / n
 
 
+# A child's peak counts the memory of the process it was forked from, and this script holds every
+# scenario: the simulator is forked from a small interpreter instead, which prints its peak.
+SPAWN = """import os, sys
+pid = os.fork()
+if pid == 0:
+    fd = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(fd, 1)
+    os.dup2(fd, 2)
+    os.execv(sys.argv[1], sys.argv[1:])
+_, status, usage = os.wait4(pid, 0)
+print(status, usage.ru_maxrss)
+"""
+
+
 def peak_memory(sim, setup, prelude):
+    """The most the phone's process held with the list open. A first run lays the phone's files and
+    registry down and switches it off; the measured run boots that phone again and opens the list,
+    so that the thousands of setup lines, which the scenario player keeps, are not counted."""
     with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "bench.scn")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(scenario(setup, prelude, [], 0))
-        child = subprocess.Popen([sim, "--scenario", path, "--out", tmp], stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(child.pid, 0)
-        if status != 0:
-            sys.exit(f"the memory scenario failed ({status})")
-        return usage.ru_maxrss * 1024
+        state = os.path.join(tmp, "state")
+        for name, text in (("setup", scenario(setup, [], [], 0)), ("measured", "boot\n" + "\n".join(prelude) + "\n")):
+            path = os.path.join(tmp, f"{name}.scn")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            command = [sys.executable, "-I", "-S", "-c", SPAWN, sim, "--scenario", path, "--out", tmp, "--state", state]
+            status, peak = map(int, subprocess.run(command, capture_output=True, text=True, check=True).stdout.split())
+            if status != 0:
+                sys.exit(f"the memory scenario ({name}) failed ({status})")
+        return peak * 1024
 
 
 def mega(count):
