@@ -71,7 +71,9 @@ static void ContactText(IContact* contact, WCHAR* text, int cch) {
 static void AddContact(MenuList* list, ItemDetail* details, IContact* contact) {
   MenuItem* item = AddMenuItem(list);
   if (!item) return;
-  ContactText(contact, item->text, MAX_PATH);
+  WCHAR text[MAX_PATH];
+  ContactText(contact, text, MAX_PATH);
+  item->text = KeepItemText(list, text);
   ItemDetail* detail = &details[list->count - 1];
   LONG oid = 0;
   contact->get_Oid(&oid);
@@ -81,8 +83,9 @@ static void AddContact(MenuList* list, ItemDetail* details, IContact* contact) {
     ReadText(property.get, contact, number, DETAIL_TEXT_MAX);
     if (!number[0]) continue;
     AddDetail(detail, property.kind, number);
-    if (detail->entryCount == 1) StringCchCopyW(item->value, ARRAYSIZE(item->value), number);
   }
+  // The number shown is the entry's own text; the entries stay where they are from here on.
+  if (detail->entryCount) item->value = detail->entries[0].text;
 }
 
 void LoadContacts(MenuList* list, ItemDetail** details, HLOCAL* detailMem) {
@@ -146,7 +149,7 @@ static void StepNumber(MenuList* list, int step) {
   ItemDetail* detail = &GetAppState()->details[k];
   if (detail->entryCount < 2) return;
   detail->current = (detail->current + step + detail->entryCount) % detail->entryCount;
-  StringCchCopyW(list->items[k].value, ARRAYSIZE(list->items[k].value), detail->entries[detail->current].text);
+  list->items[k].value = detail->entries[detail->current].text;
   DrawMenuList(0);
 }
 

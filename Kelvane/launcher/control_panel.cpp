@@ -27,10 +27,10 @@ static const OwnPanel ownPanels[] = {
 static void AddPathItem(MenuList* list, const WCHAR* path) {
   MenuItem* item = AddMenuItem(list);
   if (!item) return;
-  StringCchCopyW(item->value, ARRAYSIZE(item->value), path);
+  item->value = KeepItemText(list, path);
   SHFILEINFO info = {};
   SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_SMALLICON);
-  StringCchCopyW(item->text, ARRAYSIZE(item->text), info.szDisplayName[0] ? info.szDisplayName : path);
+  item->text = info.szDisplayName[0] ? KeepItemText(list, info.szDisplayName) : item->value;
   item->icon = info.hIcon;
 }
 
@@ -57,8 +57,8 @@ void LoadControlPanelItems(MenuList* list) {
   for (const OwnPanel& panel : ownPanels) {
     MenuItem* item = AddMenuItem(list);
     if (!item) return;
-    StringCchCopyW(item->value, ARRAYSIZE(item->value), panel.code);
-    StringCchCopyW(item->text, ARRAYSIZE(item->text), GetLangText(panel.textId));
+    item->value = panel.code;
+    item->text = KeepItemText(list, GetLangText(panel.textId));
     item->icon = LoadSmallIcon(IDI_KELVANE);
   }
 }

@@ -69,15 +69,14 @@ void ListFolder(MenuList* list, const WCHAR* folder) {
       if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_INROM)) continue;
       MenuItem* item = AddMenuItem(list);
       if (!item) break;
-      StringCchCopyW(item->value, ARRAYSIZE(item->value), found.cFileName);
-      StringCchCopyW(item->text, ARRAYSIZE(item->text), found.cFileName);
+      item->value = item->text = KeepItemText(list, found.cFileName);
       item->hasArrow = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       // The name is the shell's from what the listing read; the icon waits until the row shows.
       JoinPath(path, MAX_PATH, folder, found.cFileName);
       SHFILEINFO info = {};
       if (SHGetFileInfo(path, found.dwFileAttributes, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_USEFILEATTRIBUTES) &&
-          info.szDisplayName[0])
-        StringCchCopyW(item->text, ARRAYSIZE(item->text), info.szDisplayName);
+          info.szDisplayName[0] && wcscmp(info.szDisplayName, item->value) != 0)
+        item->text = KeepItemText(list, info.szDisplayName);
     } while (FindNextFileW(find, &found));
     FindClose(find);
   }

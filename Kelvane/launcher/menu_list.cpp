@@ -156,7 +156,34 @@ MenuItem* AddMenuItem(MenuList* list) {
   }
   MenuItem* item = &list->items[list->count++];
   *item = MenuItem{};
+  item->value = item->text = TEXT("");
   return item;
+}
+
+#define TEXT_BLOCK_UNITS 4096
+
+const WCHAR* KeepItemText(MenuList* list, const WCHAR* text) {
+  int n = 0;
+  while (n < MAX_PATH - 1 && text[n]) ++n;
+  TextBlock* block = list->textMem ? static_cast<TextBlock*>(LocalLock(list->textMem)) : nullptr;
+  if (!block || block->size - block->used < n + 1) {
+    int size = n + 1 > TEXT_BLOCK_UNITS ? n + 1 : TEXT_BLOCK_UNITS;
+    HLOCAL mem = LocalAlloc(LMEM_FIXED, sizeof(TextBlock) + sizeof(WCHAR) * size);
+    block = static_cast<TextBlock*>(LocalLock(mem));
+    if (!block) {
+      if (mem) LocalFree(mem);
+      return TEXT("");
+    }
+    block->previous = list->textMem;
+    block->used = 0;
+    block->size = size;
+    list->textMem = mem;
+  }
+  WCHAR* kept = reinterpret_cast<WCHAR*>(block + 1) + block->used;
+  memcpy(kept, text, sizeof(WCHAR) * n);
+  kept[n] = 0;
+  block->used += n + 1;
+  return kept;
 }
 
 void FreeMenuItems(MenuList* list) {
@@ -165,5 +192,10 @@ void FreeMenuItems(MenuList* list) {
   if (list->itemMem) LocalFree(list->itemMem);
   list->itemMem = HLOCAL();
   list->items = nullptr;
+  while (list->textMem) {
+    HLOCAL previous = static_cast<TextBlock*>(LocalLock(list->textMem))->previous;
+    LocalFree(list->textMem);
+    list->textMem = previous;
+  }
   list->count = list->capacity = list->cursor = list->top = 0;
 }

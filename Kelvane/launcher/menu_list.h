@@ -59,12 +59,21 @@ struct KeptFrame {
   HGDIOBJ old;
 };
 
-// One row.
+// One row. Its texts are kept by its list (KeepItemText), at most MAX_PATH - 1 code units each,
+// so that a folder of thousands of rows holds only the texts it has.
 struct MenuItem {
-  WCHAR value[MAX_PATH];    // what it does: a file name, a path, a command word, a number
-  WCHAR text[MAX_PATH];     // what it shows
+  const WCHAR* value;       // what it does: a file name, a path, a command word, a number
+  const WCHAR* text;        // what it shows
   HICON icon;               // none: the strip's icon 1
   int hasArrow;             // opens a further level
+};
+
+// One block of a list's texts, the code units following it. Blocks never move: a text stays
+// where it was put until the list's items are freed.
+struct TextBlock {
+  HLOCAL previous;          // the block filled before this one
+  int used;                 // code units taken
+  int size;                 // code units it holds
 };
 
 // A contact's number in the two-line list.
@@ -92,6 +101,7 @@ struct MenuList {
   HLOCAL itemMem;           // owns items
   int capacity;             // items the array has room for
   const WCHAR* iconFolder;  // a folder's list: the icons of the rows shown are asked of the shell
+  HLOCAL textMem;           // the newest block of the items' texts, which leads to the older ones
 };
 
 // --- the list model (menu_list.cpp) ---
@@ -125,6 +135,9 @@ int FindByLetter(MenuList* list, WCHAR letter, int page);
 void NotePendingKey(MenuList* list, int key, int mode);
 // Grows the list by one zeroed item at its end; null when memory is short (the list unchanged).
 MenuItem* AddMenuItem(MenuList* list);
+// A copy of text (its first MAX_PATH - 1 code units) that lives as long as the list's items; an
+// empty text when the phone has no memory left.
+const WCHAR* KeepItemText(MenuList* list, const WCHAR* text);
 // Destroys the items' icons and frees the array; the list is empty afterwards.
 void FreeMenuItems(MenuList* list);
 

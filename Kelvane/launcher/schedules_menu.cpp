@@ -33,8 +33,10 @@ void LoadScheduleItems(MenuList* list) {
     MenuItem* item = AddMenuItem(list);
     if (!item) return;
     int h = ScheduleTimeValue(record->time[1]), m = ScheduleTimeValue(record->time[0]);
-    StringCchPrintfW(item->text, MAX_PATH, TEXT("[%s%i:%s%i] %s"), h < 10 ? TEXT("0") : TEXT(""), h,
+    WCHAR text[MAX_PATH];
+    StringCchPrintfW(text, MAX_PATH, TEXT("[%s%i:%s%i] %s"), h < 10 ? TEXT("0") : TEXT(""), h,
                      m < 10 ? TEXT("0") : TEXT(""), m, GetLangText(ActionTextId(record->action)));
+    item->text = KeepItemText(list, text);
   }
 }
 

@@ -42,8 +42,7 @@ class ExplorerTest : public LookTest {
     OnPhone([&] {
       SetUpLook();
       MenuItem item = {};
-      wcscpy(item.value, name.c_str());
-      wcscpy(item.text, name.c_str());
+      item.value = item.text = name.c_str();
       MenuList list = {};
       list.items = &item;
       list.count = name.empty() ? 0 : 1;

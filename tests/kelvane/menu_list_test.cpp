@@ -13,12 +13,13 @@ namespace {
 
 // A list over items on the test's own stack; the model only reads and moves the selection.
 struct Fixture {
+  std::vector<std::u16string> texts;
   std::vector<MenuItem> items;
   MenuList list = {};
 
-  explicit Fixture(const std::vector<std::u16string>& texts, int top = 0, int cursor = 0) {
+  explicit Fixture(const std::vector<std::u16string>& rows, int top = 0, int cursor = 0) : texts(rows) {
     items.resize(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) wcscpy(items[i].text, texts[i].c_str());
+    for (size_t i = 0; i < texts.size(); ++i) items[i].value = items[i].text = texts[i].c_str();
     list.items = items.data();
     list.count = static_cast<int>(items.size());
     list.top = top;
@@ -196,6 +197,37 @@ TEST(MenuListSearch, OnlyKeysTheListDoesNotUseWaitForTheirLetter) {
     NotePendingKey(&f.list, c.key, c.mode);
     EXPECT_EQ(f.list.pendingKey, c.after) << "key " << c.key << " mode " << c.mode;
   }
+}
+
+class ItemTextTest : public KelvaneTest {};
+
+// A list keeps its rows' texts in blocks that never move: every text reads back as it was put,
+// however many blocks the texts fill, a text longer than a row's is cut at MAX_PATH - 1, and
+// freeing the items lets every block go.
+TEST_F(ItemTextTest, TextsStayWhereTheyWerePutUntilTheItemsAreFreed) {
+  OnPhone([] {
+    MenuList list = {};
+    std::vector<std::u16string> texts;
+    std::vector<const WCHAR*> kept;
+    for (int i = 0; i < 3000; ++i) {
+      texts.push_back(std::u16string(static_cast<size_t>(i % 40), u'a' + static_cast<char16_t>(i % 26)) + u"#");
+      MenuItem* item = AddMenuItem(&list);
+      ASSERT_TRUE(item);
+      item->text = KeepItemText(&list, texts.back().c_str());
+      kept.push_back(item->text);
+    }
+    const std::u16string longText(400, u'x');
+    const WCHAR* cut = KeepItemText(&list, longText.c_str());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      ASSERT_EQ(std::u16string(kept[i]), texts[i]) << i;
+      ASSERT_EQ(std::u16string(list.items[i].text), texts[i]) << i;
+    }
+    EXPECT_EQ(std::u16string(cut), std::u16string(MAX_PATH - 1, u'x'));
+    EXPECT_EQ(std::u16string(KeepItemText(&list, u"")), u"");
+    FreeMenuItems(&list);
+    EXPECT_FALSE(list.textMem);
+    EXPECT_EQ(list.count, 0);
+  });
 }
 
 class LetterDialogTest : public KelvaneTest {};
