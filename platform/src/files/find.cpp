@@ -1,4 +1,6 @@
 // Searches of a folder: FindFirstFileW, FindNextFileW, FindClose.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "files/api_support.h"
@@ -8,18 +10,40 @@ using namespace kel;
 
 namespace {
 
-// What one search found, taken when it starts.
+// What one search found, taken when it starts: for each entry its attributes, time and size, and
+// its name in one text of all the names. The platform's record is filled as each is asked for,
+// so that a folder of thousands of entries is not held as thousands of 560-byte records.
 class SearchObject final : public KernelObject {
  public:
-  explicit SearchObject(std::vector<WIN32_FIND_DATAW> found) : found_(std::move(found)) {}
+  struct Found {
+    size_t nameAt;
+    size_t nameLength;
+    DWORD attributes;
+    FILETIME written;
+    uint64_t size;
+  };
+  void Add(const std::u16string& name, const Found& found) {
+    found_.push_back(found);
+    found_.back().nameAt = names_.size();
+    found_.back().nameLength = name.size();
+    names_ += name;
+  }
+  bool Empty() const { return found_.empty(); }
   bool Next(WIN32_FIND_DATAW* data) {
     if (next_ >= found_.size()) return false;
-    *data = found_[next_++];
+    const Found& f = found_[next_++];
+    *data = WIN32_FIND_DATAW{};
+    data->dwFileAttributes = f.attributes;
+    data->ftCreationTime = data->ftLastAccessTime = data->ftLastWriteTime = f.written;
+    data->nFileSizeHigh = static_cast<DWORD>(f.size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(f.size);
+    names_.copy(data->cFileName, std::min<size_t>(f.nameLength, MAX_PATH - 1), f.nameAt);  // the listing leaves out longer names
     return true;
   }
 
  private:
-  std::vector<WIN32_FIND_DATAW> found_;
+  std::vector<Found> found_;
+  std::u16string names_;
   size_t next_ = 0;
 };
 
@@ -52,20 +76,13 @@ bool Matches(std::u16string_view pattern, std::u16string_view name) {
          Match(pattern.substr(0, pattern.size() - 2), name);
 }
 
-WIN32_FIND_DATAW FindDataOf(const HostEntry& folder, const FolderEntry& entry) {
-  WIN32_FIND_DATAW data{};
+SearchObject::Found FoundOf(const HostEntry& folder, const FolderEntry& entry) {
+  SearchObject::Found found{};
   std::u16string path = (folder.IsRoot() ? u"" : folder.phone) + u"\\" + entry.name;
-  data.dwFileAttributes = Files().Attributes(path, entry.info);
-  data.ftCreationTime = FileTimeOf(entry.info.st_mtim);
-  data.ftLastAccessTime = FileTimeOf(entry.info.st_mtim);
-  data.ftLastWriteTime = FileTimeOf(entry.info.st_mtim);
-  if (!S_ISDIR(entry.info.st_mode)) {
-    uint64_t size = static_cast<uint64_t>(entry.info.st_size);
-    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    data.nFileSizeLow = static_cast<DWORD>(size);
-  }
-  entry.name.copy(data.cFileName, MAX_PATH - 1);  // the listing leaves out longer names
-  return data;
+  found.attributes = Files().Attributes(path, entry.info);
+  found.written = FileTimeOf(entry.info.st_mtim);
+  if (!S_ISDIR(entry.info.st_mode)) found.size = static_cast<uint64_t>(entry.info.st_size);
+  return found;
 }
 
 }  // namespace
@@ -84,11 +101,10 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
   std::vector<FolderEntry> entries;
   if (!Files().List(folder, &entries, &error)) return Fail(error, INVALID_HANDLE_VALUE);
   std::u16string folded = FoldCase(namePattern);
-  std::vector<WIN32_FIND_DATAW> found;
+  auto search = std::make_shared<SearchObject>();
   for (const FolderEntry& entry : entries)
-    if (Matches(folded, FoldCase(entry.name))) found.push_back(FindDataOf(folder, entry));
-  if (found.empty()) return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
-  auto search = std::make_shared<SearchObject>(std::move(found));
+    if (Matches(folded, FoldCase(entry.name))) search->Add(entry.name, FoundOf(folder, entry));
+  if (search->Empty()) return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
   search->Next(data);
   return Core().handles.Add(std::move(search), HandleOwner());
 }
