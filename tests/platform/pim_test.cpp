@@ -151,7 +151,7 @@ TEST_F(PimTest, AContactIsFoundByItsIdAndShownInTheContactsProgram) {
 }
 
 TEST_F(PimTest, ALongPropertyIsCutAndAnotherTypeIsEmpty) {
-  PutContact(u"5", {{kContactLastName, std::u16string(1000, u'x')}});
+  PutContact(u"5", {{kContactLastName, std::u16string(1000, u'x')}, {kContactMobile, u"+46 70"}});
   OnPhone([] {
     HKEY key;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\Contacts\\5", 0, KEY_WRITE, &key), ERROR_SUCCESS);
@@ -168,6 +168,8 @@ TEST_F(PimTest, ALongPropertyIsCutAndAnotherTypeIsEmpty) {
     EXPECT_EQ(Take(text), std::u16string(255, u'x'));
     contact->get_FirstName(&text);
     EXPECT_EQ(Take(text), u"");
+    contact->get_MobileTelephoneNumber(&text);
+    EXPECT_EQ(Take(text), u"+46 70") << "what follows a cut property";
     contact->Release();
     app->Release();
     CoUninitialize();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <kel/contacts.h>
@@ -27,11 +28,24 @@ constexpr const char16_t* kPropertyNames[kCount] = {
 constexpr size_t kMaxPropertyChars = 255;
 constexpr DWORD kMaxPropertyBytes = 64 * 1024;
 
+// The store as one logon read it: for each contact its object id and where each of its properties
+// lies in one text of them all, so that thousands of contacts are not thousands of eleven strings.
 struct ContactData {
   LONG oid = 0;
-  std::u16string properties[kCount];
+  size_t start = 0;                // where its first property begins; the others follow it
+  uint8_t length[kCount] = {};     // each property's length
 };
-using Store = std::shared_ptr<const std::vector<ContactData>>;
+static_assert(kMaxPropertyChars <= UINT8_MAX, "a property's length is kept in 8 bits");
+struct StoreData {
+  std::vector<ContactData> contacts;
+  std::u16string texts;
+  std::u16string_view Property(const ContactData& contact, int p) const {
+    size_t at = contact.start;
+    for (int k = 0; k < p; ++k) at += contact.length[k];
+    return std::u16string_view(texts).substr(at, contact.length[p]);
+  }
+};
+using Store = std::shared_ptr<const StoreData>;
 
 std::u16string ReadProperty(HKEY key, const char16_t* name) {
   DWORD type = 0, size = 0;
@@ -58,9 +72,10 @@ LONG ObjectId(const std::u16string& name) {
 }
 
 Store ReadStore() {
-  auto contacts = std::make_shared<std::vector<ContactData>>();
+  auto store = std::make_shared<StoreData>();
+  std::vector<ContactData>& contacts = store->contacts;
   HKEY root;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kContactsKey, 0, KEY_READ, &root) != ERROR_SUCCESS) return contacts;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kContactsKey, 0, KEY_READ, &root) != ERROR_SUCCESS) return store;
   WCHAR name[MAX_PATH];
   for (DWORD i = 0;; ++i) {
     DWORD length = MAX_PATH;
@@ -69,18 +84,25 @@ Store ReadStore() {
     contact.oid = ObjectId(std::u16string(name, length));
     HKEY key;
     if (!contact.oid || RegOpenKeyExW(root, name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
-    for (int p = 0; p < kCount; ++p) contact.properties[p] = ReadProperty(key, kPropertyNames[p]);
+    contact.start = store->texts.size();
+    for (int p = 0; p < kCount; ++p) {
+      const std::u16string property = ReadProperty(key, kPropertyNames[p]);
+      contact.length[p] = static_cast<uint8_t>(property.size());
+      store->texts += property;
+    }
     RegCloseKey(key);
-    contacts->push_back(std::move(contact));
+    contacts.push_back(contact);
   }
   RegCloseKey(root);
-  std::sort(contacts->begin(), contacts->end(), [](const ContactData& a, const ContactData& b) { return a.oid < b.oid; });
-  return contacts;
+  std::sort(contacts.begin(), contacts.end(), [](const ContactData& a, const ContactData& b) { return a.oid < b.oid; });
+  contacts.shrink_to_fit();
+  store->texts.shrink_to_fit();
+  return store;
 }
 
-HRESULT GiveText(const std::u16string& text, BSTR* out) {
+HRESULT GiveText(std::u16string_view text, BSTR* out) {
   if (!out) return E_POINTER;
-  *out = SysAllocString(text.c_str());
+  *out = SysAllocString(std::u16string(text).c_str());
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -124,17 +146,17 @@ class Contact final : public Counted<IContact> {
     *oid = data_->oid;
     return S_OK;
   }
-  HRESULT get_FirstName(BSTR* text) override { return GiveText(data_->properties[kFirst], text); }
-  HRESULT get_LastName(BSTR* text) override { return GiveText(data_->properties[kLast], text); }
-  HRESULT get_FileAs(BSTR* text) override { return GiveText(data_->properties[kFileAs], text); }
-  HRESULT get_MobileTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kMobile], text); }
-  HRESULT get_HomeTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kHome], text); }
-  HRESULT get_BusinessTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kBusiness], text); }
-  HRESULT get_CarTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kCar], text); }
-  HRESULT get_AssistantTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kAssistant], text); }
-  HRESULT get_Home2TelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kHome2], text); }
-  HRESULT get_Business2TelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kBusiness2], text); }
-  HRESULT get_RadioTelephoneNumber(BSTR* text) override { return GiveText(data_->properties[kRadio], text); }
+  HRESULT get_FirstName(BSTR* text) override { return GiveText(store_->Property(*data_, kFirst), text); }
+  HRESULT get_LastName(BSTR* text) override { return GiveText(store_->Property(*data_, kLast), text); }
+  HRESULT get_FileAs(BSTR* text) override { return GiveText(store_->Property(*data_, kFileAs), text); }
+  HRESULT get_MobileTelephoneNumber(BSTR* text) override { return GiveText(store_->Property(*data_, kMobile), text); }
+  HRESULT get_HomeTelephoneNumber(BSTR* text) override { return GiveText(store_->Property(*data_, kHome), text); }
+  HRESULT get_BusinessTelephoneNumber(BSTR* text) override { return GiveText(store_->Property(*data_, kBusiness), text); }
+  HRESULT get_CarTelephoneNumber(BSTR* text) override { return GiveText(store_->Property(*data_, kCar), text); }
+  HRESULT get_AssistantTelephoneNumber(BSTR* text) override { return GiveText(store_->Property(*data_, kAssistant), text); }
+  HRESULT get_Home2TelephoneNumber(BSTR* text) override { return GiveText(store_->Property(*data_, kHome2), text); }
+  HRESULT get_Business2TelephoneNumber(BSTR* text) override { return GiveText(store_->Property(*data_, kBusiness2), text); }
+  HRESULT get_RadioTelephoneNumber(BSTR* text) override { return GiveText(store_->Property(*data_, kRadio), text); }
 
   HRESULT Display() override {
     const std::string digits = std::to_string(data_->oid);
@@ -160,14 +182,14 @@ class Items final : public Counted<IPOutlookItemCollection> {
 
   HRESULT get_Count(int* count) override {
     if (!count) return E_POINTER;
-    *count = static_cast<int>(store_->size());
+    *count = static_cast<int>(store_->contacts.size());
     return S_OK;
   }
   HRESULT Item(int index, IContact** item) override {
     if (!item) return E_POINTER;
     *item = nullptr;
-    if (index < 1 || static_cast<size_t>(index) > store_->size()) return DISP_E_BADINDEX;
-    *item = new (std::nothrow) Contact(store_, &(*store_)[static_cast<size_t>(index) - 1]);
+    if (index < 1 || static_cast<size_t>(index) > store_->contacts.size()) return DISP_E_BADINDEX;
+    *item = new (std::nothrow) Contact(store_, &store_->contacts[static_cast<size_t>(index) - 1]);
     return *item ? S_OK : E_OUTOFMEMORY;
   }
 
@@ -214,7 +236,7 @@ class OutlookApp final : public Counted<IPOutlookApp> {
     if (!item) return E_POINTER;
     *item = nullptr;
     if (!store_) return E_UNEXPECTED;
-    for (const ContactData& contact : *store_) {
+    for (const ContactData& contact : store_->contacts) {
       if (contact.oid != oid) continue;
       *item = new (std::nothrow) Contact(store_, &contact);
       return *item ? S_OK : E_OUTOFMEMORY;
