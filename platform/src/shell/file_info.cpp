@@ -1,7 +1,9 @@
 // SHGetFileInfo: the name, kind and icon the shell shows for a file or folder.
 #include <algorithm>
+#include <optional>
 
 #include "core/device_core.h"
+#include "files/api_support.h"
 #include "gdi/icons.h"
 #include "shell/command_line.h"
 #include "shell/file_icons.h"
@@ -22,17 +24,28 @@ constexpr int kMaxShortcutHops = 8;  // a shortcut to a shortcut to ...: a loop 
 
 struct Look {
   ShellPicture kind = ShellPicture::Document;
-  std::u16string module;  // a module whose own icon it shows; empty: the shell's picture of the kind
+  std::optional<HostEntry> module;  // a module whose own icon it shows; none: the shell's picture of the kind
 };
 
-Look LookOf(std::u16string path, int hops) {
+// What a path names on the phone; a path that is none names nothing there.
+HostEntry Resolved(const std::u16string& path) {
+  HostEntry file;
+  DWORD error = 0;
+  if (!Files().Resolve(path, &file, &error)) {
+    file = HostEntry{};
+    file.phone = path;
+  }
+  return file;
+}
+
+// What a file looks like; it need not exist.
+Look LookOf(const HostEntry& file, int hops) {
   Look look;
-  // The caller has looked at the file itself; a shortcut's target may be a folder.
-  const DWORD attributes = hops > 0 ? GetFileAttributesW(path.c_str()) : INVALID_FILE_ATTRIBUTES;
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (file.IsDirectory()) {  // a shortcut's target may be a folder
     look.kind = ShellPicture::Folder;
     return look;
   }
+  const std::u16string& path = file.phone;
   const std::u16string ext = ShellExtension(path);
   if (ext == u".LNK") {
     // A shortcut looks like what it starts; a shell command (":MSPIE") like its program.
@@ -48,12 +61,12 @@ Look LookOf(std::u16string path, int hops) {
     } else if (c.program.find(u'\\') == std::u16string::npos) {
       c.program = u"\\Windows\\" + c.program;
     }
-    return LookOf(c.program, hops + 1);
+    return LookOf(Resolved(c.program), hops + 1);
   }
   look.kind = PictureOfExtension(ext);
   if (ext.empty() || ext == u".EXE" || ext == u".DLL") {
     look.kind = ShellPicture::Program;
-    look.module = path;
+    look.module = file;
   }
   return look;
 }
@@ -95,9 +108,12 @@ DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info
   std::u16string path(pathText);
   while (path.size() > 1 && path.back() == u'\\') path.pop_back();
   DWORD attributes = fileAttributes;
+  HostEntry file;
   if (!(flags & SHGFI_USEFILEATTRIBUTES)) {
-    attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;  // the file system's error stays
+    // As GetFileAttributesW, keeping what it resolved for the look.
+    if (!ResolveArgument(path.c_str(), &file)) return 0;  // the file system's error stays
+    if (!file.exists) return Fail(ERROR_FILE_NOT_FOUND, DWORD_PTR{0});
+    attributes = Files().Attributes(file.phone, file.info);
   }
   const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (flags & SHGFI_DISPLAYNAME) CopyText(DisplayName(path, folder), info->szDisplayName, std::size(info->szDisplayName));
@@ -113,7 +129,7 @@ DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info
     else if (flags & SHGFI_USEFILEATTRIBUTES)
       look.kind = PictureOfExtension(ShellExtension(path));
     else
-      look = LookOf(path, 0);
+      look = LookOf(file, 0);
     info->iIcon = static_cast<int>(look.kind);
     if (flags & SHGFI_ICON) {
       DeviceCore& core = Core();
@@ -121,7 +137,7 @@ DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info
       const int size = (flags & SHGFI_SMALLICON) ? profile.smallIcon : profile.largeIcon;
       if (!core.moduleIcons) core.moduleIcons = std::make_unique<ModuleIcons>();
       Surface image;
-      if (look.module.empty() || !core.moduleIcons->Get(look.module, size, &image))
+      if (!look.module || !core.moduleIcons->Get(*look.module, size, &image))
         image = DrawShellPicture(look.kind, size);
       info->hIcon = AddIcon(*core.gdi, std::move(image), true, {0, 0});
       if (!info->hIcon) return 0;

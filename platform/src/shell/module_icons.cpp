@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/device_core.h"
-#include "files/file_system.h"
 #include "gdi/image/image_codec.h"
 #include "gdi/raster.h"
 #include "modules/module_table.h"
@@ -37,11 +36,9 @@ bool ModuleIcons::Stamp::operator==(const Stamp& other) const {
          written.tv_sec == other.written.tv_sec && written.tv_nsec == other.written.tv_nsec;
 }
 
-bool ModuleIcons::Get(const std::u16string& path, int size, Surface* icon) {
+bool ModuleIcons::Get(const HostEntry& file, int size, Surface* icon) {
   size = std::max(size, 1);
-  HostEntry file;
-  DWORD error = 0;
-  if (!Core().files->Resolve(path, &file, &error) || !file.exists || file.IsDirectory()) return false;
+  if (!file.exists || file.IsDirectory()) return false;
   const Stamp stamp{file.info.st_dev, file.info.st_ino, file.info.st_size, file.info.st_mtim};
   const std::u16string key = FoldCase(file.phone);
   auto it = entries_.find(key);

@@ -9,15 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/file_system.h"
 #include <kel/surface.h>
 
 namespace kel {
 
 class ModuleIcons {
  public:
-  // The icon of the module at a phone path, at size x size pixels; false when the file is no
-  // module or has no icon.
-  bool Get(const std::u16string& path, int size, Surface* icon);
+  // The icon of the module file as resolved now, at size x size pixels; false when the file is
+  // missing, no module or has no icon.
+  bool Get(const HostEntry& file, int size, Surface* icon);
 
  private:
   struct Stamp {
