@@ -27,6 +27,41 @@ TEST_F(FilesTest, FirstBootLaysOutTheStandardFolders) {
   EXPECT_TRUE(fs::is_directory(Root() / "Windows" / "Start Menu" / "Programs"));
 }
 
+// A path's canonical form: one leading backslash, single backslashes, no trailing one, no "."
+// parts; a path in that form already is its own.
+TEST(PhonePaths, CanonicalForms) {
+  struct Case {
+    std::u16string path;
+    const char16_t* canonical;  // null: no phone path
+  };
+  const Case cases[] = {
+      {u"\\", u"\\"},
+      {u"\\My Documents\\a.txt", u"\\My Documents\\a.txt"},
+      {u"My Documents\\a.txt", u"\\My Documents\\a.txt"},
+      {u"\\My Documents\\\\a.txt\\", u"\\My Documents\\a.txt"},
+      {u"\\.\\My Documents\\.\\a.txt", u"\\My Documents\\a.txt"},
+      {u"\\.", u"\\"},
+      {u"", u"\\"},
+      {u"\\a\\..", nullptr},
+      {u"\\a\\...", nullptr},
+      {u"\\a*", nullptr},
+  };
+  const std::u16string longest = u"\\" + std::u16string(MAX_PATH - 2, u'a');
+  for (const Case& c : cases) {
+    std::u16string canonical = u"unchanged";
+    const bool ok = FileSystem::Normalize(c.path, &canonical);
+    EXPECT_EQ(ok, c.canonical != nullptr) << Narrow(c.path);
+    if (ok && c.canonical) {
+      EXPECT_EQ(canonical, c.canonical) << Narrow(c.path);
+    }
+  }
+  std::u16string canonical;
+  EXPECT_TRUE(FileSystem::Normalize(longest, &canonical));
+  EXPECT_EQ(canonical, longest);
+  EXPECT_FALSE(FileSystem::Normalize(longest + u"a", &canonical)) << "MAX_PATH code units";
+  EXPECT_FALSE(FileSystem::Normalize(u"\\x\\" + longest, &canonical));
+}
+
 struct EscapeCase {
   std::u16string path;
   DWORD error;  // what GetFileAttributesW reports

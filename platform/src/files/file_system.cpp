@@ -137,7 +137,7 @@ bool FileSystem::List(const HostEntry& folder, std::vector<FolderEntry>* entries
   const size_t folderLength = folder.IsRoot() ? 0 : folder.phone.size();
   for (auto& [folded, e] : byName) {
     if (folderLength + 1 + e.name.size() >= MAX_PATH) continue;  // no phone path reaches it
-    if (::lstat((folder.host / e.hostName).c_str(), &e.info) != 0) continue;
+    if (::fstatat(::dirfd(dir.get()), e.hostName.c_str(), &e.info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(e.info.st_mode) && !S_ISDIR(e.info.st_mode)) continue;
     entries->push_back(std::move(e));
   }

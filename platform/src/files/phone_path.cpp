@@ -69,11 +69,30 @@ std::u16string Join(const std::vector<std::u16string_view>& parts, size_t count)
   return path;
 }
 
+// A path already in its canonical form, as most paths the phone's programs pass are: then it
+// is its own canonical form, without splitting and joining it.
+bool Canonical(std::u16string_view path) {
+  if (path.empty() || path[0] != u'\\' || path.size() >= MAX_PATH) return false;
+  if (path.size() == 1) return true;
+  for (size_t start = 1;;) {
+    size_t end = path.find(u'\\', start);
+    if (end == std::u16string_view::npos) end = path.size();
+    std::u16string_view part = path.substr(start, end - start);
+    if (part.empty() || part == u"." || !ValidPart(part, false)) return false;
+    if (end == path.size()) return true;
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 bool FileSystem::ValidName(std::u16string_view name) { return ValidPart(name, false); }
 
 bool FileSystem::Normalize(std::u16string_view path, std::u16string* canonical) {
+  if (Canonical(path)) {
+    canonical->assign(path);
+    return true;
+  }
   std::vector<std::u16string_view> parts;
   if (!SplitPath(path, false, &parts)) return false;
   std::u16string joined = Join(parts, parts.size());

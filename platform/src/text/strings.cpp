@@ -152,10 +152,13 @@ int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t n) {
   a = OrEmpty(a);
   b = OrEmpty(b);
   for (size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) {  // the same character is the same in any case
+      if (!a[i]) break;
+      continue;
+    }
     WCHAR ua = KelToUpper(a[i]);
     WCHAR ub = KelToUpper(b[i]);
     if (ua != ub) return ua < ub ? -1 : 1;
-    if (!a[i]) break;
   }
   return 0;
 }
