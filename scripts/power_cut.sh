@@ -9,7 +9,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-50}
-sim=build/bin/kelvane-sim
+sim=${KEL_SIM:-build/bin/kelvane-sim}  # another build's, to compare
 [[ -x $sim ]] || { echo "build first: $sim is missing" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

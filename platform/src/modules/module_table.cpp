@@ -4,6 +4,9 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "core/device_core.h"
 #include "files/file_system.h"
@@ -26,6 +29,53 @@ std::u16string FolderOf(std::u16string_view path) {
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) { return FoldCase(a) == FoldCase(b); }
+
+// Whether two files hold the same bytes: the module's file and a copy of it.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (std::filesystem::file_size(a, ec) != std::filesystem::file_size(b, ec) || ec) return false;
+  const auto read = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return in ? bytes.str() : std::string();
+  };
+  return read(a) == read(b);
+}
+
+// The addresses an image's segments occupy.
+struct AddressRange {
+  uintptr_t first = 0, end = 0;
+  bool Holds(const void* p) const {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    return a >= first && a < end;
+  }
+};
+
+AddressRange RangeOf(void* image) {
+  link_map* map = nullptr;
+  AddressRange range;
+  if (dlinfo(image, RTLD_DI_LINKMAP, &map) != 0 || !map) return range;
+  struct Search {
+    const link_map* map;
+    AddressRange* range;
+  } search{map, &range};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        if (info->dlpi_addr != s->map->l_addr || std::strcmp(info->dlpi_name, s->map->l_name) != 0) return 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD) continue;
+          const uintptr_t first = info->dlpi_addr + segment.p_vaddr;
+          if (!s->range->end || first < s->range->first) s->range->first = first;
+          s->range->end = std::max<uintptr_t>(s->range->end, first + segment.p_memsz);
+        }
+        return 1;
+      },
+      &search);
+  return range;
+}
 
 }  // namespace
 
@@ -85,7 +135,7 @@ Module* ModuleTable::LoadImage(const std::u16string& phonePath, DWORD* error) {
     *error = ERROR_MOD_NOT_FOUND;
     return nullptr;
   }
-  const std::filesystem::path copy = CopyForMapping(host);
+  const std::filesystem::path copy = CopyForMapping(phonePath, host);
   if (copy.empty()) {
     *error = ERROR_NOT_ENOUGH_MEMORY;
     return nullptr;
@@ -207,21 +257,24 @@ void ModuleTable::UnloadUnused(Module& module) {
     return;
   }
   dlclose(module.image);
+  // The copy maps the same file again next time, unless the host loader keeps the image for good
+  // (a library it may not unload), which a new copy of its own then starts afresh.
+  if (void* still = dlopen(module.copy.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(still);
+  } else if (!module.forgotten) {
+    spare_[FoldCase(module.path)] = module.copy;
+    module.copy.clear();
+  }
   std::error_code ec;
-  std::filesystem::remove(module.copy, ec);
+  if (!module.copy.empty()) std::filesystem::remove(module.copy, ec);
   std::erase_if(modules_, [&module](const std::unique_ptr<Module>& m) { return m.get() == &module; });
 }
 
 bool ModuleTable::CodeInUse(const Module& module) const {
-  link_map* image = nullptr;
-  if (dlinfo(module.image, RTLD_DI_LINKMAP, &image) != 0 || !image) return true;
-  const auto inImage = [image](const void* code) {
-    Dl_info info;
-    void* object = nullptr;
-    return code && dladdr1(code, &info, &object, RTLD_DL_LINKMAP) && object == image;
-  };
+  const AddressRange range = RangeOf(module.image);
+  if (!range.end) return true;  // not known: kept, to be safe
   const WindowManager* windows = Core().windows.get();
-  return windows && windows->UsesCode(inImage);
+  return windows && windows->UsesCode([&range](const void* p) { return range.Holds(p); });
 }
 
 size_t ModuleTable::ImageCount() const {
@@ -249,8 +302,14 @@ void ModuleTable::Forget(std::u16string_view phonePath) {
     if (m->image && m->processes == 0 && SameName(m->path, phonePath)) m->forgotten = true;
 }
 
-std::filesystem::path ModuleTable::CopyForMapping(const std::filesystem::path& file) {
+std::filesystem::path ModuleTable::CopyForMapping(const std::u16string& phonePath, const std::filesystem::path& file) {
   std::error_code ec;
+  // A copy left by the last load of the same file serves again while the file is as it was.
+  if (auto spare = spare_.extract(FoldCase(phonePath))) {
+    const std::filesystem::path& copy = spare.mapped();
+    if (SameBytes(file, copy)) return copy;
+    std::filesystem::remove(copy, ec);
+  }
   std::filesystem::create_directories(imageDir_, ec);
   const std::filesystem::path copy = imageDir_ / (std::to_string(nextImage_++) + "-" + file.filename().string());
   if (ec || !std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, ec) || ec) {

@@ -86,13 +86,14 @@ class ModuleTable {
   void UnloadUnused(Module& module);
   Module* LoadImage(const std::u16string& phonePath, DWORD* error);
   // Copies a module's file to where its image is mapped from; empty on failure.
-  std::filesystem::path CopyForMapping(const std::filesystem::path& file);
+  std::filesystem::path CopyForMapping(const std::u16string& phonePath, const std::filesystem::path& file);
 
   Device& device_;
   std::vector<std::unique_ptr<Module>> modules_;
   uint32_t nextHandle_ = 0x10000;
   std::filesystem::path imageDir_;  // the copies the images are mapped from
   uint32_t nextImage_ = 0;
+  std::map<std::u16string, std::filesystem::path> spare_;  // copies of unloaded images, by folded path
 };
 
 // The entry points of a built-in module that GetProcAddressW can find, by module file name.
