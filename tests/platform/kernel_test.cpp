@@ -180,17 +180,21 @@ TEST_F(KernelTest, ThreadsEndWithExitCodesAndCanBeStoppedForGood) {
 }
 
 // Ended processes, finished threads and threads stopped for good are let go once nothing
-// refers to them, and their exit codes stay known for a while; window classes that go give
-// their atoms back, so that a program may register its class any number of times.
+// refers to them, with the handles and registry keys they held, and their exit codes stay known
+// for a while; window classes that go give their atoms back, so that a program may register its
+// class any number of times.
 TEST_F(KernelTest, WhatEndsIsLetGo) {
   Phone().RegisterProgram(u"\\Windows\\blocked.exe", [](HINSTANCE, LPWSTR) {
     CreateThread(nullptr, 0, [](LPVOID) -> DWORD { Sleep(INFINITE); return 0; }, nullptr, 0, nullptr);
     HANDLE named = CreateEventW(nullptr, TRUE, FALSE, u"blocked");
+    HKEY key;
+    RegCreateKeyExW(HKEY_CURRENT_USER, u"Blocked", 0, nullptr, 0, 0, nullptr, &key, nullptr);
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.lpszClassName = u"Blocked";
     RegisterClassW(&wc);
     Sleep(INFINITE);  // ended from outside
+    RegCloseKey(key);
     CloseHandle(named);
     return 0;
   });

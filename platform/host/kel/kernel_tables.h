@@ -11,7 +11,7 @@ namespace kel {
 struct KernelTables {
   size_t processes = 0;  // running, or ended and still referred to by a handle
   size_t threads = 0;    // with a host thread: running, ready, blocked or stopped for good
-  size_t handles = 0;
+  size_t handles = 0;  // of kernel objects and registry keys
   size_t windows = 0;
   size_t windowClasses = 0;
   size_t timers = 0;

@@ -83,6 +83,7 @@ DeviceCore::DeviceCore(Device& d)
     }
     p.localBytes = 0;
     handles.CloseAllOf(p.id);
+    registry->CloseHandlesOf(p.id);
     files->Open().CloseStreamsOf(p.id);
   });
 }

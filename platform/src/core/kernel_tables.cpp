@@ -7,6 +7,7 @@
 #include "files/file_system.h"
 #include "gdi/gdi_state.h"
 #include "modules/module_table.h"
+#include "registry/registry_store.h"
 #include "user/window_manager.h"
 
 namespace kel {
@@ -17,7 +18,7 @@ KernelTables KernelTableSizes(Device& device) {
   DeviceCore& core = device.Core();
   t.processes = core.processes.Count();
   t.threads = core.scheduler.ThreadCount();
-  t.handles = core.handles.Count();
+  t.handles = core.handles.Count() + core.registry->OpenHandleCount();
   t.windows = core.windows->Count();
   t.windowClasses = core.windows->ClassCount();
   t.timers = core.windows->TimerCount();

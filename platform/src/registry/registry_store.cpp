@@ -67,8 +67,8 @@ LONG RegistryStore::Resolve(HKEY handle, RegKey** key) const {
   }
   auto it = open_.find(id);
   if (it == open_.end()) return ERROR_INVALID_HANDLE;
-  if (it->second->deleted) return ERROR_KEY_DELETED;
-  *key = it->second.get();
+  if (it->second.key->deleted) return ERROR_KEY_DELETED;
+  *key = it->second.key.get();
   return ERROR_SUCCESS;
 }
 
@@ -77,9 +77,14 @@ LONG RegistryStore::OpenHandle(RegKey& key, HKEY* handle) {
   if (nextHandle_ >= kFirstRoot) return ERROR_TOO_MANY_OPEN_FILES;
   uint32_t id = nextHandle_;
   nextHandle_ += 4;
-  open_.emplace(id, key.shared_from_this());
+  const Process* caller = Core().processes.Current();
+  open_.emplace(id, OpenKey{key.shared_from_this(), caller ? caller->id : 0});
   *handle = HKEY(id);
   return ERROR_SUCCESS;
+}
+
+void RegistryStore::CloseHandlesOf(DWORD process) {
+  std::erase_if(open_, [process](const auto& entry) { return entry.second.owner == process; });
 }
 
 LONG RegistryStore::CloseHandle(HKEY handle) {

@@ -32,9 +32,11 @@ class RegistryStore {
   // The key behind a handle, a root or an open key: ERROR_SUCCESS, ERROR_INVALID_HANDLE for a
   // handle that is neither, ERROR_KEY_DELETED for an open key deleted since.
   LONG Resolve(HKEY handle, RegKey** key) const;
-  // A new handle on a key. Handles are global to the phone (no process owns them) and their ids
-  // are never reused, so a stale handle never reaches a newer key.
+  // A new handle on a key, owned by the calling process (0 in the host context), whose end
+  // closes it. Ids are never reused, so a stale handle never reaches a newer key.
   LONG OpenHandle(RegKey& key, HKEY* handle);
+  void CloseHandlesOf(DWORD process);
+  size_t OpenHandleCount() const { return open_.size(); }
   // ERROR_INVALID_HANDLE for a handle that is not open; closing a root does nothing.
   LONG CloseHandle(HKEY handle);
   void MarkDirty() { dirty_ = true; }
@@ -47,7 +49,11 @@ class RegistryStore {
   bool dirty_ = false;
   bool saveFailing_ = false;  // a failed write is reported once until one succeeds
   RegRoots roots_;
-  std::unordered_map<uint32_t, std::shared_ptr<RegKey>> open_;
+  struct OpenKey {
+    std::shared_ptr<RegKey> key;
+    DWORD owner;
+  };
+  std::unordered_map<uint32_t, OpenKey> open_;
   uint32_t nextHandle_ = 0x100;
 };
 
