@@ -4,7 +4,13 @@
 
 #include <windows.h>
 
-#define LANG_TEXT_COUNT 197
+// The text ids by name (TXT_START, ...), and their count.
+enum LangTextId {
+#define LANG_TEXT(id, name, english) name,
+#include "appearance/lang_texts.h"
+#undef LANG_TEXT
+  LANG_TEXT_COUNT
+};
 // The texts plugin pages reach through "stringres": the first 194, whatever is appended later.
 #define LANG_PAGE_TEXTS 194
 // A text of a language file keeps at most this many characters.

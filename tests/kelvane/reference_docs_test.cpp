@@ -180,8 +180,15 @@ class Reference {
 // The tables made from the program's own tables, by the reference and region that hold them.
 std::map<std::pair<std::string, std::string>, std::string> MadeTables() {
   std::map<std::pair<std::string, std::string>, std::string> made;
-  std::string texts = "| Id | English text |\n|---|---|\n";
-  for (int id = 0; id < LANG_TEXT_COUNT; ++id) texts += "| " + std::to_string(id) + " | " + Escaped(ToUtf8(g_langDefaults[id])) + " |\n";
+  static const char* const kTextNames[LANG_TEXT_COUNT] = {
+#define LANG_TEXT(id, name, english) #name,
+#include "appearance/lang_texts.h"
+#undef LANG_TEXT
+  };
+  std::string texts = "| Id | English text | Name in the program |\n|---|---|---|\n";
+  for (int id = 0; id < LANG_TEXT_COUNT; ++id)
+    texts +=
+        "| " + std::to_string(id) + " | " + Escaped(ToUtf8(g_langDefaults[id])) + " | `" + kTextNames[id] + "` |\n";
   made[{"languages.md", "text-ids"}] = texts;
   std::string charsets = "| The line | Character set | Its code |\n|---|---|---|\n";
   for (const LangCharset& c : g_langCharsets) {
