@@ -171,8 +171,8 @@ static void DeskbarLoop() {
 
 DWORD WINAPI DeskbarThread(LPVOID) {
   AppState* app = GetAppState();
-  lstrcpynW(app->deskbarStart, GetLangText(0), 152);
-  lstrcpynW(app->deskbarTask, GetLangText(1), 152);
+  lstrcpynW(app->deskbarStart, GetLangText(TXT_START), 152);
+  lstrcpynW(app->deskbarTask, GetLangText(TXT_TASK), 152);
   MakeDeskbarBuffer();
   app->deskbarLastMinute = NO_MINUTE;
   app->deskbarWnd = HWND();

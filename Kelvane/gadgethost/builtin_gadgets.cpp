@@ -41,7 +41,7 @@ static LRESULT MenuGadgetCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 static INT WINAPI LauncherSetInfo(KelGadgetInfo* info) {
   WCHAR title[MAX_PATH] = {};
   ReadKeyValue(info->key, TEXT("title"), REG_SZ, title, MAX_PATH - 1);
-  const WCHAR* description = GetLangText(166);
+  const WCHAR* description = GetLangText(TXT_POPUP_LAUNCHER);
   FillBuiltinInfo(info, title[0] ? title : description, description, IDI_GADGET_LAUNCHER);
   return 1;
 }
@@ -66,7 +66,7 @@ static INT WINAPI ProfilesSetInfo(KelGadgetInfo* info) {
     ReadRegValue(HKEY_CURRENT_USER, path, TEXT("LocName"), REG_SZ, name, MAX_PATH - 1);
   }
   WCHAR shown[LANG_TEXT_MAX + MAX_PATH + 4];
-  StringCchPrintfW(shown, ARRAYSIZE(shown), TEXT("%s: %s"), GetLangText(71), name);
+  StringCchPrintfW(shown, ARRAYSIZE(shown), TEXT("%s: %s"), GetLangText(TXT_PROFILE), name);
   FillBuiltinInfo(info, shown, BUILTIN_GADGET_MAKER, IDI_GADGET_PROFILES);
   return 1;
 }
@@ -88,7 +88,7 @@ static LRESULT CALLBACK HiddenGadgetCallback(HWND hwnd, UINT message, WPARAM wPa
 }
 
 static INT WINAPI KeylockSetInfo(KelGadgetInfo* info) {
-  FillBuiltinInfo(info, GetLangText(4), BUILTIN_GADGET_MAKER, IDI_GADGET_KEYLOCK);
+  FillBuiltinInfo(info, GetLangText(TXT_LOCK_KEYPAD), BUILTIN_GADGET_MAKER, IDI_GADGET_KEYLOCK);
   return 1;
 }
 
@@ -99,7 +99,7 @@ static INT WINAPI KeylockInit(KelGadgetSize*) {
 
 static INT WINAPI ShortcutSetInfo(KelGadgetInfo* info) {
   WCHAR path[MAX_PATH] = {}, title[MAX_PATH];
-  const WCHAR* description = GetLangText(182);
+  const WCHAR* description = GetLangText(TXT_SHORTCUT);
   lstrcpynW(title, description, MAX_PATH);
   ReadKeyValue(info->key, TEXT("path"), REG_SZ, path, MAX_PATH - 1);
   ReadKeyValue(info->key, TEXT("title"), REG_SZ, title, MAX_PATH - 1);

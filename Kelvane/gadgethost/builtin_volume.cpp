@@ -14,7 +14,7 @@
 #define VOLUME_FINE_STEP 3277
 
 INT WINAPI VolumeSetInfo(KelGadgetInfo* info) {
-  FillBuiltinInfo(info, GetLangText(165), BUILTIN_GADGET_MAKER, IDI_GADGET_VOLUME);
+  FillBuiltinInfo(info, GetLangText(TXT_VOLUME_CONTROL), BUILTIN_GADGET_MAKER, IDI_GADGET_VOLUME);
   return 1;
 }
 

@@ -119,8 +119,15 @@ static void FillOptionMenu(HWND bar) {
   const struct {
     UINT id;
     int text;
-  } entries[] = {{IDM_ADD, 109},      {IDM_SEPARATOR, 188}, {0, 0},          {IDM_MOVE_UP, 183}, {IDM_MOVE_DOWN, 184},
-                 {IDM_DELETE, 110},   {0, 0},               {IDM_TITLE, 129}, {IDM_QUIT, 34}};
+  } entries[] = {{IDM_ADD, TXT_ADD},
+                 {IDM_SEPARATOR, TXT_SEPARATOR},
+                 {0, 0},
+                 {IDM_MOVE_UP, TXT_MOVE_UP},
+                 {IDM_MOVE_DOWN, TXT_MOVE_DOWN},
+                 {IDM_DELETE, TXT_DELETE},
+                 {0, 0},
+                 {IDM_TITLE, TXT_TITLE},
+                 {IDM_QUIT, TXT_CANCEL}};
   for (const auto& e : entries) {
     if (!e.id) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -132,20 +139,21 @@ static void FillOptionMenu(HWND bar) {
 
 static void InitLauncherList(HWND dialog) {
   const AppState* app = GetAppState();
-  HWND bar = InitPanelDialog(dialog, 166, IDM_LAUNCHER_BAR, 105, 7);
+  HWND bar = InitPanelDialog(dialog, TXT_POPUP_LAUNCHER, IDM_LAUNCHER_BAR, TXT_DONE, TXT_OPTIONS);
   RECT client;
   GetClientRect(dialog, &client);
   const int H = PanelRowHeight(), W = client.right;
-  HWND label = CreateWindowExW(0, TEXT("Static"), GetLangText(129), WS_CHILD | WS_VISIBLE, 2, H / 5, 3 * H, H - H / 5,
-                               dialog, HMENU(IDC_TITLE_LABEL), app->instance, nullptr);
+  HWND label = CreateWindowExW(0, TEXT("Static"), GetLangText(TXT_TITLE), WS_CHILD | WS_VISIBLE, 2, H / 5, 3 * H,
+                               H - H / 5, dialog, HMENU(IDC_TITLE_LABEL), app->instance, nullptr);
   if (label) SendMessageW(label, WM_SETFONT, (WPARAM)GetPanelFont(0), TRUE);
-  CreateWindowExW(0, TEXT("Edit"), GetLangText(166), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
-                  3 * H + 2, 1, W - 2 - (3 * H + 2), H, dialog, HMENU(IDC_TITLE), app->instance, nullptr);
+  CreateWindowExW(0, TEXT("Edit"), GetLangText(TXT_POPUP_LAUNCHER),
+                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 3 * H + 2, 1, W - 2 - (3 * H + 2), H,
+                  dialog, HMENU(IDC_TITLE), app->instance, nullptr);
   HWND list = List(dialog);
   SetWindowPos(list, HWND(), 0, H + 3, W, PanelClientBottom(dialog) - (H + 3), SWP_NOZORDER);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   AddListColumn(list, 0, TEXT("*"), H);
-  AddListColumn(list, COLUMN_SHOWN, GetLangText(189), W - H);
+  AddListColumn(list, COLUMN_SHOWN, GetLangText(TXT_ITEMS), W - H);
   AddListColumn(list, COLUMN_VALUE, TEXT(""), 0);
   FillOptionMenu(bar);
 

@@ -32,23 +32,23 @@ void BrowseStartFolder(const WCHAR* path, WCHAR* folder) {
 
 static void InitShortcutDialog(HWND dialog) {
   const AppState* app = GetAppState();
-  InitPanelDialog(dialog, 182, PANEL_OK_CANCEL_BAR, 33, 34);
+  InitPanelDialog(dialog, TXT_SHORTCUT, PANEL_OK_CANCEL_BAR, TXT_OK, TXT_CANCEL);
   RECT client;
   GetClientRect(dialog, &client);
   const int H = PanelRowHeight(), W = client.right;
-  int row = PlacePanelLabel(dialog, IDC_FILE_LABEL, 0, 94, 0);
+  int row = PlacePanelLabel(dialog, IDC_FILE_LABEL, 0, TXT_FILE, 0);
   // The path leaves room for its browse button, two rows wide, at its right.
   SetWindowPos(GetDlgItem(dialog, IDC_PATH), HWND(), 2, row * H, W - 4 - 2 * H, H, SWP_NOZORDER);
   SetWindowPos(GetDlgItem(dialog, IDC_BROWSE), HWND(), W - 2 - 2 * H, row * H, 2 * H, H, SWP_NOZORDER);
   ++row;
-  row += PlacePanelLabel(dialog, IDC_PARAM_LABEL, row, 130, 0);
+  row += PlacePanelLabel(dialog, IDC_PARAM_LABEL, row, TXT_PARAMETERS, 0);
   PlacePanelRow(dialog, IDC_PARAM, row++, 1, HFONT());
-  row += PlacePanelLabel(dialog, IDC_TITLE_LABEL, row, 129, 0);
+  row += PlacePanelLabel(dialog, IDC_TITLE_LABEL, row, TXT_TITLE, 0);
   PlacePanelRow(dialog, IDC_TITLE, row, 1, HFONT());
   SendDlgItemMessageW(dialog, IDC_TITLE, EM_LIMITTEXT, SHORTCUT_TITLE_MAX, 0);
 
   WCHAR path[MAX_PATH] = {}, param[MAX_PATH] = {}, title[MAX_PATH];
-  lstrcpynW(title, GetLangText(182), MAX_PATH);
+  lstrcpynW(title, GetLangText(TXT_SHORTCUT), MAX_PATH);
   ReadKeyValue(app->gadgetKey, TEXT("path"), REG_SZ, path, MAX_PATH - 1);
   ReadKeyValue(app->gadgetKey, TEXT("param"), REG_SZ, param, MAX_PATH - 1);
   ReadKeyValue(app->gadgetKey, TEXT("title"), REG_SZ, title, MAX_PATH - 1);

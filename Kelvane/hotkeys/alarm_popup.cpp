@@ -75,7 +75,7 @@ static HWND TakeOverPlayer(HWND player) {
   info.hInstRes = app->instance;
   if (!SHCreateMenuBar(&info)) return HWND();
   WCHAR ok[LANG_TEXT_MAX + 1];
-  lstrcpynW(ok, GetLangText(33), LANG_TEXT_MAX + 1);  // the button's text field is not const
+  lstrcpynW(ok, GetLangText(TXT_OK), LANG_TEXT_MAX + 1);  // the button's text field is not const
   TBBUTTONINFOW button = {};
   button.cbSize = sizeof(button);
   button.dwMask = TBIF_TEXT;

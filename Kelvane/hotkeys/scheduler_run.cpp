@@ -31,8 +31,8 @@ static void RunAlarm(const ScheduleRecord* rec, const WCHAR* file, const WCHAR* 
   WCHAR time[32] = {};
   GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, time, 32);
   WCHAR message[SCHEDULE_PARAM_MAX + LANG_TEXT_MAX + 40];
-  StringCchPrintfW(message, ARRAYSIZE(message), TEXT("%s - %s\n%s"), GetLangText(56), time, text);
-  AlarmPopup(file, GetLangText(75), message, 5, rec->blink, rec->vibrate, 0);
+  StringCchPrintfW(message, ARRAYSIZE(message), TEXT("%s - %s\n%s"), GetLangText(TXT_MY_SCHEDULES), time, text);
+  AlarmPopup(file, GetLangText(TXT_ALARM), message, 5, rec->blink, rec->vibrate, 0);
 }
 
 DWORD WINAPI RunDueSchedule(LPVOID) {

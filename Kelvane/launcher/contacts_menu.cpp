@@ -166,12 +166,12 @@ static int ContactOptions(const MenuList* list) {
     if (list->count > 0) {
       AppendEntryModes(menu, static_cast<int>(app->entryMode));
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuW(menu, MF_STRING, CONTACT_CALL, GetLangText(48));
-      AppendMenuW(menu, MF_STRING, CONTACT_TEXT, GetLangText(191));
+      AppendMenuW(menu, MF_STRING, CONTACT_CALL, GetLangText(TXT_CALL));
+      AppendMenuW(menu, MF_STRING, CONTACT_TEXT, GetLangText(TXT_SEND_TEXT_MESSAGE));
     }
     if (HasNewContact()) {
       if (list->count > 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuW(menu, MF_STRING, CONTACT_NEW, GetLangText(192));
+      AppendMenuW(menu, MF_STRING, CONTACT_NEW, GetLangText(TXT_NEW_CONTACT));
     }
     command = options.Track();
   }
@@ -259,7 +259,7 @@ int ContactsMenu(int* keepOpen) {
   LoadContacts(&list, &app->details, &detailMem);
   app->runningList = &list;
   DrawMenuList(1);
-  SetListTitle(GetLangText(59), HICON(), TITLE_LIST);
+  SetListTitle(GetLangText(TXT_MY_CONTACTS), HICON(), TITLE_LIST);
   int result = CONTACTS_GO_ON;
   MSG msg;
   while (result == CONTACTS_GO_ON) {

@@ -20,8 +20,9 @@ struct OwnPanel {
 };
 
 static const OwnPanel ownPanels[] = {
-    {95, TEXT(":GNR"), CMD_GENERAL_PANEL},    {90, TEXT(":HKY"), CMD_HOTKEY_PANEL},   {63, TEXT(":APR"), CMD_APPEARANCE_PANEL},
-    {131, TEXT(":AKL"), CMD_AUTOKEYLOCK_PANEL},   {181, TEXT(":GGD"), CMD_GADGET_PANEL},
+    {TXT_GENERAL, TEXT(":GNR"), CMD_GENERAL_PANEL},       {TXT_HOTKEYS, TEXT(":HKY"), CMD_HOTKEY_PANEL},
+    {TXT_APPEARANCE, TEXT(":APR"), CMD_APPEARANCE_PANEL}, {TXT_AUTO_KEYLOCK, TEXT(":AKL"), CMD_AUTOKEYLOCK_PANEL},
+    {TXT_GADGETS, TEXT(":GGD"), CMD_GADGET_PANEL},
 };
 
 static void AddPathItem(MenuList* list, const WCHAR* path) {
@@ -78,7 +79,7 @@ int ControlPanelMenu(int* keepOpen) {
   AppState* app = GetAppState();
   MenuList list = {};
   LoadControlPanelItems(&list);
-  DWORD savedMode = OpenPlainList(&list, GetLangText(60));
+  DWORD savedMode = OpenPlainList(&list, GetLangText(TXT_CONTROL_PANEL));
   int back = -1;
   MSG msg;
   while (back < 0) {

@@ -63,9 +63,9 @@ static void DrawNormal(HDC dc, const EditBarState* bar, int w, int h) {
   }
   HFONT old = SelectKindFont(dc, 1);
   RECT left = {4, 0, third, h};
-  DrawAlignedText(dc, GetLangText(105), &left, ink, TEXT_SHADOW, 0);
+  DrawAlignedText(dc, GetLangText(TXT_DONE), &left, ink, TEXT_SHADOW, 0);
   RECT right = {w - third, 0, w - 4, h};
-  DrawAlignedText(dc, GetLangText(7), &right, ink, TEXT_SHADOW, 2);
+  DrawAlignedText(dc, GetLangText(TXT_OPTIONS), &right, ink, TEXT_SHADOW, 2);
   RestoreFont(dc, old);
   int count = (bar->shift ? 1 : 0) + (bar->symbols ? 1 : 0) + (bar->cursorKeypad ? 1 : 0);
   DrawModeGlyphs(dc, bar, (w - (count * 9 - 2)) / 2, y);

@@ -48,7 +48,7 @@ static void Paste(const WCHAR* folder) {
     if (MoveFileW(app->fileClipboard, target))
       EmptyClipboardFile();
     else
-      Box(151, 152, 33, 0);
+      Box(TXT_PASTE_ERROR, TXT_MOVE_FAILED, TXT_OK, 0);
     return;
   }
   if (CopyFileW(app->fileClipboard, target, TRUE)) {
@@ -56,15 +56,15 @@ static void Paste(const WCHAR* folder) {
     return;
   }
   if (GetLastError() != ERROR_ALREADY_EXISTS) {
-    Box(151, 154, 33, 0);
+    Box(TXT_PASTE_ERROR, TXT_COPY_FAILED, TXT_OK, 0);
     return;
   }
-  if (!Box(151, 153, 35, 36)) return;
+  if (!Box(TXT_PASTE_ERROR, TXT_OVERWRITE_QUESTION, TXT_YES, TXT_NO)) return;
   // A file pasted into its own folder is its own target: overwriting would destroy it.
   if (_wcsicmp(app->fileClipboard, target) != 0 && CopyFileW(app->fileClipboard, target, FALSE))
     EmptyClipboardFile();
   else
-    Box(151, 154, 33, 0);
+    Box(TXT_PASTE_ERROR, TXT_COPY_FAILED, TXT_OK, 0);
 }
 
 static void PasteShortcut(const WCHAR* folder) {
@@ -79,14 +79,14 @@ static void PasteShortcut(const WCHAR* folder) {
   if (SHCreateShortcut(shortcut, target))
     EmptyClipboardFile();
   else
-    Box(151, 155, 33, 0);
+    Box(TXT_PASTE_ERROR, TXT_SHORTCUT_FAILED, TXT_OK, 0);
 }
 
 // Deletes the file after asking; 1 when it went.
 static int Delete(const WCHAR* item) {
-  if (!Box(110, 78, 35, 36)) return 0;
+  if (!Box(TXT_DELETE, TXT_ARE_YOU_SURE, TXT_YES, TXT_NO)) return 0;
   if (DeleteFileW(item)) return 1;
-  Box(151, 157, 110, 0);
+  Box(TXT_PASTE_ERROR, TXT_DELETE_FAILED, TXT_DELETE, 0);
   return 0;
 }
 

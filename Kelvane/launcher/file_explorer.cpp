@@ -38,26 +38,26 @@ static void FillFolderMenu(HMENU menu, const MenuItem* selected) {
   AppendEntryModes(menu, static_cast<int>(app->entryMode));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   HMENU edit = CreatePopupMenu();
-  AppendText(edit, 0, FILE_COPY, 29);
-  AppendText(edit, 0, FILE_CUT, 30);
-  AppendText(edit, pasteFlags, FILE_PASTE, 31);
-  AppendText(edit, pasteFlags, FILE_PASTE_SHORTCUT, 126);
+  AppendText(edit, 0, FILE_COPY, TXT_COPY);
+  AppendText(edit, 0, FILE_CUT, TXT_CUT);
+  AppendText(edit, pasteFlags, FILE_PASTE, TXT_PASTE);
+  AppendText(edit, pasteFlags, FILE_PASTE_SHORTCUT, TXT_PASTE_SHORTCUT);
   AppendMenuW(edit, MF_SEPARATOR, 0, nullptr);
-  AppendText(edit, 0, FILE_DELETE, 110);
-  AppendSubmenu(menu, edit, 121);
+  AppendText(edit, 0, FILE_DELETE, TXT_DELETE);
+  AppendSubmenu(menu, edit, TXT_EDIT);
   HMENU pin = CreatePopupMenu();
   WCHAR entry[LANG_TEXT_MAX + 16];
   for (int slot = FOLDER_PIN_FIRST; slot <= FOLDER_PIN_LAST; ++slot) {
-    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%s %i"), GetLangText(27), slot);
+    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%s %i"), GetLangText(TXT_LAUNCHER_NUMBER), slot);
     AppendMenuW(pin, MF_STRING, static_cast<UINT_PTR>(slot), entry);
   }
-  AppendSubmenu(menu, pin, 26);
+  AppendSubmenu(menu, pin, TXT_PIN_TO_QUICKLAUNCH);
   HMENU more = CreatePopupMenu();
-  AppendText(more, 0, FOLDER_PARENT, 25);
+  AppendText(more, 0, FOLDER_PARENT, TXT_PARENT);
   AppendMenuW(more, MF_SEPARATOR, 0, nullptr);
-  AppendText(more, 0, FILE_EXPLORE, 127);
-  AppendText(more, selected && selected->hasArrow ? 0 : MF_GRAYED, FILE_EXPLORE_SELECTED, 156);
-  AppendSubmenu(menu, more, 19);
+  AppendText(more, 0, FILE_EXPLORE, TXT_EXPLORE);
+  AppendText(more, selected && selected->hasArrow ? 0 : MF_GRAYED, FILE_EXPLORE_SELECTED, TXT_EXPLORE_SELECTED);
+  AppendSubmenu(menu, more, TXT_MORE);
 }
 
 // The option menu; the chosen command, 0 when dismissed.
@@ -71,10 +71,10 @@ static int FolderOptions(const MenuList* list) {
     if (list->count > 0) {
       FillFolderMenu(menu, &list->items[ListSelected(list)]);
     } else {
-      AppendText(menu, 0, FILE_PASTE, 31);
-      AppendText(menu, 0, FILE_PASTE_SHORTCUT, 126);
+      AppendText(menu, 0, FILE_PASTE, TXT_PASTE);
+      AppendText(menu, 0, FILE_PASTE_SHORTCUT, TXT_PASTE_SHORTCUT);
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-      AppendText(menu, 0, FILE_EXPLORE, 127);
+      AppendText(menu, 0, FILE_EXPLORE, TXT_EXPLORE);
     }
     command = options.Track();
   }
@@ -165,7 +165,7 @@ static int EmptyFolderKey(MenuList* list, WPARAM key, const WCHAR* folder, WCHAR
 static void TitleFolder(const WCHAR* folder, HICON* icon) {
   *icon = HICON();
   if (!folder[0]) {
-    SetListTitle(GetLangText(57), HICON(), TITLE_LIST);
+    SetListTitle(GetLangText(TXT_MY_DEVICE), HICON(), TITLE_LIST);
     return;
   }
   SHFILEINFO info = {};

@@ -79,7 +79,7 @@ void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right, int y
   const int b = GetAppState()->rowH;
   if (!detail || detail->entryCount <= 0 || detail->current < 0 || detail->current >= detail->entryCount) return;
   const DetailEntry* entry = &detail->entries[detail->current];
-  const WCHAR* kind = GetLangText(66 + entry->kind);
+  const WCHAR* kind = GetLangText(TXT_MOBILE + entry->kind - DETAIL_MOBILE);
   // The line spans the row, between the two arrows where there are several numbers.
   const int arrows = detail->entryCount >= 2 ? 11 : 3;
   const RECT line = {left + arrows, y, right - arrows, y + b};
@@ -159,7 +159,7 @@ void DrawMenuList(int first) {
   }
   if (list->count <= 0) {
     HFONT old = SelectKindFont(dc, 0);
-    DrawRowText(dc, GetLangText(20), &area, kEmptyText, TEXT_SHADOW, 1);
+    DrawRowText(dc, GetLangText(TXT_EMPTY_FOLDER), &area, kEmptyText, TEXT_SHADOW, 1);
     RestoreFont(dc, old);
   }
   if (list->count > page) DrawListScrollBar();

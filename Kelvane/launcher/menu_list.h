@@ -21,7 +21,7 @@
 #define LIST_PAGE 7
 #define LIST_PAGE_TWO_LINE 6
 
-// Detail kinds of a contact's number; the kind's name is text id 66 + kind.
+// Detail kinds of a contact's number; the kind's name is text TXT_MOBILE + kind - DETAIL_MOBILE.
 #define DETAIL_MOBILE 1
 #define DETAIL_HOME 2
 #define DETAIL_WORK 3

@@ -14,7 +14,7 @@ static int EditMenu(EditBarState* bar) {
   const AppState* app = GetAppState();
   HMENU menu = CreatePopupMenu();
   if (!menu) return 0;
-  static const int kEntryTexts[4] = {125, 122, 123, 124};
+  static const int kEntryTexts[4] = {TXT_SELECT_ALL, TXT_UNDO, TXT_REDO, TXT_CLEAR_ALL};
   UINT grey = FocusHasCaret() ? 0 : MF_GRAYED;
   for (int k = 0; k < 4; ++k) {
     // Redo is there only when there is something to redo.

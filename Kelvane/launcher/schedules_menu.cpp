@@ -18,11 +18,11 @@
 
 static int ActionTextId(WCHAR letter) {
   switch (letter) {
-    case TEXT('F'): return 77;
-    case TEXT('R'): return 76;
-    case TEXT('B'): return 5;
-    case TEXT('S'): return 6;
-    default: return 75;
+    case TEXT('F'): return TXT_CHANGE_PROFILE;
+    case TEXT('R'): return TXT_RUN_PROGRAM;
+    case TEXT('B'): return TXT_REBOOT;
+    case TEXT('S'): return TXT_SHUTDOWN;
+    default: return TXT_ALARM;
   }
 }
 
@@ -48,8 +48,10 @@ static int ScheduleOptions(const MenuList* list) {
   HMENU menu = options.Create(app->popup->window, -1, -1);
   int command = 0;
   if (menu) {
-    AppendMenuW(menu, MF_STRING | (list->count >= SCHEDULES_MAX ? MF_GRAYED : 0), SCHEDULE_NEW, GetLangText(72));
-    AppendMenuW(menu, MF_STRING | (list->count == 0 ? MF_GRAYED : 0), SCHEDULE_DELETE, GetLangText(73));
+    AppendMenuW(menu, MF_STRING | (list->count >= SCHEDULES_MAX ? MF_GRAYED : 0), SCHEDULE_NEW,
+                GetLangText(TXT_ADD_SCHEDULE));
+    AppendMenuW(menu, MF_STRING | (list->count == 0 ? MF_GRAYED : 0), SCHEDULE_DELETE,
+                GetLangText(TXT_DELETE_SCHEDULE));
     command = options.Track();
   }
   SetListTitle(app->popup->title, HICON(), TITLE_LIST);
@@ -64,7 +66,8 @@ static int ScheduleChoice(const MenuList* list, int command) {
   }
   if (command == SCHEDULE_DELETE && list->count > 0) {
     HWND popup = GetAppState()->popup->window;
-    int answer = ShowMessageBox(popup, GetLangText(73), GetLangText(78), GetLangText(35), GetLangText(36), 0, 10);
+    int answer = ShowMessageBox(popup, GetLangText(TXT_DELETE_SCHEDULE), GetLangText(TXT_ARE_YOU_SURE),
+                                GetLangText(TXT_YES), GetLangText(TXT_NO), 0, 10);
     if ((answer & 0xFFFF) == MSGBOX_FIRST) {
       PostCommand(CMD_SCHEDULE, SCHEDULE_REMOVE + ListSelected(list));
       return 0;
@@ -77,7 +80,7 @@ int SchedulesMenu(int* keepOpen) {
   AppState* app = GetAppState();
   MenuList list = {};
   LoadScheduleItems(&list);
-  DWORD savedMode = OpenPlainList(&list, GetLangText(56));
+  DWORD savedMode = OpenPlainList(&list, GetLangText(TXT_MY_SCHEDULES));
   int back = -1;
   MSG msg;
   while (back < 0) {

@@ -78,7 +78,7 @@ static void DrawLeftRow(HDC dc, const StartMenu* menu, const StartLayout& l, int
   COLORREF text = row == menu->selection ? GetSkinColor(SKIN_HIGHLIGHT_TEXT) : kBlack;
   int folder = row < 6 && menu->launcherIsFolder[row];
   RECT r = {5 + l.b, y, l.left - (folder ? 11 : 1), y + l.b};
-  DrawRowText(dc, row < 6 ? menu->launcherNames[row] : GetLangText(3), &r, text, TEXT_SHADOW, 0);
+  DrawRowText(dc, row < 6 ? menu->launcherNames[row] : GetLangText(TXT_ALL_PROGRAMS), &r, text, TEXT_SHADOW, 0);
   if (folder) {
     DrawGlyph(dc, GLYPH_RIGHT, l.left - 9, y + l.b / 2 - 2, ContrastTextColor(text));
     DrawGlyph(dc, GLYPH_RIGHT, l.left - 10, y + l.b / 2 - 3, text);
@@ -93,7 +93,7 @@ static void DrawRightRow(HDC dc, const StartMenu* menu, const StartLayout& l, in
   COLORREF text = row == menu->selection ? GetSkinColor(SKIN_HIGHLIGHT_TEXT) : GetSkinColor(SKIN_BOX_TEXT);
   COLORREF outline = ContrastTextColor(text);
   RECT r = {l.left + 1 + l.b, y, row == 4 ? l.right : l.right - 10, y + l.b};
-  DrawRowText(dc, GetLangText(55 + row), &r, text, TEXT_SHADOW, 0);
+  DrawRowText(dc, GetLangText(TXT_MY_DOCUMENTS + row), &r, text, TEXT_SHADOW, 0);
   int glyph = row < 6 ? GLYPH_RIGHT : (menu->selection == 6 && menu->activated ? GLYPH_UP : GLYPH_DOWN);
   DrawGlyph(dc, glyph, l.right - 8, y + l.b / 2 - 2, outline);
   DrawGlyph(dc, glyph, l.right - 9, y + l.b / 2 - 3, text);
@@ -107,11 +107,11 @@ static int ColumnFits(HDC dc, const StartMenu* menu, const StartLayout& l) {
     const WCHAR* text;
     if (menu->column == 1) {
       room = (row == 4 ? l.right : l.right - 10) - (l.left + 1 + l.b);
-      text = GetLangText(55 + row);
+      text = GetLangText(TXT_MY_DOCUMENTS + row);
     } else {
       int folder = row < 6 && menu->launcherIsFolder[row];
       room = l.left - (folder ? 11 : 1) - (5 + l.b);
-      text = row < 6 ? menu->launcherNames[row] : GetLangText(3);
+      text = row < 6 ? menu->launcherNames[row] : GetLangText(TXT_ALL_PROGRAMS);
     }
     if (TextWidth(dc, text) > room) return 0;
   }

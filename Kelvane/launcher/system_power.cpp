@@ -8,12 +8,12 @@ int SystemPowerMenu() {
   const AppState* app = GetAppState();
   HMENU menu = CreatePopupMenu();
   if (!menu) return 0;
-  AppendMenuW(menu, MF_STRING, 1, GetLangText(4));
+  AppendMenuW(menu, MF_STRING, 1, GetLangText(TXT_LOCK_KEYPAD));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING, 2, GetLangText(5));
-  AppendMenuW(menu, MF_STRING, 3, GetLangText(6));
+  AppendMenuW(menu, MF_STRING, 2, GetLangText(TXT_REBOOT));
+  AppendMenuW(menu, MF_STRING, 3, GetLangText(TXT_SHUTDOWN));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING, 4, GetLangText(79));
+  AppendMenuW(menu, MF_STRING, 4, GetLangText(TXT_EXIT_KELVANE));
   int s = app->rowH / 5;
   int x = app->popup ? app->popup->rect.right - (SkinHasBoxes() ? 9 : s + 2) : app->screenW;
   int y = app->screenH - 2 * app->rowH - 4;

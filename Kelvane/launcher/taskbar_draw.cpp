@@ -35,8 +35,8 @@ static void DrawStartThird(HDC dc, const TaskbarState* bar, int t, int middleLef
     RECT r = {0, 0, t, b};
     if (raised) DrawGloss(dc, &r);
     RECT text = {0, 0, t - 10, b};
-    HFONT fitted = SelectFittingFont(dc, GetLangText(21), text.right - text.left);
-    DrawRowText(dc, GetLangText(21), &text, ink, raised ? TEXT_RAISED : TEXT_SHADOW, 2);
+    HFONT fitted = SelectFittingFont(dc, GetLangText(TXT_BACK), text.right - text.left);
+    DrawRowText(dc, GetLangText(TXT_BACK), &text, ink, raised ? TEXT_RAISED : TEXT_SHADOW, 2);
     if (fitted) RestoreFont(dc, fitted);
     DrawGlyph(dc, GLYPH_LEFT, t - 9, b / 2 - 3, ink);
     return;
@@ -46,7 +46,7 @@ static void DrawStartThird(HDC dc, const TaskbarState* bar, int t, int middleLef
   if (app->generalSettings & GS_START_TEXT) {
     // Beside the button's picture, reaching over the clock's empty left edge when neither a
     // list title nor the gadget bar stands there.
-    const WCHAR* start = GetLangText(0);
+    const WCHAR* start = GetLangText(TXT_START);
     RECT text = {b * 4 / 3, 0, t - 1, b};
     if (app->titleMode == TITLE_NORMAL && bar->pressed != BAR_PRESSED_GADGETS) {
       text.right = t + b / 2;
@@ -78,7 +78,7 @@ static void MiddleText(TaskbarState* bar, WCHAR* text, int cch) {
   GetLocalTime(&now);
   bar->shownMinute = now.wMinute;
   if (bar->pressed == BAR_PRESSED_ACTION)
-    lstrcpynW(text, GetLangText(2), cch);
+    lstrcpynW(text, GetLangText(TXT_PLUGINS), cch);
   else if (GetAppState()->generalSettings & GS_TASKBAR_CLOCK)
     GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, text, cch);
 }
@@ -107,7 +107,7 @@ static void DrawNormalRight(HDC dc, const TaskbarState* bar, int t, int middleRi
     DrawGloss(dc, &r);
   }
   if (app->generalSettings & GS_TASK_TEXT)
-    DrawTaskCaption(dc, GetLangText(1), middleRight + 4, w - 4, ink, lit ? TEXT_RAISED : TEXT_SHADOW);
+    DrawTaskCaption(dc, GetLangText(TXT_TASK), middleRight + 4, w - 4, ink, lit ? TEXT_RAISED : TEXT_SHADOW);
   else
     DrawStripIcon(dc, ICON_WINDOWS, w - b - 2, 0);
 }
@@ -128,7 +128,8 @@ static void DrawListTitle(HDC dc, int t) {
   DeleteObject(brush);
   const MenuPopup* popup = app->popup;
   const WCHAR* title = popup ? popup->title : TEXT("");
-  int schedules = IsTitle(title, 56), panel = IsTitle(title, 60), contacts = IsTitle(title, 59);
+  int schedules = IsTitle(title, TXT_MY_SCHEDULES), panel = IsTitle(title, TXT_CONTROL_PANEL),
+      contacts = IsTitle(title, TXT_MY_CONTACTS);
   if (popup && popup->titleIcon)
     DrawIconCentered(dc, popup->titleIcon, t + 3, 0);
   else
@@ -152,11 +153,11 @@ static void DrawPluginKeys(HDC dc, int t) {
   int w = app->screenW, b = app->rowH;
   COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
   RECT more = {w - t, 0, w - 14, b};
-  DrawRowText(dc, GetLangText(19), &more, ink, TEXT_SHADOW, 2);
+  DrawRowText(dc, GetLangText(TXT_MORE), &more, ink, TEXT_SHADOW, 2);
   DrawGlyph(dc, app->titleMode == TITLE_OPTIONS ? GLYPH_UP : GLYPH_DOWN, w - 11, b / 2 - 3, ink);
   RECT middle = {t, 0, w - t, b};
   HFONT old = SelectKindFont(dc, 0);
-  DrawRowText(dc, GetLangText(2), &middle, kWhite, TEXT_SHADOW, 1);
+  DrawRowText(dc, GetLangText(TXT_PLUGINS), &middle, kWhite, TEXT_SHADOW, 1);
   RestoreFont(dc, old);
 }
 

@@ -39,9 +39,13 @@ static const struct {
   int list;
   int upDown;
 } kRows[] = {
-    {1006, 64, IDC_SKIN, 5001},      {1007, 66, IDC_LANGUAGE, 5002},   {1008, 65, IDC_ICON_SET, 5003},
-    {1018, 147, IDC_CHARSET, 5007},  {1016, 100, IDC_FONT_SIZE, 5005}, {1009, 96, IDC_ANIMATION, 5004},
-    {1017, 104, IDC_AUTOHIDE, 5006},
+    {1006, TXT_SKIN, IDC_SKIN, 5001},
+    {1007, TXT_LANGUAGE, IDC_LANGUAGE, 5002},
+    {1008, TXT_ICON_SET, IDC_ICON_SET, 5003},
+    {1018, TXT_CHARSET, IDC_CHARSET, 5007},
+    {1016, TXT_FONT_SIZE, IDC_FONT_SIZE, 5005},
+    {1009, TXT_ANIMATION, IDC_ANIMATION, 5004},
+    {1017, TXT_AUTO_HIDE_TASKBAR, IDC_AUTOHIDE, 5006},
 };
 
 static void AddText(HWND dialog, int id, const WCHAR* text) {
@@ -55,7 +59,7 @@ static void Select(HWND dialog, int id, int entry) {
 
 // Entry 0 is "Default" in the language of the table, however long its translation.
 static void FillNames(HWND dialog, int id, const AppearanceList* list, int languages) {
-  AddText(dialog, id, GetLangText(62));
+  AddText(dialog, id, GetLangText(TXT_DEFAULT));
   for (int i = 1; i < list->count; ++i) {
     WCHAR shown[APPEARANCE_ENTRY];
     if (languages) LanguageShownName(list->entries[i], shown);
@@ -73,7 +77,7 @@ static AppearanceLists* ListsOf(HWND dialog) {
 static void InitAppearanceDialog(HWND dialog) {
   AppState* app = GetAppState();
   const AppearanceLists* lists = ListsOf(dialog);
-  InitPanelDialog(dialog, 63, PANEL_OK_CANCEL_BAR, 33, 34);
+  InitPanelDialog(dialog, TXT_APPEARANCE, PANEL_OK_CANCEL_BAR, TXT_OK, TXT_CANCEL);
   int row = 0;
   for (const auto& r : kRows) {
     row += PlacePanelLabel(dialog, r.label, row, r.text, 0);
@@ -88,24 +92,24 @@ static void InitAppearanceDialog(HWND dialog) {
   FillNames(dialog, IDC_LANGUAGE, &lists->languages, 1);
   FillNames(dialog, IDC_ICON_SET, &lists->iconSets, 0);
 
-  AddText(dialog, IDC_CHARSET, GetLangText(62));
+  AddText(dialog, IDC_CHARSET, GetLangText(TXT_DEFAULT));
   for (int i = 1; i < static_cast<int>(sizeof(kCharsetNames) / sizeof(kCharsetNames[0])); ++i)
     AddText(dialog, IDC_CHARSET, kCharsetNames[i]);
   DWORD charset = 0;
   ReadSetting(TEXT("charset"), REG_DWORD, &charset, 0);
   Select(dialog, IDC_CHARSET, static_cast<int>(charset));
 
-  const int sizes[] = {101, 102, 103};
+  const int sizes[] = {TXT_SMALL, TXT_MEDIUM, TXT_LARGE};
   FillPanelList(dialog, IDC_FONT_SIZE, sizes, 3, app->fontSize);
 
   // The fade needs the platform's AlphaBlend; without it a stored fade shows as the scroll.
-  const int animations[] = {97, 98, 99};
+  const int animations[] = {TXT_NO_ANIMATION, TXT_SCROLL_ANIMATION, TXT_FADE_ANIMATION};
   if (!app->alphaBlend && app->animation == 2) app->animation = 1;
   FillPanelList(dialog, IDC_ANIMATION, animations, app->alphaBlend ? 3 : 2, app->animation);
 
   for (int s = AUTOHIDE_FIRST; s <= AUTOHIDE_LAST; ++s) {
     WCHAR entry[LANG_TEXT_MAX + 16];
-    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), s, GetLangText(17));
+    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), s, GetLangText(TXT_SECONDS));
     AddText(dialog, IDC_AUTOHIDE, entry);
   }
   Select(dialog, IDC_AUTOHIDE, static_cast<int>(app->autohide) - AUTOHIDE_FIRST);
@@ -162,8 +166,8 @@ int OpenAppearancePanel() {
   BuildAppearanceList(&lists.iconSets, TEXT("icons\\*"), 1, app->iconSetName);
   BuildAppearanceList(&lists.languages, TEXT("langs\\*.lang"), 0, app->langId);
   // The page's title is only read while the frame is made, before the look can be rebuilt.
-  const PanelPage page = {
-      APPEARANCE_CLASS, GetLangText(63), IDD_APPEARANCE, AppearanceDialogProc, reinterpret_cast<LPARAM>(&lists), 0};
+  const PanelPage page = {APPEARANCE_CLASS,     GetLangText(TXT_APPEARANCE),      IDD_APPEARANCE,
+                          AppearanceDialogProc, reinterpret_cast<LPARAM>(&lists), 0};
   RunPanelPage(&page);
   if (app->appearanceLists == &lists) app->appearanceLists = nullptr;
   if (lists.saved) RebuildLook(&lists);

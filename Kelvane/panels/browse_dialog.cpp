@@ -132,7 +132,7 @@ static int OpenSelected(HWND dialog) {
 }
 
 static void InitBrowseDialog(HWND dialog) {
-  InitPanelDialog(dialog, 74, PANEL_OK_CANCEL_BAR, 25, 34);
+  InitPanelDialog(dialog, TXT_OPEN_FILE, PANEL_OK_CANCEL_BAR, TXT_PARENT, TXT_CANCEL);
   RECT client;
   GetClientRect(dialog, &client);
   const int H = PanelRowHeight(), bottom = PanelClientBottom(dialog);
@@ -182,7 +182,7 @@ int BrowseForFile(HWND, const WCHAR* folder, const WCHAR* extensions, WCHAR* cho
   CharLowerW(state.filter);
   BrowseState* outer = app->browse;
   const PanelPage page = {
-      BROWSE_CLASS, GetLangText(74), IDD_BROWSE, BrowseDialogProc, reinterpret_cast<LPARAM>(&state), 0};
+      BROWSE_CLASS, GetLangText(TXT_OPEN_FILE), IDD_BROWSE, BrowseDialogProc, reinterpret_cast<LPARAM>(&state), 0};
   const INT_PTR ended = RunPanelPage(&page);
   if (app->browse == &state) app->browse = outer;
   if (ended != 1 || !state.result[0]) return 0;

@@ -23,18 +23,19 @@
 #define NOTICE_SECONDS 10
 
 static const WCHAR* const builtinNames[] = {TEXT(":SHORTCUT:"), TEXT(":SYSLAUNCH:"), TEXT(":VOLUME:"), TEXT(":PROFILES:"), TEXT(":KEYLOCK:")};
-static const int builtinTexts[] = {182, 166, 165, 71, 4};
+static const int builtinTexts[] = {TXT_SHORTCUT, TXT_POPUP_LAUNCHER, TXT_VOLUME_CONTROL, TXT_PROFILE, TXT_LOCK_KEYPAD};
 
 static HWND List(HWND dialog) { return GetDlgItem(dialog, IDC_LIST); }
 
 void ShowNoConfiguration(HWND owner) {
-  ShowMessageBox(owner, GetLangText(185), GetLangText(186), GetLangText(33), nullptr, 1, NOTICE_SECONDS);
+  ShowMessageBox(owner, GetLangText(TXT_CONFIGURATION), GetLangText(TXT_NO_CONFIGURATION), GetLangText(TXT_OK), nullptr,
+                 1, NOTICE_SECONDS);
 }
 
 static void ShowInvalidLibrary(HWND owner, const WCHAR* name) {
   WCHAR text[MAX_PATH + LANG_TEXT_MAX + 8];
-  StringCchPrintfW(text, MAX_PATH + LANG_TEXT_MAX + 8, TEXT("\"%s\" %s"), name, GetLangText(187));
-  ShowMessageBox(owner, GetLangText(181), text, GetLangText(33), nullptr, 1, NOTICE_SECONDS);
+  StringCchPrintfW(text, MAX_PATH + LANG_TEXT_MAX + 8, TEXT("\"%s\" %s"), name, GetLangText(TXT_NOT_GADGET_LIBRARY));
+  ShowMessageBox(owner, GetLangText(TXT_GADGETS), text, GetLangText(TXT_OK), nullptr, 1, NOTICE_SECONDS);
 }
 
 static const WCHAR* GadgetLabel(const GadgetSlot* slot) {
@@ -122,11 +123,11 @@ static void BuildAddMenu(HWND bar) {
   for (int i = 0; i < 5; ++i) AppendTextItem(menu, MF_STRING, IDM_ADD_SHORTCUT + i, builtinTexts[i]);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   app->gadgetLibraryMenu = BuildLibraryMenu();
-  if (app->gadgetLibraryMenu) AppendTextSubmenu(menu, MF_STRING, app->gadgetLibraryMenu, 19);
+  if (app->gadgetLibraryMenu) AppendTextSubmenu(menu, MF_STRING, app->gadgetLibraryMenu, TXT_MORE);
 }
 
 static void InitGadgetPage(HWND dialog) {
-  HWND bar = InitPanelDialog(dialog, 181, IDM_GADGET_BAR, 105, 109);
+  HWND bar = InitPanelDialog(dialog, TXT_GADGETS, IDM_GADGET_BAR, TXT_DONE, TXT_ADD);
   RECT client;
   GetClientRect(dialog, &client);
   HWND list = List(dialog);
@@ -134,8 +135,8 @@ static void InitGadgetPage(HWND dialog) {
   // The two-digit order numbers keep the sorted rows in bar order.
   SetWindowLongW(list, GWL_STYLE, GetWindowLongW(list, GWL_STYLE) | LVS_SORTASCENDING | LVS_SHOWSELALWAYS);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  AddListColumn(list, 0, GetLangText(181), client.right / 2);
-  AddListColumn(list, 1, GetLangText(129), client.right / 2);
+  AddListColumn(list, 0, GetLangText(TXT_GADGETS), client.right / 2);
+  AddListColumn(list, 1, GetLangText(TXT_TITLE), client.right / 2);
   AddListColumn(list, 2, TEXT(""), 0);
   BuildAddMenu(bar);
   FillGadgetList(dialog, -1);
@@ -143,7 +144,8 @@ static void InitGadgetPage(HWND dialog) {
 }
 
 static int AskDelete(HWND dialog) {
-  return (ShowMessageBox(dialog, GetLangText(110), GetLangText(78), GetLangText(35), GetLangText(36), 0, NOTICE_SECONDS) &
+  return (ShowMessageBox(dialog, GetLangText(TXT_DELETE), GetLangText(TXT_ARE_YOU_SURE), GetLangText(TXT_YES),
+                         GetLangText(TXT_NO), 0, NOTICE_SECONDS) &
           0xFFFF) == MSGBOX_FIRST;
 }
 
@@ -154,11 +156,11 @@ static void RowCommand(HWND dialog) {
   const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
-  AppendTextItem(menu, MF_STRING | (row == 0 ? MF_GRAYED : 0), GADGET_MOVE_UP, 183);
-  AppendTextItem(menu, MF_STRING | (row == rows - 1 ? MF_GRAYED : 0), GADGET_MOVE_DOWN, 184);
+  AppendTextItem(menu, MF_STRING | (row == 0 ? MF_GRAYED : 0), GADGET_MOVE_UP, TXT_MOVE_UP);
+  AppendTextItem(menu, MF_STRING | (row == rows - 1 ? MF_GRAYED : 0), GADGET_MOVE_DOWN, TXT_MOVE_DOWN);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendTextItem(menu, MF_STRING, GADGET_CONFIGURE, 185);
-  AppendTextItem(menu, MF_STRING, GADGET_DELETE, 110);
+  AppendTextItem(menu, MF_STRING, GADGET_CONFIGURE, TXT_CONFIGURATION);
+  AppendTextItem(menu, MF_STRING, GADGET_DELETE, TXT_DELETE);
   const int choice = TrackRowMenu(dialog, list, row, menu);
   DestroyMenu(menu);
   if (choice < GADGET_MOVE_UP || choice > GADGET_DELETE) return;
@@ -213,7 +215,7 @@ static INT_PTR CALLBACK GadgetPageProc(HWND dialog, UINT message, WPARAM wParam,
 }
 
 void OpenGadgetPanel() {
-  PanelPage page = {TEXT("KEL_GADGETCPANEL.CLASS"), GetLangText(181), IDD_GADGETS, GadgetPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_GADGETCPANEL.CLASS"), GetLangText(TXT_GADGETS), IDD_GADGETS, GadgetPageProc, 0, 0};
   RunPanelPage(&page);
   GetAppState()->gadgetLibraryMenu = HMENU();
 }

@@ -52,7 +52,10 @@ static void FillToolsMenu(HWND bar) {
   const struct {
     UINT id;
     int text;
-  } entries[] = {{PANEL_CANCEL, 34}, {0, 0}, {IDM_RESET_QUICKLAUNCH, 160}, {IDM_RESET_ALL, 161}};
+  } entries[] = {{PANEL_CANCEL, TXT_CANCEL},
+                 {0, 0},
+                 {IDM_RESET_QUICKLAUNCH, TXT_RESET_QUICKLAUNCH},
+                 {IDM_RESET_ALL, TXT_RESET_ALL_SETTINGS}};
   for (const auto& e : entries) {
     if (!e.id) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -70,10 +73,13 @@ static void LayOut(HWND dialog) {
     int text;
     int control;
     int rows;
-  } rows[] = {{1006, 32, IDC_HOMESCREEN, 1},    {1009, 177, IDC_DESKBAR_HOTKEY, 1},
-              {1017, 178, IDC_DESKBAR_BACK, 1}, {1015, 7, IDC_OPTIONS, OPTION_LIST_ROWS},
-              {1019, 190, IDC_STARTUP_WAIT, 1}, {1008, 55, IDC_DOCUMENTS, 1},
-              {1007, 158, IDC_EXPLORER, 1}};
+  } rows[] = {{1006, TXT_ON_HOMESCREEN, IDC_HOMESCREEN, 1},
+              {1009, TXT_TASKBAR_HOTKEY_ON_DESKBAR, IDC_DESKBAR_HOTKEY, 1},
+              {1017, TXT_BACK_KEY_ON_DESKBAR, IDC_DESKBAR_BACK, 1},
+              {1015, TXT_OPTIONS, IDC_OPTIONS, OPTION_LIST_ROWS},
+              {1019, TXT_WAIT_ON_STARTUP, IDC_STARTUP_WAIT, 1},
+              {1008, TXT_MY_DOCUMENTS, IDC_DOCUMENTS, 1},
+              {1007, TXT_FILE_EXPLORER, IDC_EXPLORER, 1}};
   int row = 0;
   for (const auto& r : rows) {
     row += PlacePanelLabel(dialog, r.label, row, r.text, 0);
@@ -101,7 +107,9 @@ static void LayOut(HWND dialog) {
 
 static void FillOptions(HWND dialog) {
   const AppState* app = GetAppState();
-  const int texts[] = {170, 171, 172, 173, 174, 175, 176, 193};
+  const int texts[] = {TXT_RUN_ON_STARTUP,        TXT_SHOW_CLOCK_ON_TRAY, TXT_SHOW_CLOCK_ON_TASKBAR,
+                       TXT_SHOW_CLOCK_ON_DESKBAR, TXT_SHOW_START_TEXT,    TXT_SHOW_TASK_TEXT,
+                       TXT_TRAY_CLOCK_12H,        TXT_GLOBAL_SKINNING};
   const int count = app->oldOs ? OPTION_SKINNING : OPTION_SKINNING + 1;
   for (int i = 0; i < count; ++i) {
     SendDlgItemMessageW(dialog, IDC_OPTIONS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(texts[i])));
@@ -118,20 +126,21 @@ static void FillOptions(HWND dialog) {
 
 static void InitGeneralDialog(HWND dialog) {
   AppState* app = GetAppState();
-  HWND bar = InitPanelDialog(dialog, 95, IDM_GENERAL_BAR, 33, 169);
+  HWND bar = InitPanelDialog(dialog, TXT_GENERAL, IDM_GENERAL_BAR, TXT_OK, TXT_TOOLS);
   FillToolsMenu(bar);
   LayOut(dialog);
 
-  const int homescreen[] = {132, 148, 149, 150};
+  const int homescreen[] = {TXT_DISABLE, TXT_SHOW_DESKBAR, TXT_KELVANE_START_MENU, TXT_KELVANE_TASKBAR};
   FillPanelList(dialog, IDC_HOMESCREEN, homescreen, 4, app->takeoverMode);
-  const int hotkey[] = {132, 179, 180}, back[] = {62, 179, 180};
+  const int hotkey[] = {TXT_DISABLE, TXT_SHOW_PLUGINS, TXT_SHOW_GADGETS},
+            back[] = {TXT_DEFAULT, TXT_SHOW_PLUGINS, TXT_SHOW_GADGETS};
   FillPanelList(dialog, IDC_DESKBAR_HOTKEY, hotkey, 3, static_cast<int>(app->deskbarBehavior & 0xFFFF));
   FillPanelList(dialog, IDC_DESKBAR_BACK, back, 3, static_cast<int>(app->deskbarBehavior >> 16));
   FillOptions(dialog);
 
   for (int s = 0; s <= STARTUP_WAIT_MAX; ++s) {
     WCHAR entry[LANG_TEXT_MAX + 16];
-    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), s, GetLangText(17));
+    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), s, GetLangText(TXT_SECONDS));
     SendDlgItemMessageW(dialog, IDC_STARTUP_WAIT, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
   }
   DWORD wait = 0;
@@ -212,8 +221,9 @@ static int SaveGeneral(HWND dialog) {
 
 // The two resets ask first (default "No", 10 seconds).
 static int AskSure(HWND dialog, int title) {
-  return (ShowMessageBox(dialog, GetLangText(title), GetLangText(78), GetLangText(35), GetLangText(36), 0, 10) & 0xFFFF) ==
-         MSGBOX_FIRST;
+  return (ShowMessageBox(dialog, GetLangText(title), GetLangText(TXT_ARE_YOU_SURE), GetLangText(TXT_YES),
+                         GetLangText(TXT_NO), 0, 10) &
+          0xFFFF) == MSGBOX_FIRST;
 }
 
 static INT_PTR CALLBACK GeneralDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -243,10 +253,10 @@ static INT_PTR CALLBACK GeneralDialogProc(HWND dialog, UINT message, WPARAM wPar
           EndDialog(dialog, 0);
           return TRUE;
         case IDM_RESET_QUICKLAUNCH:
-          if (AskSure(dialog, 160)) DeleteSetting(TEXT("quick_launch"));
+          if (AskSure(dialog, TXT_RESET_QUICKLAUNCH)) DeleteSetting(TEXT("quick_launch"));
           return TRUE;
         case IDM_RESET_ALL:
-          if (AskSure(dialog, 161)) {
+          if (AskSure(dialog, TXT_RESET_ALL_SETTINGS)) {
             ResetAllSettings();
             EndDialog(dialog, 0);
             PostMessageW(GetAppState()->mainWnd, WM_KEL_RESTART, 0, 0);

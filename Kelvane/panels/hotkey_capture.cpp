@@ -45,7 +45,7 @@ static int WaitForKeyUp(HWND window) {
       PAINTSTRUCT ps;
       BeginPaint(window, &ps);
       EndPaint(window, &ps);
-      DrawCapture(window, GetLangText(117));
+      DrawCapture(window, GetLangText(TXT_PRESS_THE_KEY));
       continue;
     }
     if (msg.message == PANEL_DEACTIVATED && GetForegroundWindow() != window) return 0;
@@ -77,7 +77,7 @@ int CaptureKey(int b, int main) {
   MSG drop;
   while (PeekMessageW(&drop, HWND(), WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) {
   }
-  DrawCapture(window, GetLangText(117));
+  DrawCapture(window, GetLangText(TXT_PRESS_THE_KEY));
 
   int result = 0;
   const int key = WaitForKeyUp(window);

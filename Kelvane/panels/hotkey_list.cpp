@@ -13,14 +13,14 @@
 #define IDM_HOTKEY_ADD 30012
 
 // The text ids of actions 1 to 4.
-static const int actionTexts[] = {107, 108, 0, 1};
+static const int actionTexts[] = {TXT_TASKBAR, TXT_CLIPBOARD, TXT_START, TXT_TASK};
 
 static void ActionText(const HotkeyRecord* r, WCHAR* out) {
   if (r->action >= HOTKEY_ACTION_TASKBAR && r->action <= HOTKEY_ACTION_TASK) {
     StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(actionTexts[r->action - 1]));
   } else if (r->action == HOTKEY_ACTION_PLUGIN) {
     if (r->parameter[0]) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("#%s"), r->parameter);
-    else StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(2));
+    else StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(TXT_PLUGINS));
   } else if (r->action == HOTKEY_ACTION_RUN) {
     const WCHAR* name = FileNameOfPath(r->parameter);
     lstrcpynW(out, r->parameter[0] ? name : TEXT("..."), HOTKEY_ROW_TEXT);
@@ -30,7 +30,7 @@ static void ActionText(const HotkeyRecord* r, WCHAR* out) {
 }
 
 static void DelayText(const HotkeyRecord* r, WCHAR* out) {
-  if (r->mode == 0) lstrcpynW(out, r->key ? GetLangText(114) : TEXT("-"), HOTKEY_ROW_TEXT);
+  if (r->mode == 0) lstrcpynW(out, r->key ? GetLangText(TXT_INSTANT) : TEXT("-"), HOTKEY_ROW_TEXT);
   else if (r->mode > 2000) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("+ #%i"), r->mode - 2000);
   else if (r->mode > 0) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("> %i ms"), r->mode);
   else StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("< %i ms"), -r->mode);
@@ -76,7 +76,7 @@ static int ForbiddenKey(BYTE key) {
 
 int CapturedKeyRefusal(int b, int main, BYTE key) {
   const AppState* app = GetAppState();
-  if (ForbiddenKey(key)) return 118;
+  if (ForbiddenKey(key)) return TXT_KEY_FORBIDDEN;
   if (b < 0 || b >= app->hotkeyCount) return 0;
   const HotkeyRecord* own = &app->hotkeys[b];
   for (int j = 0; j < app->hotkeyCount; ++j) {
@@ -84,9 +84,9 @@ int CapturedKeyRefusal(int b, int main, BYTE key) {
     const HotkeyRecord* other = &app->hotkeys[j];
     if (main) {
       // Two combinations may share their first key; nothing else may.
-      if (other->key == key && (other->mode <= 2000 || own->mode <= 2000)) return 119;
+      if (other->key == key && (other->mode <= 2000 || own->mode <= 2000)) return TXT_KEY_ALREADY_USED;
     } else if (other->key == own->key && other->mode > 2000 && SECOND_KEY(other->mode) == key) {
-      return 119;
+      return TXT_KEY_ALREADY_USED;
     }
   }
   return 0;

@@ -33,7 +33,7 @@
 static HMENU BuildPluginsMenu() {
   HMENU menu = CreatePopupMenu();
   if (!menu) return menu;
-  AppendTextItem(menu, MF_STRING, IDM_ADD_PLUGIN, 2);
+  AppendTextItem(menu, MF_STRING, IDM_ADD_PLUGIN, TXT_PLUGINS);
   WCHAR pattern[MAX_PATH];
   StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\plugins\\*"), GetAppState()->programFolder);
   WIN32_FIND_DATAW found;
@@ -58,18 +58,18 @@ static void BuildAddMenu(HWND bar) {
   app->hotkeyPluginsMenu = HMENU();
   if (!menu) return;
   while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
-  AppendTextItem(menu, MF_STRING, IDM_ADD_FIRST, 107);
-  AppendTextItem(menu, MF_STRING, IDM_ADD_FIRST + 1, 108);
-  AppendTextItem(menu, MF_STRING, IDM_ADD_FIRST + 2, 0);
-  AppendTextItem(menu, MF_STRING, IDM_ADD_FIRST + 3, 1);
+  AppendTextItem(menu, MF_STRING, IDM_ADD_FIRST, TXT_TASKBAR);
+  AppendTextItem(menu, MF_STRING, IDM_ADD_FIRST + 1, TXT_CLIPBOARD);
+  AppendTextItem(menu, MF_STRING, IDM_ADD_FIRST + 2, TXT_START);
+  AppendTextItem(menu, MF_STRING, IDM_ADD_FIRST + 3, TXT_TASK);
   app->hotkeyPluginsMenu = BuildPluginsMenu();
-  if (app->hotkeyPluginsMenu) AppendTextSubmenu(menu, MF_STRING, app->hotkeyPluginsMenu, 2);
+  if (app->hotkeyPluginsMenu) AppendTextSubmenu(menu, MF_STRING, app->hotkeyPluginsMenu, TXT_PLUGINS);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendTextItem(menu, MF_STRING, IDM_ADD_RUN, 76);
+  AppendTextItem(menu, MF_STRING, IDM_ADD_RUN, TXT_RUN_PROGRAM);
 }
 
 static void InitHotkeyPage(HWND dialog) {
-  HWND bar = InitPanelDialog(dialog, 90, IDM_HOTKEY_BAR, 105, 109);
+  HWND bar = InitPanelDialog(dialog, TXT_HOTKEYS, IDM_HOTKEY_BAR, TXT_DONE, TXT_ADD);
   RECT client;
   GetClientRect(dialog, &client);
   const int w = client.right;
@@ -79,9 +79,9 @@ static void InitHotkeyPage(HWND dialog) {
   SetWindowLongW(list, GWL_STYLE, GetWindowLongW(list, GWL_STYLE) | LVS_SORTASCENDING | LVS_SHOWSELALWAYS);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   BuildAddMenu(bar);
-  AddListColumn(list, 0, GetLangText(164), w / 2);
-  AddListColumn(list, 1, GetLangText(168), w / 4 - w / 16);
-  AddListColumn(list, 2, GetLangText(167), w / 4 + w / 16);
+  AddListColumn(list, 0, GetLangText(TXT_ACTION), w / 2);
+  AddListColumn(list, 1, GetLangText(TXT_KEY_COLUMN), w / 4 - w / 16);
+  AddListColumn(list, 2, GetLangText(TXT_DELAY), w / 4 + w / 16);
   AddListColumn(list, 3, TEXT(""), 0);
   FillHotkeyList(list);
   SetFocus(list);
@@ -116,28 +116,28 @@ static HMENU BuildDelayMenu(int mode) {
     DestroyMenu(before);
     return HMENU();
   }
-  AppendTextItem(menu, MF_STRING | (mode == 0 ? MF_CHECKED : 0), IDM_INSTANT, 114);
+  AppendTextItem(menu, MF_STRING | (mode == 0 ? MF_CHECKED : 0), IDM_INSTANT, TXT_INSTANT);
   for (int i = 1; i <= 10; ++i) {
     WCHAR text[16];
     StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%i ms"), i * 100);
     AppendMenuW(after, MF_STRING | (mode == i * 100 ? MF_CHECKED : 0), IDM_AFTER_FIRST + i - 1, text);
     AppendMenuW(before, MF_STRING | (mode == -i * 100 ? MF_CHECKED : 0), IDM_BEFORE_FIRST + i - 1, text);
   }
-  AppendTextSubmenu(menu, MF_STRING | (mode > 0 && mode <= 2000 ? MF_CHECKED : 0), after, 115);
-  AppendTextSubmenu(menu, MF_STRING | (mode < 0 ? MF_CHECKED : 0), before, 116);
+  AppendTextSubmenu(menu, MF_STRING | (mode > 0 && mode <= 2000 ? MF_CHECKED : 0), after, TXT_AFTER);
+  AppendTextSubmenu(menu, MF_STRING | (mode < 0 ? MF_CHECKED : 0), before, TXT_BEFORE);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendTextItem(menu, MF_STRING | (mode > 2000 ? MF_CHECKED : 0), IDM_COMBINATION, 120);
+  AppendTextItem(menu, MF_STRING | (mode > 2000 ? MF_CHECKED : 0), IDM_COMBINATION, TXT_COMBINATION_KEY);
   return menu;
 }
 
 static int ShowBindingMenu(HWND dialog, HWND list, int row, const HotkeyRecord* record) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return 0;
-  if (record->action == HOTKEY_ACTION_RUN) AppendTextItem(menu, MF_STRING, IDM_CHANGE_PROGRAM, 111);
-  AppendTextItem(menu, MF_STRING, IDM_CHANGE_KEY, 112);
-  if (HMENU delay = BuildDelayMenu(record->mode)) AppendTextSubmenu(menu, MF_STRING, delay, 113);
+  if (record->action == HOTKEY_ACTION_RUN) AppendTextItem(menu, MF_STRING, IDM_CHANGE_PROGRAM, TXT_CHANGE_PROGRAM);
+  AppendTextItem(menu, MF_STRING, IDM_CHANGE_KEY, TXT_CHANGE_KEY);
+  if (HMENU delay = BuildDelayMenu(record->mode)) AppendTextSubmenu(menu, MF_STRING, delay, TXT_CHANGE_DELAY);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendTextItem(menu, MF_STRING, IDM_DELETE, 110);
+  AppendTextItem(menu, MF_STRING, IDM_DELETE, TXT_DELETE);
   const int choice = TrackRowMenu(dialog, list, row, menu);
   DestroyMenu(menu);
   return choice;
@@ -221,7 +221,7 @@ static INT_PTR CALLBACK HotkeyPageProc(HWND dialog, UINT message, WPARAM wParam,
 void OpenHotkeyPanel() {
   AppState* app = GetAppState();
   SetHotkeysActive(0);
-  PanelPage page = {TEXT("KEL_WNDHOTKEY.CLASS"), GetLangText(90), IDD_HOTKEYS, HotkeyPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_WNDHOTKEY.CLASS"), GetLangText(TXT_HOTKEYS), IDD_HOTKEYS, HotkeyPageProc, 0, 0};
   RunPanelPage(&page);
   // The submenu went with the soft-key bar's menu.
   app->hotkeyPluginsMenu = HMENU();

@@ -66,10 +66,10 @@ void ApplyKeylockChoices(const KeylockChoices* c, int oldOs) {
 static void FillDelayList(HWND dialog, int selected) {
   HWND list = GetDlgItem(dialog, IDC_DELAY);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(132)));
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(TXT_DISABLE)));
   for (int i = 1; i <= DELAY_STEPS; ++i) {
     WCHAR text[2 * LANG_TEXT_MAX + 16];
-    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s %i %s"), GetLangText(115), 10 * i, GetLangText(17));
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s %i %s"), GetLangText(TXT_AFTER), 10 * i, GetLangText(TXT_SECONDS));
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -77,27 +77,27 @@ static void FillDelayList(HWND dialog, int selected) {
 
 static void InitKeylockPage(HWND dialog) {
   const AppState* app = GetAppState();
-  InitPanelDialog(dialog, 131, PANEL_OK_CANCEL_BAR, 33, 34);
+  InitPanelDialog(dialog, TXT_AUTO_KEYLOCK, PANEL_OK_CANCEL_BAR, TXT_OK, TXT_CANCEL);
   const int H = PanelRowHeight();
-  int row = PlacePanelLabel(dialog, IDC_TITLE_LABEL, 0, 131, 0);
+  int row = PlacePanelLabel(dialog, IDC_TITLE_LABEL, 0, TXT_AUTO_KEYLOCK, 0);
   PlacePanelRow(dialog, IDC_DELAY, row++, 1, HFONT());
-  row += PlacePanelLabel(dialog, IDC_OPTIONS_LABEL, row, 7, 0);
+  row += PlacePanelLabel(dialog, IDC_OPTIONS_LABEL, row, TXT_OPTIONS, 0);
   PlacePanelRow(dialog, IDC_HOME_ONLY, row++, 1, HFONT());
   PlacePanelRow(dialog, IDC_NOT_ON_POWER, row++, 1, HFONT());
-  row += PlacePanelLabel(dialog, IDC_SAVER_LABEL, row, 135, 0);
+  row += PlacePanelLabel(dialog, IDC_SAVER_LABEL, row, TXT_SCREEN_SAVER, 0);
   PlacePanelRow(dialog, IDC_KIND, row++, 1, HFONT());
   PlacePanelRow(dialog, IDC_TOP_STRIP, row++, 1, HFONT());
-  row += PlacePanelLabel(dialog, IDC_TEXT_LABEL, row, 129, 1);
+  row += PlacePanelLabel(dialog, IDC_TEXT_LABEL, row, TXT_TITLE, 1);
   PlacePanelRow(dialog, IDC_TEXT, row++, 1, HFONT());
-  row += PlacePanelLabel(dialog, IDC_IMAGE_LABEL, row, 141, 1);
+  row += PlacePanelLabel(dialog, IDC_IMAGE_LABEL, row, TXT_BACKGROUND, 1);
   PlacePanelRow(dialog, IDC_BACKGROUND, row++, 1, HFONT());
   RECT client;
   GetClientRect(dialog, &client);
   const int w = client.right - 4;
   SetWindowPos(GetDlgItem(dialog, IDC_IMAGE), HWND(), 2, row * H, w - 2 * H, H, SWP_NOZORDER);
   SetWindowPos(GetDlgItem(dialog, IDC_BROWSE), HWND(), 2 + w - 2 * H, row * H, 2 * H, H, SWP_NOZORDER);
-  SetDlgItemTextW(dialog, IDC_HOME_ONLY, GetLangText(133));
-  SetDlgItemTextW(dialog, IDC_NOT_ON_POWER, GetLangText(134));
+  SetDlgItemTextW(dialog, IDC_HOME_ONLY, GetLangText(TXT_HOMESCREEN_ONLY));
+  SetDlgItemTextW(dialog, IDC_NOT_ON_POWER, GetLangText(TXT_DISABLE_WHEN_CHARGING));
 
   // Attaching a spinner sets its list back to the first entry: the spinners come first, the
   // stored choices after them.
@@ -106,11 +106,11 @@ static void InitKeylockPage(HWND dialog) {
   KeylockChoices c;
   KeylockChoicesFromState(&c);
   FillDelayList(dialog, c.delay);
-  static const int kinds[] = {132, 136, 137, 138};
+  static const int kinds[] = {TXT_DISABLE, TXT_BLANK_SCREEN, TXT_DIGITAL_CLOCK, TXT_ANALOG_CLOCK};
   FillPanelList(dialog, IDC_KIND, kinds, 4, c.kind);
-  static const int strips[] = {132, 140, 162};
+  static const int strips[] = {TXT_DISABLE, TXT_SHOW_TRAY, TXT_SHOW_NETWORK_INFO};
   FillPanelList(dialog, IDC_TOP_STRIP, strips, app->oldOs ? 2 : 3, c.topStrip);
-  static const int backgrounds[] = {132, 145, 146};
+  static const int backgrounds[] = {TXT_DISABLE, TXT_GRADIENT_BACKGROUND, TXT_IMAGE_BACKGROUND};
   FillPanelList(dialog, IDC_BACKGROUND, backgrounds, 3, c.background);
   CheckDlgButton(dialog, IDC_HOME_ONLY, c.homeOnly ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dialog, IDC_NOT_ON_POWER, c.notOnPower ? BST_CHECKED : BST_UNCHECKED);
@@ -184,7 +184,7 @@ static INT_PTR CALLBACK KeylockPageProc(HWND dialog, UINT message, WPARAM wParam
 }
 
 void OpenAutoKeylockPanel() {
-  PanelPage page = {TEXT("KEL_CPAKL.CLASS"), GetLangText(131), IDD_AUTOKEYLOCK, KeylockPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_CPAKL.CLASS"), GetLangText(TXT_AUTO_KEYLOCK), IDD_AUTOKEYLOCK, KeylockPageProc, 0, 0};
   RunPanelPage(&page);
   // A new idle time applies at once, and an unchanged one starts over.
   StopActivityWatch();

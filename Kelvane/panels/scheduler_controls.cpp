@@ -30,23 +30,23 @@ void LayOutScheduleControls(HWND dialog) {
   RECT client;
   GetClientRect(dialog, &client);
   const int w = client.right - 4;
-  Label(dialog, IDC_SCHED_TYPE_LABEL, 0, w, 93);
+  Label(dialog, IDC_SCHED_TYPE_LABEL, 0, w, TXT_TYPE);
   Place(dialog, IDC_SCHED_TYPE, 2, H, w, H);
-  Label(dialog, IDC_SCHED_FILE_LABEL, 2 * H, w, 94);
+  Label(dialog, IDC_SCHED_FILE_LABEL, 2 * H, w, TXT_FILE);
   Place(dialog, IDC_SCHED_FILE, 2, 3 * H, w - 2 * H, H);
   Place(dialog, IDC_SCHED_BROWSE, 2 + w - 2 * H, 3 * H, 2 * H, H);
   Label(dialog, IDC_SCHED_EXTRA_LABEL, 4 * H + 2, w, 0);
   Place(dialog, IDC_SCHED_MESSAGE, 2, 5 * H + 2, w, H);
   Place(dialog, IDC_SCHED_PROFILE, 2, 5 * H + 2, w, H);
-  Label(dialog, IDC_SCHED_TIME_LABEL, 6 * H + 2, w, 91);
+  Label(dialog, IDC_SCHED_TIME_LABEL, 6 * H + 2, w, TXT_HOUR_AND_MINUTE);
   Place(dialog, IDC_SCHED_HOUR, 2, 7 * H + 2, w / 2 - 1, H);
   Place(dialog, IDC_SCHED_MINUTE, 2 + w / 2 + 1, 7 * H + 2, w / 2 - 1, H);
-  Label(dialog, IDC_SCHED_DAYS_LABEL, 8 * H + 2, w, 92);
+  Label(dialog, IDC_SCHED_DAYS_LABEL, 8 * H + 2, w, TXT_RECURRENCE);
   Place(dialog, IDC_SCHED_DAYS, 2, 9 * H + 2, w, H);
   Place(dialog, IDC_SCHED_VIBRATE, 2, 10 * H + 2, w, H);
   Place(dialog, IDC_SCHED_BLINK, 2, 11 * H + 2, w, H);
-  SetDlgItemTextW(dialog, IDC_SCHED_VIBRATE, GetLangText(80));
-  SetDlgItemTextW(dialog, IDC_SCHED_BLINK, GetLangText(81));
+  SetDlgItemTextW(dialog, IDC_SCHED_VIBRATE, GetLangText(TXT_VIBRATE));
+  SetDlgItemTextW(dialog, IDC_SCHED_BLINK, GetLangText(TXT_BLINK_LIGHT));
   const int spinners[][2] = {{IDC_SCHED_HOUR, 5001}, {IDC_SCHED_MINUTE, 5002}, {IDC_SCHED_DAYS, 5003},
                              {IDC_SCHED_TYPE, 5004}, {IDC_SCHED_PROFILE, IDC_SCHED_PROFILE_SPIN}};
   for (const auto& s : spinners) AttachPanelSpinner(dialog, s[0], s[1]);
@@ -107,6 +107,6 @@ void UpdateScheduleControls(HWND dialog) {
   Show(dialog, IDC_SCHED_MESSAGE, t < 2);
   Show(dialog, IDC_SCHED_PROFILE, t == 2);
   Show(dialog, IDC_SCHED_PROFILE_SPIN, t == 2);
-  if (t < 2) SetDlgItemTextW(dialog, IDC_SCHED_EXTRA_LABEL, GetLangText(t == 0 ? 129 : 130));
-  else if (t == 2) SetDlgItemTextW(dialog, IDC_SCHED_EXTRA_LABEL, GetLangText(71));
+  if (t < 2) SetDlgItemTextW(dialog, IDC_SCHED_EXTRA_LABEL, GetLangText(t == 0 ? TXT_TITLE : TXT_PARAMETERS));
+  else if (t == 2) SetDlgItemTextW(dialog, IDC_SCHED_EXTRA_LABEL, GetLangText(TXT_PROFILE));
 }

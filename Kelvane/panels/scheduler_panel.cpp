@@ -34,7 +34,8 @@ void NewScheduleRecord(ScheduleRecord* r) {
   r->action = TEXT('A');
   r->vibrate = 1;
   r->blink = 1;
-  StringCchPrintfW(r->parameter, SCHEDULE_PARAM_MAX + 1, DEFAULT_ALARM_SOUND TEXT("\x05%s"), GetLangText(56));
+  StringCchPrintfW(r->parameter, SCHEDULE_PARAM_MAX + 1, DEFAULT_ALARM_SOUND TEXT("\x05%s"),
+                   GetLangText(TXT_MY_SCHEDULES));
 }
 
 void SplitScheduleParameter(ScheduleRecord* r, WCHAR* message, int messageCch) {
@@ -62,7 +63,7 @@ static void FillNumberList(HWND dialog, int id, int count, WCHAR timeChar) {
 
 static void InitSchedulerPage(HWND dialog) {
   ScheduleRecord* copy = GetAppState()->scheduleCopy;
-  InitPanelDialog(dialog, 56, PANEL_OK_CANCEL_BAR, 33, 34);
+  InitPanelDialog(dialog, TXT_MY_SCHEDULES, PANEL_OK_CANCEL_BAR, TXT_OK, TXT_CANCEL);
   WCHAR message[MAX_PATH + 1];
   SplitScheduleParameter(copy, message, MAX_PATH + 1);
   LayOutScheduleControls(dialog);
@@ -74,11 +75,11 @@ static void InitSchedulerPage(HWND dialog) {
   HWND days = GetDlgItem(dialog, IDC_SCHED_DAYS);
   SendMessageW(days, LB_RESETCONTENT, 0, 0);
   for (int d = 0; d < 7; ++d) {
-    SendMessageW(days, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(82 + d)));
+    SendMessageW(days, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetLangText(TXT_SUNDAY + d)));
     SendMessageW(days, LB_SETSEL, copy->days[d] == TEXT('1'), d);
   }
   SendMessageW(days, LB_SETCARETINDEX, 0, 0);  // the spinner starts on Sunday
-  static const int types[] = {75, 76, 77, 5, 6};
+  static const int types[] = {TXT_ALARM, TXT_RUN_PROGRAM, TXT_CHANGE_PROFILE, TXT_REBOOT, TXT_SHUTDOWN};
   FillPanelList(dialog, IDC_SCHED_TYPE, types, 5, ScheduleTypeIndex(copy->action));
   FillProfileList(dialog);
   UpdateScheduleControls(dialog);
@@ -170,7 +171,7 @@ int OpenSchedulerPanel(int entry) {
   if (isNew) NewScheduleRecord(&copy);
   else copy = app->schedules[entry];
   app->scheduleCopy = &copy;
-  PanelPage page = {TEXT("KEL_SCHEDULER.CLASS"), GetLangText(56), IDD_SCHEDULER, SchedulerPageProc, 0, 0};
+  PanelPage page = {TEXT("KEL_SCHEDULER.CLASS"), GetLangText(TXT_MY_SCHEDULES), IDD_SCHEDULER, SchedulerPageProc, 0, 0};
   const INT_PTR saved = RunPanelPage(&page);
   app->scheduleCopy = nullptr;
   if (saved != 1) return 0;

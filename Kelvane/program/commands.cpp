@@ -27,8 +27,8 @@
 
 // "Are you sure?" under the given title, with "Yes" and "No"; 1 when the answer is "Yes".
 static int AskSure(int titleId) {
-  return LOWORD(ShowMessageBox(HWND(), GetLangText(titleId), GetLangText(78), GetLangText(35), GetLangText(36), 0,
-                               QUESTION_SECONDS)) == MSGBOX_FIRST;
+  return LOWORD(ShowMessageBox(HWND(), GetLangText(titleId), GetLangText(TXT_ARE_YOU_SURE), GetLangText(TXT_YES),
+                               GetLangText(TXT_NO), 0, QUESTION_SECONDS)) == MSGBOX_FIRST;
 }
 
 // The user's file explorer program opened on the selected item, or the notice that none is set.
@@ -39,7 +39,8 @@ static void RunFileExplorer() {
     ShellRun(program, GetAppState()->selectedItem);
     return;
   }
-  ShowMessageBox(HWND(), GetLangText(158), GetLangText(159), GetLangText(33), nullptr, 1, QUESTION_SECONDS);
+  ShowMessageBox(HWND(), GetLangText(TXT_FILE_EXPLORER), GetLangText(TXT_SET_FILE_EXPLORER), GetLangText(TXT_OK),
+                 nullptr, 1, QUESTION_SECONDS);
 }
 
 void LockKeypad() {
@@ -56,19 +57,19 @@ void RunCommand(const MSG* msg) {
     case CMD_FILE_EXPLORER: RunFileExplorer(); return;
     case CMD_KEYLOCK: LockKeypad(); return;
     case CMD_REBOOT_QUESTION:
-      if (AskSure(5)) {
+      if (AskSure(TXT_REBOOT)) {
         PostMessageW(app->mainWnd, WM_KEL_EXIT, 0, 0);
         RebootPhone();
       }
       return;
     case CMD_SHUTDOWN_QUESTION:
-      if (AskSure(6)) {
+      if (AskSure(TXT_SHUTDOWN)) {
         PostMessageW(app->mainWnd, WM_KEL_EXIT, 0, 0);
         PowerOffPhone();
       }
       return;
     case CMD_EXIT_QUESTION:
-      if (AskSure(79)) {
+      if (AskSure(TXT_EXIT_KELVANE)) {
         SetForegroundWindow(GetDesktopWindow());
         PostMessageW(app->mainWnd, WM_KEL_EXIT, 0, 0);
       }

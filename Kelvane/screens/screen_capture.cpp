@@ -30,8 +30,8 @@ static bool FileExists(const WCHAR* path) {
 }
 
 // Why a capture was not saved: the text of its reason.
-#define CAPTURE_NO_FOLDER 195
-#define CAPTURE_NOT_WRITTEN 196
+#define CAPTURE_NO_FOLDER TXT_FOLDER_MISSING
+#define CAPTURE_NOT_WRITTEN TXT_FILE_NOT_WRITTEN
 
 // Writes the picture file: 0 when all of it is written and closed, else the reason, with
 // nothing of the file left behind.
@@ -90,11 +90,11 @@ DWORD WINAPI ScreenCaptureThread(LPVOID) {
   // The box names the file only when it is there; else the folder and why nothing is in it.
   WCHAR text[2 * LANG_TEXT_MAX + MAX_PATH + 40];
   if (!failure)
-    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n%s"), GetLangText(54), path);
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n%s"), GetLangText(TXT_CAPTURE_SAVED_IN), path);
   else
-    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n%s\n\n%s"), GetLangText(194), GetAppState()->documentsFolder,
-                     GetLangText(failure));
-  ShowMessageBox(HWND(), GetLangText(53), text, GetLangText(33), nullptr, 1, CAPTURE_BOX_SECONDS);
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n%s\n\n%s"), GetLangText(TXT_CAPTURE_NOT_SAVED),
+                     GetAppState()->documentsFolder, GetLangText(failure));
+  ShowMessageBox(HWND(), GetLangText(TXT_SCREEN_CAPTURE), text, GetLangText(TXT_OK), nullptr, 1, CAPTURE_BOX_SECONDS);
 
   SelectObject(memory, old);
   DeleteObject(dib);

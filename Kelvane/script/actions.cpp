@@ -146,7 +146,7 @@ static void RunSystemValue(const ScriptValue* word, const ScriptValue* value) {
 // The window commands find their window by class and title, both passed as they are.
 static void RunSystemWindow(PluginPage* page, const ScriptValue* word, const ScriptValue* a, const ScriptValue* b) {
   if (Is(word, TEXT("MessageBox"))) {
-    ShowMessageBox(page->viewerWnd, b->text, a->text, GetLangText(33), nullptr, 1, ACTION_BOX_SECONDS);
+    ShowMessageBox(page->viewerWnd, b->text, a->text, GetLangText(TXT_OK), nullptr, 1, ACTION_BOX_SECONDS);
     return;
   }
   HWND window = FindNamedWindow(a, b);

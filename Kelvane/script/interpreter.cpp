@@ -334,7 +334,7 @@ void ShowErrorPage(PluginPage* page) {
     if (page->tagIndex >= 0 && page->tagIndex < page->tags.count) at = page->tags.items[page->tagIndex].nameStart - 1;
     page->errorLine = page->script ? LineOfPosition(page->script, at) : 1;
   }
-  StringCchCopyW(page->title, 131, GetLangText(139));
+  StringCchCopyW(page->title, 131, GetLangText(TXT_ERROR_PLUGIN));
   SendToHtmlControl(page, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TEXT("")));
   AddHtml(page, TEXT("<html><head></head><body><div style=\"border:1px dashed #999;padding:3pt\">"));
   AddHtml(page, TEXT("Script error <b>"));

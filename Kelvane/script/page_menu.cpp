@@ -57,10 +57,10 @@ int ShowPageMenu(PluginPage* page) {
   int command = 0;
   WCHAR path[MAX_PATH] = {};
   if (menu) {
-    AppendEntry(menu, PAGE_MENU_FULLSCREEN, 163, page->fullScreen);
+    AppendEntry(menu, PAGE_MENU_FULLSCREEN, TXT_FULLSCREEN, page->fullScreen);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendEntry(menu, PAGE_MENU_ABOUT, 143, page->kind == PAGE_KIND_ABOUT);
-    AppendEntry(menu, PAGE_MENU_INFO, 142, page->kind == PAGE_KIND_INFO);
+    AppendEntry(menu, PAGE_MENU_ABOUT, TXT_ABOUT, page->kind == PAGE_KIND_ABOUT);
+    AppendEntry(menu, PAGE_MENU_INFO, TXT_RESOURCES_INFO, page->kind == PAGE_KIND_INFO);
     WalkPluginFolders(menu, page->path, 0, path);
     command = options.Track();
   }

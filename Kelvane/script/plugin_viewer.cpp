@@ -137,7 +137,7 @@ static void DestroyViewer(PluginPage* page) {
 static void LoadViewerPage(PluginPage* page) {
   AppState* app = GetAppState();
   HCURSOR cursor = SetCursor(LoadCursorW(HINSTANCE(), IDC_WAIT));
-  SetTitle(page, 89);
+  SetTitle(page, TXT_PLEASE_WAIT);
   Redraw(page->viewerWnd);
   ShowWindow(page->htmlWnd, SW_SHOW);
   EnableWindow(page->htmlWnd, TRUE);
@@ -226,7 +226,7 @@ int OpenPluginViewer(ViewerBarProc drawBar) {
   if (!page) return 1;
   page->result = 1;
   page->drawBar = drawBar;
-  SetTitle(page, 89);
+  SetTitle(page, TXT_PLEASE_WAIT);
   app->viewerPage = page;
   GetBarImage();  // the screen layout the geometry is computed from
   if (CreateViewer(page)) {

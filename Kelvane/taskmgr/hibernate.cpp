@@ -45,7 +45,9 @@ void HibernateCommand() {
   GlobalMemoryStatus(&after);
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
   WCHAR text[2 * LANG_TEXT_MAX + 64];
-  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n  %i bytes\n\n%s:\n  %i bytes"), GetLangText(37),
-                   static_cast<int>(before.dwAvailPhys), GetLangText(38), static_cast<int>(after.dwAvailPhys));
-  ShowMessageBox(GetForegroundWindow(), GetLangText(13), text, GetLangText(33), nullptr, 1, HIBERNATE_BOX_SECONDS);
+  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s:\n  %i bytes\n\n%s:\n  %i bytes"),
+                   GetLangText(TXT_MEMORY_BEFORE_HIBERNATION), static_cast<int>(before.dwAvailPhys),
+                   GetLangText(TXT_MEMORY_AFTER_HIBERNATION), static_cast<int>(after.dwAvailPhys));
+  ShowMessageBox(GetForegroundWindow(), GetLangText(TXT_HIBERNATE), text, GetLangText(TXT_OK), nullptr, 1,
+                 HIBERNATE_BOX_SECONDS);
 }

@@ -64,9 +64,11 @@ static DWORD WINAPI EndProgramThread(LPVOID parameter) {
   windowTitle[0] = 0;
   GetWindowTextW(window, windowTitle, MAX_PATH);
   WCHAR title[LANG_TEXT_MAX + MAX_PATH + 4], text[2 * LANG_TEXT_MAX + 4];
-  StringCchPrintfW(title, ARRAYSIZE(title), TEXT("%s - %s"), GetLangText(50), windowTitle);
-  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s\n\n%s"), GetLangText(51), GetLangText(52));
-  int answer = ShowMessageBox(window, title, text, GetLangText(49), GetLangText(34), 1, FORCE_BOX_SECONDS);
+  StringCchPrintfW(title, ARRAYSIZE(title), TEXT("%s - %s"), GetLangText(TXT_END_PROGRAM), windowTitle);
+  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s\n\n%s"), GetLangText(TXT_CANNOT_END_PROGRAM),
+                   GetLangText(TXT_FORCE_END_ADVICE));
+  int answer =
+      ShowMessageBox(window, title, text, GetLangText(TXT_END_NOW), GetLangText(TXT_CANCEL), 1, FORCE_BOX_SECONDS);
   if (LOWORD(answer) == MSGBOX_FIRST && IsWindow(window)) DestroyWindow(window);
   return 0;
 }
@@ -85,13 +87,16 @@ int EndProcess(const TaskEntry* entry) {
   const TaskManager* tm = GetAppState()->taskManager;
   if (!entry) return TASK_STAY;
   if (entry->isProtected) {
-    ShowMessageBox(tm->window, GetLangText(43), GetLangText(44), GetLangText(33), nullptr, 1, INFO_BOX_SECONDS);
+    ShowMessageBox(tm->window, GetLangText(TXT_END_PROCESS_INFORMATION), GetLangText(TXT_SYSTEM_PROCESS_RISK),
+                   GetLangText(TXT_OK), nullptr, 1, INFO_BOX_SECONDS);
     SettleAfterBox();
     return TASK_STAY;
   }
   WCHAR text[2 * LANG_TEXT_MAX + 4];
-  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s\n%s"), GetLangText(45), GetLangText(46));
-  int answer = ShowMessageBox(tm->window, GetLangText(47), text, GetLangText(35), GetLangText(36), 0, INFO_BOX_SECONDS);
+  StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s\n%s"), GetLangText(TXT_TERMINATE_WARNING),
+                   GetLangText(TXT_TERMINATE_QUESTION));
+  int answer = ShowMessageBox(tm->window, GetLangText(TXT_END_PROCESS), text, GetLangText(TXT_YES), GetLangText(TXT_NO),
+                              0, INFO_BOX_SECONDS);
   if (LOWORD(answer) != MSGBOX_FIRST) {
     SettleAfterBox();
     return TASK_STAY;
@@ -108,16 +113,16 @@ int EndProcess(const TaskEntry* entry) {
 int ProcessInfo(const TaskEntry* entry) {
   if (!entry) return TASK_STAY;
   DWORD bytes = HeapUsage(entry->processId);
-  const WCHAR* id = GetLangText(41);
-  const WCHAR* path = GetLangText(42);
+  const WCHAR* id = GetLangText(TXT_PROCESS_ID);
+  const WCHAR* path = GetLangText(TXT_PATH);
   WCHAR text[3 * LANG_TEXT_MAX + MAX_PATH + 64];
   if (bytes)
-    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\""), GetLangText(40),
+    StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s: %i bytes\n%s: 0x%X\n\n%s: \"%s\""), GetLangText(TXT_MEMORY_USAGE),
                      static_cast<int>(bytes), id, static_cast<unsigned>(entry->processId), path, entry->modulePath);
   else
     StringCchPrintfW(text, ARRAYSIZE(text), TEXT("%s: 0x%X\n%s: \"%s\""), id, static_cast<unsigned>(entry->processId),
                      path, entry->modulePath);
-  ShowMessageBox(HWND(), GetLangText(39), text, GetLangText(33), nullptr, 1, INFO_BOX_SECONDS);
+  ShowMessageBox(HWND(), GetLangText(TXT_PROCESS_INFORMATION), text, GetLangText(TXT_OK), nullptr, 1, INFO_BOX_SECONDS);
   SettleAfterBox();
   return TASK_STAY;
 }

@@ -120,7 +120,7 @@ static void DrawButtons(const TaskManager* tm) {
       if (i == TASK_BUTTON_OPTIONS) {
         RECT text = {2 * b + 14, y, to - 10, h};
         HFONT old = SelectKindFont(dc, 0);
-        DrawRowText(dc, GetLangText(7), &text, colour, TEXT_PLAIN, 0);
+        DrawRowText(dc, GetLangText(TXT_OPTIONS), &text, colour, TEXT_PLAIN, 0);
         RestoreFont(dc, old);
       }
     }

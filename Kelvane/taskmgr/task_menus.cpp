@@ -37,14 +37,15 @@ int OptionsMenu() {
   if (!menu) return 0;
   UINT several = tm->mode == TASK_MODE_APPLICATIONS && tm->count > 0 ? MF_ENABLED : MF_GRAYED;
   UINT any = tm->count > 0 ? MF_ENABLED : MF_GRAYED;
-  AppendMenuW(menu, MF_STRING, TASK_CMD_MODE, GetLangText(tm->mode == TASK_MODE_APPLICATIONS ? 8 : 9));
+  AppendMenuW(menu, MF_STRING, TASK_CMD_MODE,
+              GetLangText(tm->mode == TASK_MODE_APPLICATIONS ? TXT_PROCESSES : TXT_APPLICATIONS));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING | several, TASK_CMD_CLOSE_EXCEPT_SELECTED, GetLangText(10));
-  AppendMenuW(menu, MF_STRING | several, TASK_CMD_CLOSE_EXCEPT_CURRENT, GetLangText(11));
-  AppendMenuW(menu, MF_STRING | several, TASK_CMD_CLOSE_ALL, GetLangText(12));
-  AppendMenuW(menu, MF_STRING | any, TASK_CMD_EXCLUDE, GetLangText(18));
+  AppendMenuW(menu, MF_STRING | several, TASK_CMD_CLOSE_EXCEPT_SELECTED, GetLangText(TXT_CLOSE_ALL_EXCEPT_SELECTED));
+  AppendMenuW(menu, MF_STRING | several, TASK_CMD_CLOSE_EXCEPT_CURRENT, GetLangText(TXT_CLOSE_ALL_EXCEPT_CURRENT));
+  AppendMenuW(menu, MF_STRING | several, TASK_CMD_CLOSE_ALL, GetLangText(TXT_CLOSE_ALL));
+  AppendMenuW(menu, MF_STRING | any, TASK_CMD_EXCLUDE, GetLangText(TXT_EXCLUDE));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING, TASK_CMD_HIBERNATE, GetLangText(13));
+  AppendMenuW(menu, MF_STRING, TASK_CMD_HIBERNATE, GetLangText(TXT_HIBERNATE));
   return TrackTaskMenu(menu, tm->windowRect.left + app->rowH + 13);
 }
 
@@ -60,14 +61,14 @@ int CaptureMenu() {
   }
   WCHAR entry[LANG_TEXT_MAX + 16];
   for (int id = CAPTURE_CMD_AFTER_FIRST; id <= CAPTURE_CMD_AFTER_LAST; ++id) {
-    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), (id - 2) * 5, GetLangText(17));
+    StringCchPrintfW(entry, ARRAYSIZE(entry), TEXT("%i %s"), (id - 2) * 5, GetLangText(TXT_SECONDS));
     AppendMenuW(after, MF_STRING, id, entry);
   }
   UINT window = tm->mode == TASK_MODE_APPLICATIONS && tm->count > 0 ? MF_ENABLED : MF_GRAYED;
-  AppendMenuW(menu, MF_STRING, CAPTURE_CMD_SCREEN, GetLangText(14));
+  AppendMenuW(menu, MF_STRING, CAPTURE_CMD_SCREEN, GetLangText(TXT_CAPTURE_SCREEN));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING | window, CAPTURE_CMD_WINDOW, GetLangText(15));
-  AppendMenuW(menu, MF_STRING | MF_POPUP, (UINT_PTR)after, GetLangText(16));
+  AppendMenuW(menu, MF_STRING | window, CAPTURE_CMD_WINDOW, GetLangText(TXT_CAPTURE_WINDOW));
+  AppendMenuW(menu, MF_STRING | MF_POPUP, (UINT_PTR)after, GetLangText(TXT_CAPTURE_AFTER));
   return TrackTaskMenu(menu, tm->windowRect.left);
 }
 

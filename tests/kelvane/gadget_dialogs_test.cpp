@@ -145,7 +145,7 @@ TEST_F(GadgetDialogsTest, ALongTranslationHeadsItsColumn) {
     WriteFile(f, file.data(), static_cast<DWORD>(file.size() * 2), &written, nullptr);
     CloseHandle(f);
     BuildLangTable();
-    ran = wcslen(GetLangText(189)) == LANG_TEXT_MAX;
+    ran = wcslen(GetLangText(TXT_ITEMS)) == LANG_TEXT_MAX;
     app->instance = LoadLibraryW(u"\\Windows\\Kelvane.exe");
     KelGadgetInfo slot = {};
     RegCreateKeyExW(HKEY_CURRENT_USER, SUBKEY, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &slot.key, nullptr);

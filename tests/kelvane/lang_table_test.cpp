@@ -68,13 +68,13 @@ TEST_F(LangTableTest, WithoutAFileTheEnglishTextsStay) {
     EXPECT_EQ(ToUtf8(GetLangText(LANG_TEXT_COUNT)), "");
     EXPECT_EQ(ToUtf8(GetLangText(-1)), "");
   });
-  EXPECT_EQ(Text(0), "Start");
-  EXPECT_EQ(Text(193), "Global System Skinning");
-  EXPECT_EQ(Text(82), "Sunday");
+  EXPECT_EQ(Text(TXT_START), "Start");
+  EXPECT_EQ(Text(TXT_GLOBAL_SKINNING), "Global System Skinning");
+  EXPECT_EQ(Text(TXT_SUNDAY), "Sunday");
   EXPECT_EQ(GetAppState()->charset, 1);
   wcscpy(GetAppState()->langId, u"Missing.lang");
   OnPhone([&] { Rebuild(); });
-  EXPECT_EQ(Text(5), "Reboot");
+  EXPECT_EQ(Text(TXT_REBOOT), "Reboot");
 }
 
 TEST_F(LangTableTest, FirstLineIsTheCharacterSet) {
@@ -141,10 +141,10 @@ TEST_F(LangTableTest, SurplusLinesAreIgnoredAndAZeroEndsTheFile) {
 // text, from the file as from the defaults, and before the table is built.
 TEST_F(LangTableTest, FetchedTextsStayTheirOwnUntilTheRebuild) {
   auto expectFour = [](const char* title, const char* text) {
-    const WCHAR* t = GetLangText(73);
-    const WCHAR* m = GetLangText(78);
-    const WCHAR* yes = GetLangText(35);
-    const WCHAR* no = GetLangText(36);
+    const WCHAR* t = GetLangText(TXT_DELETE_SCHEDULE);
+    const WCHAR* m = GetLangText(TXT_ARE_YOU_SURE);
+    const WCHAR* yes = GetLangText(TXT_YES);
+    const WCHAR* no = GetLangText(TXT_NO);
     EXPECT_EQ(ToUtf8(t), title);
     EXPECT_EQ(ToUtf8(m), text);
     EXPECT_EQ(ToUtf8(yes), "Yes");
@@ -156,13 +156,14 @@ TEST_F(LangTableTest, FetchedTextsStayTheirOwnUntilTheRebuild) {
     expectFour("Delete Schedule", "Are you sure?");
   });
   std::u16string file = u"<CHARSET:DEFAULT>\n";
-  for (int id = 0; id < LANG_TEXT_COUNT; ++id) file += id == 73 ? u"Termin l\u00f6schen\n" : id == 78 ? u"Sicher?\n" : u"\n";
+  for (int id = 0; id < LANG_TEXT_COUNT; ++id)
+    file += id == TXT_DELETE_SCHEDULE ? u"Termin l\u00f6schen\n" : id == TXT_ARE_YOU_SURE ? u"Sicher?\n" : u"\n";
   BuildFrom(file);
   OnPhone([&] {
     Rebuild();
-    const WCHAR* t = GetLangText(73);
-    const WCHAR* m = GetLangText(78);
-    const WCHAR* blank = GetLangText(35);
+    const WCHAR* t = GetLangText(TXT_DELETE_SCHEDULE);
+    const WCHAR* m = GetLangText(TXT_ARE_YOU_SURE);
+    const WCHAR* blank = GetLangText(TXT_YES);
     EXPECT_EQ(ToUtf8(t), "Termin l\u00f6schen");
     EXPECT_EQ(ToUtf8(m), "Sicher?");
     EXPECT_EQ(ToUtf8(blank), " ");
