@@ -52,9 +52,9 @@ static void PageForward(GadgetBar* bar) {
 
 int GadgetBarKey(GadgetBar* bar, WPARAM key) {
   const int n = bar->cells;
-  const int lastDigit = 0x31 + (n < 9 ? n : 9) - 1;
-  if ((key >= 0x31 && static_cast<int>(key) <= lastDigit) || key == VK_RETURN) {
-    int k = key == VK_RETURN ? bar->selection : static_cast<int>(key) - 0x31;
+  const int lastDigit = '1' + (n < 9 ? n : 9) - 1;
+  if ((key >= '1' && static_cast<int>(key) <= lastDigit) || key == VK_RETURN) {
+    int k = key == VK_RETURN ? bar->selection : static_cast<int>(key) - '1';
     if (bar->first + k >= bar->set.count) return BAR_KEY_MOVED;  // no gadget there: only activity
     bar->selection = k;
     return BAR_KEY_ACTIVATE;
@@ -62,14 +62,14 @@ int GadgetBarKey(GadgetBar* bar, WPARAM key) {
   switch (key) {
     case VK_RIGHT: StepRight(bar); return BAR_KEY_MOVED;
     case VK_LEFT: StepLeft(bar); return BAR_KEY_MOVED;
-    case VK_F1:
-    case VK_F8:  // page back
+    case VK_TSOFT1:
+    case VK_TSTAR:  // page back
       bar->selection = 0;
       bar->first -= n - 1;
       if (bar->first < 0) bar->first = 0;
       return BAR_KEY_MOVED;
-    case VK_F2:
-    case VK_F9: PageForward(bar); return BAR_KEY_MOVED;
+    case VK_TSOFT2:
+    case VK_TPOUND: PageForward(bar); return BAR_KEY_MOVED;
     default: return BAR_KEY_CLOSE;
   }
 }

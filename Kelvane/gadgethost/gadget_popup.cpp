@@ -17,8 +17,8 @@ static void DropMessages(HWND hwnd, UINT first, UINT last) {
 // Keys that close the popup on their press: Back (without a text box), the soft keys, Talk,
 // End, Home, and the nameless key 0.
 static int IsClosingKey(BYTE key) {
-  return key == 0 || key == VK_ESCAPE || key == VK_F1 || key == VK_F2 || key == VK_F3 || key == VK_F4 ||
-         key == VK_LWIN;
+  return key == 0 || key == VK_ESCAPE || key == VK_TSOFT1 || key == VK_TSOFT2 || key == VK_TTALK || key == VK_TEND ||
+         key == VK_THOME;
 }
 
 // One key message of the popup; nothing is returned, the loop goes on.

@@ -102,11 +102,11 @@ static void RunAlarmLoop(HWND player, HWND bar, AlarmRun* run) {
         StartPhase(run, !run->phaseOn);
       continue;
     }
-    if (msg.message == WM_HOTKEY && HIWORD(msg.lParam) == 0x70) {
+    if (msg.message == WM_HOTKEY && HIWORD(msg.lParam) == VK_TSOFT1) {
       KillTimer(bar, ALARM_TIMER);
       VibrateStop();
       SetDisplayPower(1);
-      WaitKeyRelease(0x70);
+      WaitKeyRelease(VK_TSOFT1);
       MSG queued;
       while (PeekMessageW(&queued, bar, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
       }

@@ -12,9 +12,6 @@
 #include "hotkeys/phone_actions.h"
 #include "script/viewer.h"
 
-#define HOME_KEY 0x5B
-#define END_KEY 0x73
-#define TALK_KEY 0x72
 #define FIRST_PRESS_LIMIT 1000
 #define SECOND_KEY_WAIT 2000
 
@@ -45,9 +42,9 @@ int DecideHotkey(const MSG* msg) {
       switch (msg->wParam) {
         case START_TASKBAR: return DECIDE_LAUNCHER;
         case START_CLIPBOARD: return DECIDE_EDITBAR;
-        case START_STARTMENU: PostMenuKey(112, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
-        case START_TASKMENU: PostMenuKey(113, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
-        case START_PLUGINS: PostMenuKey(13, MENUOPEN_PLUGINS); return DECIDE_TASKBAR;
+        case START_STARTMENU: PostMenuKey(VK_TSOFT1, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
+        case START_TASKMENU: PostMenuKey(VK_TSOFT2, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
+        case START_PLUGINS: PostMenuKey(VK_TACTION, MENUOPEN_PLUGINS); return DECIDE_TASKBAR;
         default: return DECIDE_NOTHING;
       }
     case WM_HOTKEY: return HandleHotkey(msg);
@@ -69,7 +66,7 @@ int IsPhoneUiInFront() {
 // so that the binding acts on it.
 static void WatchHomeKey() {
   HWND front = GetForegroundWindow();
-  WaitKeyRelease(HOME_KEY);
+  WaitKeyRelease(VK_THOME);
   for (int i = 0; i < 500; ++i) {
     Sleep(10);
     if (GetForegroundWindow() == GetDesktopWindow()) {
@@ -153,8 +150,8 @@ static int RunAction(const HotkeyRecord* binding) {
   switch (binding->action) {
     case HOTKEY_ACTION_TASKBAR: return DECIDE_LAUNCHER;
     case HOTKEY_ACTION_CLIPBOARD: return DECIDE_EDITBAR;
-    case HOTKEY_ACTION_START: PostMenuKey(112, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
-    case HOTKEY_ACTION_TASK: PostMenuKey(113, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
+    case HOTKEY_ACTION_START: PostMenuKey(VK_TSOFT1, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
+    case HOTKEY_ACTION_TASK: PostMenuKey(VK_TSOFT2, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
     case HOTKEY_ACTION_PLUGIN:
       if (binding->parameter[0]) {
         WCHAR page[MAX_PATH];
@@ -162,7 +159,7 @@ static int RunAction(const HotkeyRecord* binding) {
                          binding->parameter);
         RequestPluginPage(page);
       }
-      PostMenuKey(13, MENUOPEN_PLUGINS);
+      PostMenuKey(VK_TACTION, MENUOPEN_PLUGINS);
       return DECIDE_TASKBAR;
     case HOTKEY_ACTION_RUN: ShellRun(binding->parameter); return DECIDE_NOTHING;
     default: return DECIDE_NOTHING;
@@ -174,11 +171,11 @@ int HandleHotkey(const MSG* msg) {
   // A press starts the decision; its release, when it comes after the decision, starts nothing.
   if (LOWORD(msg->lParam) & MOD_KEYUP) return DECIDE_NOTHING;
   BYTE key = static_cast<BYTE>(HIWORD(msg->lParam));
-  if (key == HOME_KEY) WatchHomeKey();
+  if (key == VK_THOME) WatchHomeKey();
 
   switch (msg->wParam) {
-    case 211: PostMenuKey(112, 0); return DECIDE_LAUNCHER;
-    case 212: PostMenuKey(113, 0); return DECIDE_LAUNCHER;
+    case 211: PostMenuKey(VK_TSOFT1, 0); return DECIDE_LAUNCHER;
+    case 212: PostMenuKey(VK_TSOFT2, 0); return DECIDE_LAUNCHER;
     case 202: return DECIDE_EDITBAR;
   }
   if (key == KEYLOCK_KEY) return DECIDE_KEYLOCK;
@@ -189,7 +186,7 @@ int HandleHotkey(const MSG* msg) {
   if (index < 0) return DECIDE_NOTHING;
 
   // End and Talk keep their phone meaning on the home screen and in the phone's own windows.
-  if ((key == END_KEY || key == TALK_KEY) && IsPhoneUiInFront()) {
+  if ((key == VK_TEND || key == VK_TTALK) && IsPhoneUiInFront()) {
     SetHotkeysActive(0);
     ForwardKey(key);
     SetHotkeysActive(1);

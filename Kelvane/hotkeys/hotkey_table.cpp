@@ -215,8 +215,8 @@ void RegisterAllHotkeys() {
   LoadHotkeys();
   if (app->hotkeyCount == 0) {
     // First start: Home opens the launcher at once, End held half a second the edit bar.
-    HotkeyRecord home = {0x5B, 0, HOTKEY_ACTION_TASKBAR, TEXT("")};
-    HotkeyRecord end = {0x73, 500, HOTKEY_ACTION_CLIPBOARD, TEXT("")};
+    HotkeyRecord home = {VK_THOME, 0, HOTKEY_ACTION_TASKBAR, TEXT("")};
+    HotkeyRecord end = {VK_TEND, 500, HOTKEY_ACTION_CLIPBOARD, TEXT("")};
     AddHotkey(&home);
     AddHotkey(&end);
     SaveHotkeys();

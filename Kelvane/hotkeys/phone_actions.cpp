@@ -10,8 +10,6 @@
 typedef DWORD (*PFNSETSYSTEMPOWERSTATE)(LPCWSTR, DWORD, DWORD);
 typedef BOOL (*PFNEXITWINDOWSEX)(UINT, DWORD);
 
-#define VK_POWER_OFF 0xDF
-
 void ShellRun(LPCWSTR file, LPCWSTR parameters) {
   SHELLEXECUTEINFO info = {};
   info.cbSize = sizeof(info);
@@ -54,9 +52,9 @@ void RebootPhone() {
 void PowerOffPhone() {
   if (GetAppState()->oldOs) {
     // The power key held for a second.
-    KeyDown(VK_POWER_OFF);
+    KeyDown(VK_OFF);
     Sleep(1000);
-    KeyUp(VK_POWER_OFF);
+    KeyUp(VK_OFF);
     return;
   }
   ShellExitWindows(EWX_POWEROFF);
@@ -81,7 +79,7 @@ void SwitchProfile(BYTE position) {
     // Out of sight while it is driven.
     SetWindowPos(list, HWND(), w, h, w, w, SWP_FRAMECHANGED);
     Sleep(50);
-    ForwardKey(static_cast<BYTE>(48 + position));
+    ForwardKey(static_cast<BYTE>('0' + position));
     Sleep(300);
     // The left soft key pressed and released confirms the list.
     PostMessageW(bar, WM_HOTKEY, 1, 0x00700000);

@@ -6,7 +6,6 @@
 #include "core/app_state.h"
 #include "hotkeys/key_toolkit.h"
 
-#define KEY_STAR 0x77
 #define PICKER_PAGE 10
 
 // The rows by digit key; rows 0 and 1 are two pages of ten, the letter rows are stored in upper
@@ -56,7 +55,7 @@ void CharacterPicker(HWND window, HWND focus, int digit) {
         WaitKeyRelease(key);
         break;
       }
-      if (key == KEY_STAR) {
+      if (key == VK_TSTAR) {
         bar->upper = !bar->upper;
         DrawEditBar(bar);
         WaitKeyRelease(key);

@@ -8,11 +8,6 @@
 #include "core/app_state.h"
 #include "hotkeys/key_toolkit.h"
 
-#define KEY_LEFT_SOFT 0x70
-#define KEY_RIGHT_SOFT 0x71
-#define KEY_END 0x73
-#define KEY_STAR 0x77
-
 static LRESULT CALLBACK EditBarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   EditBarState* bar = GetAppState()->editBar;
   switch (message) {
@@ -114,16 +109,16 @@ static int BarKey(EditBarState* bar, const MSG* msg) {
     RepeatKeyWhileHeld(bar->focus, key, key, KeyShiftAnyShiftFlag | KeyStateDownFlag | KeyStateToggledFlag);
   } else if (key == VK_ESCAPE) {
     SHSendBackToFocusWindow(msg->message, msg->wParam, msg->lParam);
-  } else if (key == KEY_LEFT_SOFT) {
+  } else if (key == VK_TSOFT1) {
     bar->drawMode = EDITBAR_DRAW_DONE_PRESSED;
     DrawEditBar(bar);
     WaitKeyRelease(key);
     return 0;
-  } else if (key == KEY_RIGHT_SOFT || (key == KEY_STAR && bar->cursorKeypad)) {
+  } else if (key == VK_TSOFT2 || (key == VK_TSTAR && bar->cursorKeypad)) {
     RunModeBarFromBar(bar, key);
-  } else if (key == KEY_STAR) {
+  } else if (key == VK_TSTAR) {
     bar->upper = !bar->upper;
-  } else if (key == KEY_END) {
+  } else if (key == VK_TEND) {
     WaitKeyRelease(key);
     return 0;
   } else {

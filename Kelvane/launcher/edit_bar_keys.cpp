@@ -6,20 +6,17 @@
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
 
-#define KEY_END 0x73
-#define KEY_STAR 0x77
-#define KEY_DELETE 46
 
 // The key the cursor keypad sends for each digit.
 static const BYTE kCursorKeys[10] = {VK_TAB, VK_HOME, VK_UP, VK_PRIOR, VK_LEFT, VK_RETURN, VK_RIGHT, VK_END, VK_DOWN, VK_NEXT};
 
 static int Wanted(const EditBarState* bar, BYTE key) {
-  if (key == KEY_END) return 1;
+  if (key == VK_TEND) return 1;
   if (bar->menuOpen) return 0;
   if (key == VK_TSOFT1 || key == VK_TSOFT2) return !bar->cursorKeypad || bar->modeBarOpen;
   if (key >= VK_LEFT && key <= VK_DOWN) return bar->shift || bar->modeBarOpen;
   if (key == VK_RETURN || key == VK_ESCAPE) return bar->modeBarOpen;
-  if ((key >= '0' && key <= '9') || key == KEY_STAR) return bar->symbols || bar->cursorKeypad || bar->modeBarOpen;
+  if ((key >= '0' && key <= '9') || key == VK_TSTAR) return bar->symbols || bar->cursorKeypad || bar->modeBarOpen;
   return 0;
 }
 
@@ -36,8 +33,8 @@ static void SetKey(EditBarState* bar, BYTE key, int on) {
   }
 }
 
-static const BYTE kBarKeys[] = {KEY_END, VK_TSOFT1, VK_TSOFT2, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN, VK_ESCAPE,
-                                '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', KEY_STAR};
+static const BYTE kBarKeys[] = {VK_TEND, VK_TSOFT1, VK_TSOFT2, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN, VK_ESCAPE,
+                                '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', VK_TSTAR};
 
 void UpdateEditBarKeys(EditBarState* bar) {
   if (!bar->window) return;
@@ -143,7 +140,7 @@ void DoModeBarCell(EditBarState* bar, int cell) {
       break;
     case CELL_CLEAR_ALL:
       SelectAll(focus);
-      InjectKey(KEY_DELETE);
+      InjectKey(VK_DELETE);
       break;
     default: return;
   }

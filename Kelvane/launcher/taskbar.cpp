@@ -14,8 +14,6 @@
 #include "script/viewer.h"
 #include "taskmgr/task_manager.h"
 
-#define HOME_KEY 0x5B
-
 static HWND StatusBar() { return FindWindowW(TEXT("Tray"), TEXT("Tray")); }
 
 // Drops the timer's queued ticks and hands any other timer to its procedure.
@@ -68,7 +66,7 @@ int TaskbarKey(UINT message, WPARAM key) {
   AppState* app = GetAppState();
   TaskbarState* bar = app->taskbar;
   if (!bar || !IsWindowVisible(app->launcherWnd)) return 0;
-  if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == HOME_KEY) {
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == VK_THOME) {
     SetForegroundWindow(GetDesktopWindow());
     return 0;
   }

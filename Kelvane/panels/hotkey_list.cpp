@@ -68,7 +68,7 @@ void FillHotkeyList(HWND list) {
 
 // The soft keys, Talk, star, pound and the keypad-lock key belong to the phone.
 static int ForbiddenKey(BYTE key) {
-  static const BYTE forbidden[] = {0x1B, 0x70, 0x71, 0x72, 0x77, 0x78, 0xC6};
+  static const BYTE forbidden[] = {VK_TBACK, VK_TSOFT1, VK_TSOFT2, VK_TTALK, VK_TSTAR, VK_TPOUND, VK_TKEYLOCK};
   for (BYTE f : forbidden)
     if (key == f) return 1;
   return 0;

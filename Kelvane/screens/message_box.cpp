@@ -58,7 +58,7 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   ArmCountDown(mb);
   mb->openedInput = OpenGameInput();
   // Keys that opened the box must not choose in it.
-  const BYTE keys[] = {VK_F1, VK_F2, VK_RETURN, VK_LEFT, VK_RIGHT};
+  const BYTE keys[] = {VK_TSOFT1, VK_TSOFT2, VK_RETURN, VK_LEFT, VK_RIGHT};
   for (BYTE key : keys) WaitKeyRelease(key);
   MSG msg;
   while (PeekMessageW(&msg, mb->box, WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) {
@@ -108,11 +108,11 @@ static BOOL HandleBoxMessage(MsgBox* mb, const MSG& msg) {
           mb->pressed = TRUE;
           mb->result = mb->focus;
           return TRUE;
-        case VK_F1:
+        case VK_TSOFT1:
           if (!mb->first) return FALSE;
           Choose(mb, MSGBOX_FIRST);
           return TRUE;
-        case VK_F2:
+        case VK_TSOFT2:
           if (!mb->second) return FALSE;
           Choose(mb, MSGBOX_SECOND);
           return TRUE;
@@ -120,7 +120,7 @@ static BOOL HandleBoxMessage(MsgBox* mb, const MSG& msg) {
       return FALSE;
     case WM_KEYUP:
       if (!mb->pressed) return FALSE;
-      if (msg.wParam == VK_F1 || msg.wParam == VK_F2 || msg.wParam == VK_RETURN) {
+      if (msg.wParam == VK_TSOFT1 || msg.wParam == VK_TSOFT2 || msg.wParam == VK_RETURN) {
         mb->running = FALSE;
         mb->pressed = FALSE;
       }
