@@ -48,7 +48,7 @@ struct AppState {
   int restartWanted;       // the loop ended for a restart
   int clockShown;          // the two tray clock icons are added
   UINT_PTR clockTimerId;   // the last SetTimer of the tray clock
-  BYTE lastClockMinute;    // minute last drawn; 80 = nothing drawn yet
+  BYTE lastClockMinute;    // minute last drawn; NO_MINUTE = nothing drawn yet
   NOTIFYICONDATA hoursIcon;    // tray icon 110
   NOTIFYICONDATA minutesIcon;  // tray icon 111, which the press indicator borrows
 
@@ -92,7 +92,7 @@ struct AppState {
   HWND deskbarWnd;
   BYTE activeTakeover;     // the mode StartTakeover put in force, 0 when none
   HANDLE deskbarThread;
-  WORD deskbarLastMinute;  // minute last drawn, 80 = none
+  WORD deskbarLastMinute;  // minute last drawn, NO_MINUTE = none
   WCHAR deskbarStart[152]; // the "Start" and "Task" captions, copied at thread start
   WCHAR deskbarTask[152];
   int deskbarKeysOn;       // the deskbar holds its soft keys (and Back)
@@ -186,7 +186,7 @@ struct AppState {
   HBITMAP saverBitmap;
   HGDIOBJ saverOld;
   RECT saverArea;          // the screen, less the status bar with show-tray
-  WORD saverMinute;        // minute of the clock last drawn; 80 = none
+  WORD saverMinute;        // minute of the clock last drawn; NO_MINUTE = none
   int saverMissed;         // the missed-call and message symbols last drawn
   int saverMessage;
 

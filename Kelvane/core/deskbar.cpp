@@ -8,13 +8,13 @@
 #include "appearance/lang_table.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "core/deskbar_keys.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "hotkeys/hotkey_table.h"
 #include "launcher/taskbar.h"
 
-#define NO_MINUTE 80
 #define HOME_WAIT_MS 1000
 // So that the deskbar is in place as soon as the home screen is in front.
 #define DESKBAR_WATCH_MS 250

@@ -7,10 +7,9 @@
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "core/settings.h"
 #include "core/tray_skin.h"
-
-#define NO_MINUTE 80
 
 HICON MakeTrayIcon(void (*draw)(HDC color, HDC mask, int w, int h, int value), int value) {
   int w = GetSystemMetrics(SM_CXSMICON), h = GetSystemMetrics(SM_CYSMICON);

@@ -4,9 +4,8 @@
 #include <gx.h>
 
 #include "core/app_state.h"
+#include "core/constants.h"
 
-// The focus window, for PostKeybdMessage.
-#define FOCUS_WINDOW HWND(0xFFFFFFFFu)
 #define PROBE_ID 251
 #define PROBE_KEY 251
 

@@ -6,13 +6,11 @@
 #include <aygshell.h>
 
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "hotkeys/hotkey_table.h"
 #include "screens/screen_saver.h"
 
 #define COVER_TIMER 2
-#define NO_MINUTE 80
-// PostKeybdMessage's name for the focus window.
-#define FOCUS_WINDOW HWND(0xFFFFFFFFu)
 
 int IsKeypadLocked() { return GetAppState()->locked; }
 
@@ -123,9 +121,9 @@ void UnlockForEvent() {
   SendMessageW(tray, WM_HOTKEY, 0, 0x00700000);
   SendMessageW(tray, WM_HOTKEY, 0, 0x00701000);
   Sleep(2000);
-  const UINT second = app->oldOs ? 0x78 : 0x77;
-  PostKeybdMessage(FOCUS_WINDOW, second, 0x80, 0, nullptr, nullptr);
-  PostKeybdMessage(FOCUS_WINDOW, second, 1, 0, nullptr, nullptr);
+  const UINT second = app->oldOs ? VK_TPOUND : VK_TSTAR;
+  PostKeybdMessage(FOCUS_WINDOW, second, KeyStateDownFlag, 0, nullptr, nullptr);
+  PostKeybdMessage(FOCUS_WINDOW, second, KeyStateToggledFlag, 0, nullptr, nullptr);
   EnableHardwareKeyboard(TRUE);
   while (app->locked) Sleep(100);
 }

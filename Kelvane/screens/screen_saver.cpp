@@ -6,9 +6,9 @@
 
 #include "appearance/drawing.h"
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "core/settings.h"
 
-#define NO_MINUTE 80
 #define WHITE 0xFFFFFF
 
 // A full-screen bitmap compatible with the screen, selected into a memory DC of its own.
