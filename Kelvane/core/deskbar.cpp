@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "hotkeys/hotkey_table.h"
+#include "hotkeys/key_toolkit.h"
 #include "launcher/taskbar.h"
 
 #define HOME_WAIT_MS 1000
@@ -214,9 +215,7 @@ static void RunLauncherFromDeskbar(HWND hwnd, WORD key) {
   ShowTaskbar(hwnd);
   StartDeskbarTimer();
   // The keys the launcher left queued were its own.
-  MSG msg;
-  while (PeekMessageW(&msg, hwnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-  }
+  DropQueuedHotkeys(hwnd);
   app->deskbarLastMinute = NO_MINUTE;
   RedrawWindow(hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
   // The launcher may have hidden the bar: the loop places it again at once.

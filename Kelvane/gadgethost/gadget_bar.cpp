@@ -6,12 +6,6 @@
 #include "gadgethost/gadgets.h"
 #include "hotkeys/key_toolkit.h"
 
-static void DropMessages(HWND hwnd, UINT first, UINT last) {
-  MSG msg;
-  while (PeekMessageW(&msg, hwnd, first, last, PM_REMOVE)) {
-  }
-}
-
 void CreateGadgetBar(GadgetBar* bar) {
   AppState* app = GetAppState();
   LoadAllGadgets(&bar->set);
@@ -115,8 +109,8 @@ int RunGadgetBar() {
 
   MSG msg;
   while (PeekMessageW(&msg, app->launcherWnd, WM_PAINT, WM_ERASEBKGND, PM_REMOVE)) DispatchMessageW(&msg);
-  for (int key = 8; key <= 249; ++key) WaitKeyRelease(static_cast<BYTE>(key));
-  DropMessages(app->launcherWnd, WM_HOTKEY, WM_HOTKEY);
+  WaitAllKeysReleased();
+  DropQueuedHotkeys(app->launcherWnd);
   DropMessages(bar.barWnd, WM_KEYDOWN, WM_KEYUP);
 
   DWORD now = GetTickCount();

@@ -8,12 +8,6 @@
 #define KEY_MESSAGE_FIRST WM_KEYDOWN
 #define KEY_MESSAGE_LAST 0x108  // WM_SYSDEADCHAR
 
-static void DropMessages(HWND hwnd, UINT first, UINT last) {
-  MSG msg;
-  while (PeekMessageW(&msg, hwnd, first, last, PM_REMOVE)) {
-  }
-}
-
 // Keys that close the popup on their press: Back (without a text box), the soft keys, Talk,
 // End, Home, and the nameless key 0.
 static int IsClosingKey(BYTE key) {

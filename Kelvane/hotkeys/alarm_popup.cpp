@@ -107,9 +107,7 @@ static void RunAlarmLoop(HWND player, HWND bar, AlarmRun* run) {
       VibrateStop();
       SetDisplayPower(1);
       WaitKeyRelease(VK_TSOFT1);
-      MSG queued;
-      while (PeekMessageW(&queued, bar, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-      }
+      DropQueuedHotkeys(bar);
       PostMessageW(player, WM_CLOSE, 0, 0);
       break;
     }

@@ -21,12 +21,6 @@ static void PostMenuKey(WPARAM key, WPARAM open) {
   if (open) PostMessageW(main, WM_KEL_MENUOPEN, open, 0);
 }
 
-static void DropQueuedHotkeys() {
-  MSG msg;
-  while (PeekMessageW(&msg, GetAppState()->mainWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-  }
-}
-
 // Whether the tick count has passed the deadline (the tick count may wrap).
 static int Passed(DWORD deadline) { return static_cast<int>(GetTickCount() - deadline) > 0; }
 
@@ -117,7 +111,7 @@ static int DecideCombination(BYTE key) {
   SetHotkeysActive(0);
   for (int i = 0; i < app->hotkeyCount; ++i)
     if (app->hotkeys[i].key == key) RegisterSecondKey(i);
-  DropQueuedHotkeys();
+  DropQueuedHotkeys(app->mainWnd);
   deadline = GetTickCount() + SECOND_KEY_WAIT;
   last = 0;
   MSG second;
@@ -140,7 +134,7 @@ static int DecideCombination(BYTE key) {
   for (int i = 0; i < app->hotkeyCount; ++i)
     if (app->hotkeys[i].key == key) UnregisterSecondKey(i);
   WaitKeyRelease(key);
-  DropQueuedHotkeys();
+  DropQueuedHotkeys(app->mainWnd);
   SetHotkeysActive(1);
   return chosen;
 }

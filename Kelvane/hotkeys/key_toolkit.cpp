@@ -15,6 +15,20 @@ void WaitKeyRelease(BYTE key) {
   while (GetAsyncKeyState(key) != 0) Sleep(1);
 }
 
+void WaitAllKeysReleased() {
+  for (int key = 8; key <= 249; ++key) WaitKeyRelease(static_cast<BYTE>(key));
+}
+
+void DropMessages(HWND window, UINT first, UINT last) {
+  MSG msg;
+  while (PeekMessageW(&msg, window, first, last, PM_REMOVE)) {
+  }
+}
+
+void DropQueuedKeys(HWND window) { DropMessages(window, WM_KEYFIRST, WM_KEYLAST); }
+
+void DropQueuedHotkeys(HWND window) { DropMessages(window, WM_HOTKEY, WM_HOTKEY); }
+
 void KeyDown(BYTE key) { keybd_event(key, 0, 0, 0); }
 
 void KeyUp(BYTE key) { keybd_event(key, 0, KEYEVENTF_KEYUP, 0); }

@@ -7,6 +7,14 @@
 int IsKeyDown(BYTE key);
 // Polls every millisecond until key is up; no deadline.
 void WaitKeyRelease(BYTE key);
+// Waits until every key from 8 to 249 is up.
+void WaitAllKeysReleased();
+// Drops the messages first to last queued for window.
+void DropMessages(HWND window, UINT first, UINT last);
+// Drops the key messages (256 to 264) queued for window.
+void DropQueuedKeys(HWND window);
+// Drops the WM_HOTKEY messages queued for window: presses made while something else ran.
+void DropQueuedHotkeys(HWND window);
 void KeyDown(BYTE key);
 void KeyUp(BYTE key);
 void PressKey(BYTE key);

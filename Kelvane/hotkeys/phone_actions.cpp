@@ -62,7 +62,7 @@ void PowerOffPhone() {
 
 void SwitchProfile(BYTE position) {
   // No key may be down while the phone's list is driven, and the user's keys stay out of it.
-  for (int key = 8; key <= 249; ++key) WaitKeyRelease(static_cast<BYTE>(key));
+  WaitAllKeysReleased();
   EnableHardwareKeyboard(FALSE);
   SetForegroundWindow(GetDesktopWindow());
   Sleep(500);

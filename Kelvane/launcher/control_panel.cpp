@@ -6,6 +6,7 @@
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/settings.h"
+#include "hotkeys/key_toolkit.h"
 #include "launcher/launcher.h"
 #include "launcher/taskbar.h"
 

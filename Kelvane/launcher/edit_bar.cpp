@@ -103,7 +103,7 @@ static int BarKey(EditBarState* bar, const MSG* msg) {
     CursorKeypadKey(bar, key);
   } else if (key >= '0' && key <= '9' && bar->symbols) {
     WaitKeyRelease(key);
-    DropEditBarHotkeys(bar->window);
+    DropQueuedHotkeys(bar->window);
     CharacterPicker(bar->window, bar->focus, key - '0');
   } else if (key >= VK_LEFT && key <= VK_DOWN) {
     RepeatKeyWhileHeld(bar->focus, key, key, KeyShiftAnyShiftFlag | KeyStateDownFlag | KeyStateToggledFlag);
@@ -129,7 +129,7 @@ static int BarKey(EditBarState* bar, const MSG* msg) {
   WaitKeyRelease(key);
   bar->drawMode = EDITBAR_DRAW_NORMAL;
   DrawEditBar(bar);
-  DropEditBarHotkeys(bar->window);
+  DropQueuedHotkeys(bar->window);
   return 1;
 }
 

@@ -70,8 +70,6 @@ void CharacterPicker(HWND window, HWND focus, int digit);
 void UpdateEditBarKeys(EditBarState* bar);
 // Hands back every key the bar holds.
 void ReleaseEditBarKeys(EditBarState* bar);
-// Drops the hotkeys queued for the bar window.
-void DropEditBarHotkeys(HWND window);
 // Sends the cursor keypad's key of digit for as long as the digit is held.
 void CursorKeypadKey(EditBarState* bar, BYTE digit);
 // Carries out a mode bar cell (1..10).

@@ -45,12 +45,6 @@ void ReleaseEditBarKeys(EditBarState* bar) {
   for (BYTE key : kBarKeys) SetKey(bar, key, 0);
 }
 
-void DropEditBarHotkeys(HWND window) {
-  MSG msg;
-  while (PeekMessageW(&msg, window, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-  }
-}
-
 // One key with Shift held around it, in one go.
 static void SendShifted(BYTE key) {
   INPUT input[4] = {};

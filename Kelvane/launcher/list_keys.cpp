@@ -1,26 +1,12 @@
-// What every list's loop shares around its keys: waiting for keys to come up, dropping what is
-// queued, and serving the character that the search by letter waits for.
+// What every list's loop shares around its keys: dropping the characters of used keys, and
+// serving the character that the search by letter waits for.
 #include "core/app_state.h"
 #include "core/settings.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/menu_list.h"
 #include "launcher/taskbar.h"
 
-void WaitAllKeysReleased() {
-  for (int key = 8; key <= 249; ++key) WaitKeyRelease(static_cast<BYTE>(key));
-}
-
-void DropQueuedKeys(HWND window) {
-  MSG msg;
-  while (PeekMessageW(&msg, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-  }
-}
-
-void DropCharacters(HWND window) {
-  MSG msg;
-  while (PeekMessageW(&msg, window, WM_CHAR, WM_CHAR, PM_REMOVE)) {
-  }
-}
+void DropCharacters(HWND window) { DropMessages(window, WM_CHAR, WM_CHAR); }
 
 void StoreEntryMode(int mode) {
   DWORD value = static_cast<DWORD>(mode);

@@ -143,10 +143,6 @@ void FreeMenuItems(MenuList* list);
 
 // --- keys around every list (list_keys.cpp) ---
 
-// Waits until every key from 8 to 249 is up.
-void WaitAllKeysReleased();
-// Drops the key messages (256 to 264) queued for window.
-void DropQueuedKeys(HWND window);
 // The shared wait of a list's loop: a character that the search by letter waits for is served
 // first (moving the selection, or ending the list when the letter dialog lost the foreground:
 // result -1); otherwise the popup's next key message or WM_KEL_MENUCLOSE lands in msg: 1.

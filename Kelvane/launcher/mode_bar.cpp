@@ -33,7 +33,7 @@ static int EditMenu(EditBarState* bar) {
   bar->menuOpen = 0;
   UpdateEditBarKeys(bar);
   WaitAllKeysReleased();
-  DropEditBarHotkeys(bar->window);
+  DropQueuedHotkeys(bar->window);
   return chosen >= 1 && chosen <= 4 ? chosen : 0;
 }
 
@@ -66,7 +66,7 @@ int ModeBar(HWND) {
   EditBarState* bar = GetAppState()->editBar;
   if (!bar || !bar->window) return MODEBAR_CANCEL;
   WaitAllKeysReleased();
-  DropEditBarHotkeys(bar->window);
+  DropQueuedHotkeys(bar->window);
   bar->modeBarOpen = 1;
   bar->modeBarCell = CELL_SHIFT;
   bar->drawMode = EDITBAR_DRAW_MODE_BAR;
@@ -98,7 +98,7 @@ int ModeBar(HWND) {
     WaitKeyRelease(key);
     bar->cellPressed = 0;
   }
-  DropEditBarHotkeys(bar->window);
+  DropQueuedHotkeys(bar->window);
   bar->modeBarOpen = 0;
   bar->modeBarCell = 0;
   UpdateEditBarKeys(bar);

@@ -146,9 +146,7 @@ int OpenStartMenu() {
   DrawStartMenu(&menu, START_DRAW_FIRST);
   WaitAllKeysReleased();
   DropQueuedKeys(app->launcherWnd);
-  MSG msg;
-  while (PeekMessageW(&msg, app->launcherWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-  }
+  DropQueuedHotkeys(app->launcherWnd);
   DropQueuedKeys(menu.popup.window);
   int tookInput = OpenGameInput();
   int result = RunStartMenu(&menu);

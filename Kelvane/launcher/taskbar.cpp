@@ -34,11 +34,8 @@ static int AfterMenu(int result) {
   bar->lastActivity = GetTickCount();
   WaitAllKeysReleased();
   DropQueuedKeys(window);
-  MSG msg;
-  while (PeekMessageW(&msg, window, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-  }
-  while (PeekMessageW(&msg, window, WM_KEL_MENUKEY, WM_KEL_MENUKEY, PM_REMOVE)) {
-  }
+  DropQueuedHotkeys(window);
+  DropMessages(window, WM_KEL_MENUKEY, WM_KEL_MENUKEY);
   return result;
 }
 

@@ -74,9 +74,7 @@ int CaptureKey(int b, int main) {
   UpdateWindow(window);
   OpenGameInput();
   Sleep(CAPTURE_SETTLE_MS);
-  MSG drop;
-  while (PeekMessageW(&drop, HWND(), WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) {
-  }
+  DropMessages(HWND(), WM_KEYDOWN, WM_KEYUP);
   DrawCapture(window, GetLangText(TXT_PRESS_THE_KEY));
 
   int result = 0;

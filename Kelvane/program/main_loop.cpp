@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "hotkeys/hotkey_decide.h"
 #include "hotkeys/hotkey_table.h"
+#include "hotkeys/key_toolkit.h"
 #include "launcher/edit_bar.h"
 #include "launcher/taskbar.h"
 #include "program/commands.h"
@@ -55,13 +56,8 @@ void RunMainLoop() {
       }
       // What was pressed or asked for while that ran is dropped: a start word that came while
       // the launcher was open was answered by the open launcher.
-      MSG queued;
-      while (PeekMessageW(&queued, app->mainWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-      }
-      if (result != DECIDE_NOTHING) {
-        while (PeekMessageW(&queued, app->mainWnd, WM_KEL_STARTPARAM, WM_KEL_STARTPARAM, PM_REMOVE)) {
-        }
-      }
+      DropQueuedHotkeys(app->mainWnd);
+      if (result != DECIDE_NOTHING) DropMessages(app->mainWnd, WM_KEL_STARTPARAM, WM_KEL_STARTPARAM);
       continue;
     }
     if (msg.message == WM_CLOSE || msg.message == WM_QUIT) continue;

@@ -60,9 +60,7 @@ static void OpenMessageBox(MsgBox* mb, HWND owner, const WCHAR* text) {
   // Keys that opened the box must not choose in it.
   const BYTE keys[] = {VK_TSOFT1, VK_TSOFT2, VK_RETURN, VK_LEFT, VK_RIGHT};
   for (BYTE key : keys) WaitKeyRelease(key);
-  MSG msg;
-  while (PeekMessageW(&msg, mb->box, WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) {
-  }
+  DropMessages(mb->box, WM_KEYDOWN, WM_KEYUP);
   mb->remaining = RemainingSeconds(mb);
 
   const RECT r = MessageTextRect(mb);

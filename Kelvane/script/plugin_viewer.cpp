@@ -232,9 +232,7 @@ int OpenPluginViewer(ViewerBarProc drawBar) {
   if (CreateViewer(page)) {
     int tookInput = OpenGameInput();
     WaitAllKeysReleased();
-    MSG msg;
-    while (PeekMessageW(&msg, app->launcherWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-    }
+    DropQueuedHotkeys(app->launcherWnd);
     DropQueuedKeys(page->viewerWnd);
     RunViewerLoop(page);
     if (tookInput) CloseGameInput();

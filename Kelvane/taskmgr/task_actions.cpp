@@ -6,6 +6,7 @@
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
+#include "hotkeys/key_toolkit.h"
 #include "launcher/taskbar.h"
 #include "screens/message_box.h"
 #include "taskmgr/task_manager.h"
@@ -20,9 +21,7 @@ void SettleAfterBox() {
   DrawTaskbar(1);
   const TaskManager* tm = GetAppState()->taskManager;
   if (!tm || !tm->window) return;
-  MSG msg;
-  while (PeekMessageW(&msg, tm->window, WM_KEYDOWN, WM_KEYDOWN + 9, PM_REMOVE)) {
-  }
+  DropMessages(tm->window, WM_KEYDOWN, WM_KEYDOWN + 9);
 }
 
 int SwitchToTask(const TaskEntry* entry) {

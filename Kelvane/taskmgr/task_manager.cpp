@@ -212,9 +212,7 @@ static void SettleKeys(TaskManager* tm) {
   HWND bar = GetAppState()->launcherWnd;
   WaitAllKeysReleased();
   DropQueuedKeys(bar);
-  MSG msg;
-  while (PeekMessageW(&msg, bar, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-  }
+  DropQueuedHotkeys(bar);
   DropQueuedKeys(tm->window);
   tm->gameInput = OpenGameInput();
 }
