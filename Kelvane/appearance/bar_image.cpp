@@ -6,6 +6,7 @@
 #include "appearance/icon_set.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
+#include "core/find_main_window.h"
 
 static const COLORREF kWhite = 0xFFFFFF;
 static const COLORREF kBlack = 0x000000;
@@ -52,7 +53,7 @@ static void DeleteBarSurface(AppState* app) {
 // the height the phone's status bar has for its icon size.
 static int StatusBarHeight() {
   RECT r;
-  HWND tray = FindWindowW(TEXT("tray"), TEXT("tray"));
+  HWND tray = FindTrayWindow();
   if (tray && GetWindowRect(tray, &r) && r.bottom > 0) return r.bottom;
   return GetSystemMetrics(SM_CYSMICON) + 4;
 }

@@ -1,6 +1,8 @@
-// Finding the running program's main window from any program of the phone.
+// Finding the running program's main window from any program of the phone, and the phone's
+// status bar.
 #include "core/find_main_window.h"
 
+#include "core/constants.h"
 #include "core/messages.h"
 
 static BOOL CALLBACK TakeMainWindow(HWND hwnd, LPARAM found) {
@@ -16,3 +18,6 @@ HWND FindMainWindow() {
   EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&found));
   return found;
 }
+
+// Its class and its window name are both "Tray".
+HWND FindTrayWindow() { return FindWindowW(TRAY_CLASS, TRAY_CLASS); }

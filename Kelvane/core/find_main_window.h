@@ -1,4 +1,5 @@
-// Finding the running program's main window from any program of the phone.
+// Finding the running program's main window from any program of the phone, and the phone's
+// status bar.
 #pragma once
 
 #include <windows.h>
@@ -8,3 +9,6 @@
 // manager, the gadget bar and its popups, the key capture) are owned by it or by one another,
 // and may stand before it in Z order, where FindWindowW of the class and "" would find them.
 HWND FindMainWindow();
+
+// The phone's status bar, or null.
+HWND FindTrayWindow();

@@ -3,6 +3,7 @@
 #include "core/tray_skin.h"
 
 #include "core/app_state.h"
+#include "core/find_main_window.h"
 #include "core/settings.h"
 
 #define SKIN_START_POLL_MS 100
@@ -72,7 +73,7 @@ void StartTraySkin() {
   if (!skin) return;
   skin->mem = mem;
   skin->instance = app->instance;
-  skin->statusWnd = FindWindowW(TEXT("Tray"), TEXT("Tray"));
+  skin->statusWnd = FindTrayWindow();
   HWND other = skin->statusWnd ? GetWindow(skin->statusWnd, GW_CHILD) : HWND();
   if (!skin->statusWnd || other) {
     // Another skin lies over the status bar: it is asked to quit, and this run goes without.

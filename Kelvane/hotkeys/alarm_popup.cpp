@@ -7,6 +7,7 @@
 #include "appearance/drawing.h"
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
+#include "core/find_main_window.h"
 #include "core/settings.h"
 #include "hotkeys/key_toolkit.h"
 #include "hotkeys/keylock.h"
@@ -67,7 +68,7 @@ static HWND TakeOverPlayer(HWND player) {
   if (oldBar) DestroyWindow(oldBar);
   SendMessageW(player, WM_ERASEBKGND, 0, 0);
   SetWindowTextW(player, TEXT(""));
-  PostMessageW(FindWindowW(TEXT("tray"), TEXT("tray")), WM_USER, 4, 0);
+  PostMessageW(FindTrayWindow(), WM_USER, 4, 0);
   SHMENUBARINFO info = {};
   info.cbSize = sizeof(info);
   info.hwndParent = player;

@@ -5,6 +5,7 @@
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "core/deskbar_keys.h"
+#include "core/find_main_window.h"
 #include "core/messages.h"
 #include "gadgethost/gadgets.h"
 #include "hotkeys/hotkey_table.h"
@@ -13,8 +14,6 @@
 #include "launcher/taskbar.h"
 #include "script/viewer.h"
 #include "taskmgr/task_manager.h"
-
-static HWND StatusBar() { return FindWindowW(TEXT("Tray"), TEXT("Tray")); }
 
 // Drops the timer's queued ticks and hands any other timer to its procedure.
 static void DropTaskbarTicks(HWND window) {
@@ -211,7 +210,7 @@ void ShowTaskbar(HWND window) {
     bar.closeAfterUse = 1;
   }
   SetWindowPos(window, HWND(), 0, y, app->screenW, app->rowH, SWP_NOZORDER | SWP_NOACTIVATE);
-  HWND tray = StatusBar();
+  HWND tray = FindTrayWindow();
   if (tray) SetWindowPos(tray, HWND(), 0, -app->rowH, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   int deskbarKept = 0;
