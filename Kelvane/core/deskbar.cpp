@@ -1,6 +1,7 @@
 // The deskbar: while the home screen is in front, the program's own bar lies in place of the
 // home screen's soft-key bar and its soft keys (and Back) open the launcher. It runs on its own
 // thread; a thread id of 0 is its stop request.
+#include "core/find_main_window.h"
 #include "core/takeover.h"
 
 #include "appearance/drawing.h"
@@ -117,13 +118,9 @@ static void StartDeskbarTimer() {
 // A deskbar key pressed while another window is in front belongs to the phone: the shell's
 // status bar gets it as a press and a release.
 static void GiveKeyToShell(const MSG* msg) {
-  HWND tray = FindWindowW(TEXT("Tray"), TEXT("Tray"));
+  HWND tray = FindTrayWindow();
   if (!tray || (LOWORD(msg->lParam) & MOD_KEYUP)) return;
-  LPARAM key = static_cast<LPARAM>(HIWORD(msg->lParam)) << 16;
-  PostMessageW(tray, WM_HOTKEY, 1, key);
-  PostMessageW(tray, WM_HOTKEY, 0, key);
-  PostMessageW(tray, WM_HOTKEY, 0, key | MOD_KEYUP);
-  PostMessageW(tray, WM_HOTKEY, 1, key | MOD_KEYUP);
+  PostHotkeyPressAndRelease(tray, HIWORD(msg->lParam));
 }
 
 static HWND CreateDeskbarWindow() {

@@ -2,6 +2,7 @@
 // once the phone has been left alone for the idle time of "autokeylock", asks the main window
 // for the keypad lock (again every five seconds until the lock begins and stops the thread).
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "hotkeys/keylock.h"
 
 DWORD WINAPI ActivityWatch(LPVOID) {
@@ -30,7 +31,7 @@ DWORD WINAPI ActivityWatch(LPVOID) {
         continue;
       }
     }
-    PostMessageW(app->mainWnd, WM_HOTKEY, KEYLOCK_KEY, KEYLOCK_HOTKEY_LPARAM);
+    PostMessageW(app->mainWnd, WM_HOTKEY, KEYLOCK_HOTKEY_ID, HOTKEY_PRESS(VK_TKEYLOCK));
   }
   return 0;
 }

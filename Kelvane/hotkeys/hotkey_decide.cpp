@@ -172,7 +172,7 @@ int HandleHotkey(const MSG* msg) {
     case 212: PostMenuKey(VK_TSOFT2, 0); return DECIDE_LAUNCHER;
     case 202: return DECIDE_EDITBAR;
   }
-  if (key == KEYLOCK_KEY) return DECIDE_KEYLOCK;
+  if (key == VK_TKEYLOCK) return DECIDE_KEYLOCK;
 
   int index = -1;
   for (int i = 0; i < app->hotkeyCount && index < 0; ++i)

@@ -5,8 +5,10 @@
 #include <strsafe.h>
 
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "core/settings.h"
 #include "core/str_to_int.h"
+#include "hotkeys/key_toolkit.h"
 
 // A field of a line keeps at most this many characters; further ones are dropped.
 #define HOTKEY_TOKEN_MAX 260
@@ -142,28 +144,12 @@ void FreeHotkeys() {
 
 // --- registration ----------------------------------------------------------------------------
 
-// The phone shell's owners of keys: the window that gets a key back, and its id there.
-struct ShellKeyOwner {
-  BYTE key;
-  const WCHAR* className;
-  const WCHAR* windowName;  // null: any name
-  int id;
-};
-
-static const ShellKeyOwner kShellKeyOwners[] = {
-    {0x73, TEXT("MSCProg"), nullptr, 0}, {0x70, TEXT("Tray"), TEXT("Tray"), 0}, {0x71, TEXT("Tray"), TEXT("Tray"), 1},
-    {0x1B, TEXT("Tray"), TEXT("Tray"), 2},    {0x75, TEXT("Tray"), TEXT("Tray"), 3}, {0x76, TEXT("Tray"), TEXT("Tray"), 4},
-    {0x79, TEXT("Tray"), TEXT("Tray"), 5},    {0xC6, TEXT("Tray"), TEXT("Tray"), 6}, {0x72, TEXT("Tray"), TEXT("Tray"), 7},
-};
-
 void HandBackKey(BYTE key) {
-  for (const ShellKeyOwner& owner : kShellKeyOwners) {
-    if (owner.key != key) continue;
-    HWND window = FindWindowW(owner.className, owner.windowName);
-    // Without the window there is nobody to give it to (a null window would take it ourselves).
-    if (window) RegisterHotKey(window, owner.id, MOD_KEYUP, key);
-    return;
-  }
+  const ShellKeyOwner* owner = FindShellKeyOwner(key);
+  if (!owner) return;
+  HWND window = FindWindowW(owner->className, owner->windowName);
+  // Without the window there is nobody to give it to (a null window would take it ourselves).
+  if (window) RegisterHotKey(window, owner->id, MOD_KEYUP, key);
 }
 
 // Takes key from whoever holds it and registers it for record index on the main window.
@@ -222,13 +208,13 @@ void RegisterAllHotkeys() {
     SaveHotkeys();
   }
   SetHotkeysActive(1);
-  UnregisterFunc1(MOD_KEYUP, KEYLOCK_KEY);
-  RegisterHotKey(app->mainWnd, KEYLOCK_KEY, MOD_KEYUP, KEYLOCK_KEY);
+  UnregisterFunc1(MOD_KEYUP, VK_TKEYLOCK);
+  RegisterHotKey(app->mainWnd, KEYLOCK_HOTKEY_ID, MOD_KEYUP, VK_TKEYLOCK);
 }
 
 void ReleaseAllHotkeys() {
   SetHotkeysActive(0);
   FreeHotkeys();
-  UnregisterHotKey(GetAppState()->mainWnd, KEYLOCK_KEY);
-  HandBackKey(KEYLOCK_KEY);
+  UnregisterHotKey(GetAppState()->mainWnd, KEYLOCK_HOTKEY_ID);
+  HandBackKey(VK_TKEYLOCK);
 }

@@ -25,8 +25,6 @@ struct HotkeyRecord {
 // At most this many characters of the "hotkey" setting are read; SaveHotkeys stores only whole
 // lines within it, so that what it stores can always be read back.
 #define HOTKEY_TEXT_MAX 8320
-// The keypad-lock key, registered apart from the table under its own code as id.
-#define KEYLOCK_KEY 0xC6
 // The second key of a combination record.
 #define SECOND_KEY(mode) ((BYTE)(((mode) + 48) & 255))
 

@@ -48,22 +48,45 @@ void InjectKey(BYTE key) {
   PostKeybdMessage(FOCUS_WINDOW, key, KeyShiftNoCharacterFlag | KeyStateToggledFlag, 0, nullptr, nullptr);
 }
 
+static const ShellKeyOwner kShellKeyOwners[] = {
+    {VK_TEND, TEXT("MSCProg"), nullptr, 0},     {VK_TSOFT1, TRAY_CLASS, TRAY_CLASS, 0},
+    {VK_TSOFT2, TRAY_CLASS, TRAY_CLASS, 1},     {VK_TBACK, TRAY_CLASS, TRAY_CLASS, 2},
+    {VK_TVOLUMEUP, TRAY_CLASS, TRAY_CLASS, 3},  {VK_TVOLUMEDOWN, TRAY_CLASS, TRAY_CLASS, 4},
+    {VK_TRECORD, TRAY_CLASS, TRAY_CLASS, 5},    {VK_TKEYLOCK, TRAY_CLASS, TRAY_CLASS, 6},
+    {VK_TTALK, TRAY_CLASS, TRAY_CLASS, 7},
+};
+
+const ShellKeyOwner* FindShellKeyOwner(BYTE key) {
+  for (const ShellKeyOwner& owner : kShellKeyOwners)
+    if (owner.key == key) return &owner;
+  return nullptr;
+}
+
 void ForwardKey(BYTE key) {
   if (key == 0) return;
-  if (key == 0x73) {
-    HWND call = FindWindowW(TEXT("MSCProg"), nullptr);
-    if (call) PostMessageW(call, WM_HOTKEY, 0, 0x00731000);
+  // The keypad-lock key is no shell window's to forward to.
+  const ShellKeyOwner* owner = key == VK_TKEYLOCK ? nullptr : FindShellKeyOwner(key);
+  if (!owner) {
+    InjectKey(key);
     return;
   }
-  // The Tray's hotkey ids for its keys (the keypad-lock key 0xC6 is injected instead).
-  static const BYTE kTrayKeys[] = {0x70, 0x71, 0x1B, 0x75, 0x76, 0x79, 0, 0x72};
-  for (int id = 0; id < 8; ++id) {
-    if (kTrayKeys[id] != key) continue;
-    HWND tray = FindWindowW(TEXT("Tray"), TEXT("Tray"));
-    if (tray) PostMessageW(tray, WM_HOTKEY, static_cast<WPARAM>(id), (static_cast<LPARAM>(key) << 16) + MOD_KEYUP);
-    return;
-  }
-  InjectKey(key);
+  HWND window = FindWindowW(owner->className, owner->windowName);
+  if (window) PostMessageW(window, WM_HOTKEY, static_cast<WPARAM>(owner->id), HOTKEY_RELEASE(key));
+}
+
+void SendKeyToShell(BYTE key) {
+  const ShellKeyOwner* owner = FindShellKeyOwner(key);
+  if (!owner) return;
+  HWND window = FindWindowW(owner->className, owner->windowName);
+  SendMessageW(window, WM_HOTKEY, static_cast<WPARAM>(owner->id), HOTKEY_PRESS(key));
+  SendMessageW(window, WM_HOTKEY, static_cast<WPARAM>(owner->id), HOTKEY_RELEASE(key));
+}
+
+void PostHotkeyPressAndRelease(HWND window, UINT key) {
+  PostMessageW(window, WM_HOTKEY, 1, HOTKEY_PRESS(key));
+  PostMessageW(window, WM_HOTKEY, 0, HOTKEY_PRESS(key));
+  PostMessageW(window, WM_HOTKEY, 0, HOTKEY_RELEASE(key));
+  PostMessageW(window, WM_HOTKEY, 1, HOTKEY_RELEASE(key));
 }
 
 int HoldForRepeat(BYTE key) {

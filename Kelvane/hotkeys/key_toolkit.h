@@ -21,9 +21,25 @@ void PressKey(BYTE key);
 // A press and release for the focus window, by keybd_event or PostKeybdMessage as the start-up
 // probe chose.
 void InjectKey(BYTE key);
+// A phone shell window that owns a key: the window (class, and name or null for any) and the
+// key's hotkey id there.
+struct ShellKeyOwner {
+  BYTE key;
+  const WCHAR* className;
+  const WCHAR* windowName;
+  int id;
+};
+// The shell's owner of key, or null when the shell owns no such key.
+const ShellKeyOwner* FindShellKeyOwner(BYTE key);
 // Gives a key press to the shell part that would have had it: End to the call window, the
-// Tray's keys to the Tray, every other key to the focus window.
+// Tray's keys to the Tray, every other key (the keypad-lock key too) to the focus window.
 void ForwardKey(BYTE key);
+// The key pressed and released for its shell owner, under its id there; returns once the shell
+// has taken both.
+void SendKeyToShell(BYTE key);
+// The key pressed and released for a window that takes keys as a soft-key bar does: two
+// WM_HOTKEY presses, with ids 1 and 0, then the two releases.
+void PostHotkeyPressAndRelease(HWND window, UINT key);
 // The auto-repeat gate: 1 when key is still held after the first (600 ms) or a further (60 ms)
 // repeat delay, 0 when it came up first.
 int HoldForRepeat(BYTE key);

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/constants.h"
 #include "hotkeys/hotkey_table.h"
+#include "hotkeys/key_toolkit.h"
 #include "screens/screen_saver.h"
 
 #define COVER_TIMER 2
@@ -57,10 +58,8 @@ void KeylockLoop() {
   app->saverDrawing = 0;
   const int withSaver = app->saverKind != 0;
 
-  // The lock key pressed and released, as the shell takes its own hotkey 6.
-  HWND tray = FindWindowW(TEXT("Tray"), TEXT("Tray"));
-  SendMessageW(tray, WM_HOTKEY, 6, 0x00C60000);
-  SendMessageW(tray, WM_HOTKEY, 6, 0x00C61000);
+  // The lock key pressed and released, as the shell takes its own hotkey.
+  SendKeyToShell(VK_TKEYLOCK);
 
   app->locked = 1;
   app->lockedWnd = GetForegroundWindow();
@@ -117,9 +116,7 @@ void UnlockForEvent() {
   if (!app->locked) return;
   EnableHardwareKeyboard(FALSE);
   // "Unlock" on the lock screen's left soft key, then its second key.
-  HWND tray = FindWindowW(TEXT("Tray"), TEXT("Tray"));
-  SendMessageW(tray, WM_HOTKEY, 0, 0x00700000);
-  SendMessageW(tray, WM_HOTKEY, 0, 0x00701000);
+  SendKeyToShell(VK_TSOFT1);
   Sleep(2000);
   const UINT second = app->oldOs ? VK_TPOUND : VK_TSTAR;
   PostKeybdMessage(FOCUS_WINDOW, second, KeyStateDownFlag, 0, nullptr, nullptr);

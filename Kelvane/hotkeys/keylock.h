@@ -5,9 +5,6 @@
 
 #include <windows.h>
 
-// The lock request that the idle watch and the scheduler post to the main window.
-#define KEYLOCK_HOTKEY_LPARAM 0x00C60000
-
 // Locks and returns once the phone is unlocked (main thread). The main loop carries it out
 // (LockKeypad), with the shell takeover stopped around it.
 void KeylockLoop();

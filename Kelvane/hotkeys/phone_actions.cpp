@@ -82,10 +82,7 @@ void SwitchProfile(BYTE position) {
     ForwardKey(static_cast<BYTE>('0' + position));
     Sleep(300);
     // The left soft key pressed and released confirms the list.
-    PostMessageW(bar, WM_HOTKEY, 1, 0x00700000);
-    PostMessageW(bar, WM_HOTKEY, 0, 0x00700000);
-    PostMessageW(bar, WM_HOTKEY, 0, 0x00701000);
-    PostMessageW(bar, WM_HOTKEY, 1, 0x00701000);
+    PostHotkeyPressAndRelease(bar, VK_TSOFT1);
   }
   EnableHardwareKeyboard(TRUE);
 }

@@ -4,6 +4,7 @@
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/str_to_int.h"
@@ -76,7 +77,7 @@ DWORD WINAPI RunDueSchedule(LPVOID) {
     case TEXT('B'): RebootPhone(); break;
     case TEXT('S'): PowerOffPhone(); break;
   }
-  if (wasLocked) PostMessageW(app->mainWnd, WM_HOTKEY, KEYLOCK_KEY, KEYLOCK_HOTKEY_LPARAM);
+  if (wasLocked) PostMessageW(app->mainWnd, WM_HOTKEY, KEYLOCK_HOTKEY_ID, HOTKEY_PRESS(VK_TKEYLOCK));
   RegisterNextRun(n);
   return 0;
 }

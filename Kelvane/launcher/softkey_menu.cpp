@@ -4,6 +4,7 @@
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "core/deskbar_keys.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/menu_list.h"
@@ -49,7 +50,7 @@ int SoftKeyMenu::Track() {
   HWND owner = GetParent(bar);
   int deskbarKeys = UnregisterDeskbarKeys();
   int tookInput = OpenGameInput();
-  SendMessageW(bar, WM_HOTKEY, 1, MAKELPARAM(0, VK_TSOFT2));
+  SendMessageW(bar, WM_HOTKEY, 1, HOTKEY_PRESS(VK_TSOFT2));
   MSG msg;
   int chosen = 0;
   if (PeekMessageW(&msg, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE)) chosen = LOWORD(msg.wParam);

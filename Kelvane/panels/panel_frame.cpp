@@ -8,6 +8,8 @@
 #include "appearance/drawing.h"
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
+#include "core/constants.h"
+#include "core/find_main_window.h"
 
 // The old instance of a page needs this long to close after its frame is destroyed.
 #define PANEL_REPLACE_WAIT 1500
@@ -91,7 +93,7 @@ void SetSoftKeyEnabled(HWND bar, int command, int enabled) {
 // The screen below the phone's status bar.
 static RECT BelowStatusBar() {
   RECT r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, tray = {};
-  if (GetWindowRect(FindWindowW(TEXT("Tray"), nullptr), &tray) && tray.bottom > 0 && tray.bottom < r.bottom)
+  if (GetWindowRect(FindTrayWindow(), &tray) && tray.bottom > 0 && tray.bottom < r.bottom)
     r.top = tray.bottom;
   return r;
 }
@@ -209,7 +211,7 @@ int HandlePanelCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, D
         return 0;
       }
       if (LOWORD(wParam) == PANEL_BACK && (flags & PANEL_BACK_TO_EDIT) && FocusIsEdit()) {
-        SHSendBackToFocusWindow(WM_HOTKEY, PANEL_BACK, MAKELPARAM(0, VK_TBACK));
+        SHSendBackToFocusWindow(WM_HOTKEY, PANEL_BACK, HOTKEY_PRESS(VK_TBACK));
         *result = TRUE;
         return 1;
       }

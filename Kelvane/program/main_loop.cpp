@@ -2,6 +2,7 @@
 // hotkey decision, whose result the loop carries out (the launcher, the edit bar, the keypad
 // lock), commands to the dispatcher; whatever key presses were queued meanwhile are dropped.
 #include "core/app_state.h"
+#include "core/constants.h"
 #include "core/messages.h"
 #include "hotkeys/hotkey_decide.h"
 #include "hotkeys/hotkey_table.h"
@@ -18,8 +19,8 @@ static void OpenLauncher(int result) {
   if (result == DECIDE_LAUNCHER && app->deskbarThreadId && GetForegroundWindow() == GetDesktopWindow()) {
     // The home screen is in front and the deskbar runs: it shows its page instead.
     WORD behavior = LOWORD(app->deskbarBehavior);
-    if (behavior == 1) PostMessageW(app->deskbarWnd, WM_HOTKEY, 0, MAKELPARAM(0, DESKBAR_KEY_PLUGINS));
-    if (behavior == 2) PostMessageW(app->deskbarWnd, WM_HOTKEY, 0, MAKELPARAM(0, DESKBAR_KEY_GADGETS));
+    if (behavior == 1) PostMessageW(app->deskbarWnd, WM_HOTKEY, 0, HOTKEY_PRESS(DESKBAR_KEY_PLUGINS));
+    if (behavior == 2) PostMessageW(app->deskbarWnd, WM_HOTKEY, 0, HOTKEY_PRESS(DESKBAR_KEY_GADGETS));
     return;
   }
   SetHotkeysActive(0);

@@ -76,7 +76,7 @@ TEST_F(KeyToolkitTest, InjectedKeysGoThroughTheHotkeysOnlyWithKeybdEvent) {
     // Key 0 is nobody's; the keypad-lock key is no shell window's to forward to: it is injected.
     ForwardKey(0);
     EXPECT_TRUE(Take(log, focus, holder).focus.empty());
-    ForwardKey(0xC6);
+    ForwardKey(VK_TKEYLOCK);
     EXPECT_EQ(Take(log, focus, holder).focus, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
   });
 }

@@ -59,10 +59,12 @@ TEST_F(HotkeyRowsTest, ACapturedKeyIsRefusedWhenForbiddenOrTaken) {
       int b, main, key, refusal;
     };
     const Case cases[] = {
-        {3, 1, 0x72, 118}, {3, 1, 0x1B, 118}, {3, 1, 0x70, 118}, {3, 1, 0x71, 118},
-        {3, 1, 0x77, 118}, {3, 1, 0x78, 118}, {3, 1, 0xC6, 118}, {3, 0, 0x72, 118},
-        {3, 1, 53, 119},   // taken by an instant binding
-        {3, 1, 52, 119},   // binding 3 is no combination, so 52 is taken
+        {3, 1, VK_TTALK, TXT_KEY_FORBIDDEN},  {3, 1, VK_TBACK, TXT_KEY_FORBIDDEN},
+        {3, 1, VK_TSOFT1, TXT_KEY_FORBIDDEN}, {3, 1, VK_TSOFT2, TXT_KEY_FORBIDDEN},
+        {3, 1, VK_TSTAR, TXT_KEY_FORBIDDEN},  {3, 1, VK_TPOUND, TXT_KEY_FORBIDDEN},
+        {3, 1, VK_TKEYLOCK, TXT_KEY_FORBIDDEN}, {3, 0, VK_TTALK, TXT_KEY_FORBIDDEN},
+        {3, 1, 53, TXT_KEY_ALREADY_USED},  // taken by an instant binding
+        {3, 1, 52, TXT_KEY_ALREADY_USED},  // binding 3 is no combination, so 52 is taken
         {3, 1, 54, 0},
         {0, 1, 53, 0},     // its own key again
     };
@@ -72,8 +74,8 @@ TEST_F(HotkeyRowsTest, ACapturedKeyIsRefusedWhenForbiddenOrTaken) {
     GetAppState()->hotkeys[3].mode = 2051;
     EXPECT_EQ(CapturedKeyRefusal(3, 1, 52), 0);
     GetAppState()->hotkeys[3].key = 52;
-    EXPECT_EQ(CapturedKeyRefusal(3, 0, 49), 119);
-    EXPECT_EQ(CapturedKeyRefusal(3, 0, 50), 119);
+    EXPECT_EQ(CapturedKeyRefusal(3, 0, 49), TXT_KEY_ALREADY_USED);
+    EXPECT_EQ(CapturedKeyRefusal(3, 0, 50), TXT_KEY_ALREADY_USED);
     EXPECT_EQ(CapturedKeyRefusal(3, 0, 51), 0);
     FreeHotkeys();
   });

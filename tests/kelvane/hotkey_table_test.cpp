@@ -198,7 +198,7 @@ TEST_F(HotkeyRegistrationTest, FirstStartStoresTwoRecordsAndRegistersTheirKeys) 
     Press(0x73, VK_RWIN);
     Press(0x73, VK_SHIFT);
     EXPECT_EQ(Hotkeys(log, main), (std::vector<Hotkey>{{2 + 32, MOD_WIN, 0x73}, {2 + 64, MOD_SHIFT, 0x73}}));
-    Press(KEYLOCK_KEY);
+    Press(VK_TKEYLOCK);
     EXPECT_EQ(Hotkeys(log, main), (std::vector<Hotkey>{{198, 0, 198}, {198, MOD_KEYUP, 198}}));
 
     // Switched off around menus and waits: the keys reach the focus window again.
@@ -212,7 +212,7 @@ TEST_F(HotkeyRegistrationTest, FirstStartStoresTwoRecordsAndRegistersTheirKeys) 
     ReleaseAllHotkeys();
     EXPECT_EQ(GetAppState()->hotkeyCount, 0);
     Press(0x5B);
-    Press(KEYLOCK_KEY);
+    Press(VK_TKEYLOCK);
     EXPECT_TRUE(Hotkeys(log, main).empty());
   });
   EXPECT_EQ(table, (std::vector<Record>{{0x5B, 0, 1, ""}, {0x73, 500, 2, ""}}));
