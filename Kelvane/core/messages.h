@@ -10,7 +10,7 @@
 
 // --- the main window (WM_HOTKEY, 786, is the platform's) ---
 #define WM_KEL_COMMAND 787     // wParam command id, lParam argument
-#define WM_KEL_MENUKEY 788     // wParam the taskbar's first key: 112, 113, 13 or 37
+#define WM_KEL_MENUKEY 788     // wParam the taskbar's first key: VK_TSOFT1, VK_TSOFT2, VK_TACTION or VK_LEFT
 #define WM_KEL_STARTPARAM 789  // wParam start-parameter code 1..5
 #define WM_KEL_MENUOPEN 2711   // wParam 2011 (opened for one action) or 2041 (plugins)
 #define WM_KEL_RUNATTIME 7998  // the platform started the program for a scheduled run
@@ -19,6 +19,12 @@
 // Posted to the main window by a settings page: the tray clock is drawn again at once from the
 // clock settings in force (shown, hidden, its hour format), on the main thread that owns its timer.
 #define WM_KEL_CLOCKREFRESH 8767
+
+// Hotkey ids (wParam of WM_HOTKEY) kept for other senders: the launcher at its Start menu or at
+// its Task menu, and the edit bar. No key of the program is registered under them.
+#define HOTKEY_ID_START_MENU 211
+#define HOTKEY_ID_TASK_MENU 212
+#define HOTKEY_ID_EDIT_BAR 202
 
 // The answer of the main window to WM_KEL_RUNATTIME, by which a second instance knows it.
 #define KEL_RUNATTIME_ANSWER 288

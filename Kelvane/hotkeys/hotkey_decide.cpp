@@ -168,9 +168,9 @@ int HandleHotkey(const MSG* msg) {
   if (key == VK_THOME) WatchHomeKey();
 
   switch (msg->wParam) {
-    case 211: PostMenuKey(VK_TSOFT1, 0); return DECIDE_LAUNCHER;
-    case 212: PostMenuKey(VK_TSOFT2, 0); return DECIDE_LAUNCHER;
-    case 202: return DECIDE_EDITBAR;
+    case HOTKEY_ID_START_MENU: PostMenuKey(VK_TSOFT1, 0); return DECIDE_LAUNCHER;
+    case HOTKEY_ID_TASK_MENU: PostMenuKey(VK_TSOFT2, 0); return DECIDE_LAUNCHER;
+    case HOTKEY_ID_EDIT_BAR: return DECIDE_EDITBAR;
   }
   if (key == VK_TKEYLOCK) return DECIDE_KEYLOCK;
 
