@@ -24,23 +24,50 @@ static void PostMenuKey(WPARAM key, WPARAM open) {
 // Whether the tick count has passed the deadline (the tick count may wrap).
 static int Passed(DWORD deadline) { return static_cast<int>(GetTickCount() - deadline) > 0; }
 
-// Levels of the indicator: ceil(remaining * 8 / span), 8 at the start, 0 at the deadline.
-static int LevelLeft(DWORD deadline, DWORD span) {
-  DWORD left = deadline - GetTickCount();
-  return static_cast<int>((left * 8 + span - 1) / span);
+// The press indicator counting down to a deadline: the level left is ceil(remaining * 8 / span),
+// 8 at the start and 0 at the deadline.
+struct LevelWatch {
+  DWORD deadline;
+  DWORD span;
+  int last;   // the level left when the indicator was last shown
+  int fills;  // the indicator shows 8 - left and fills up, instead of showing left and emptying
+};
+
+static LevelWatch StartLevelWatch(DWORD span, int last, int fills) {
+  LevelWatch watch = {GetTickCount() + span, span, last, fills};
+  return watch;
+}
+
+// Shows the level left when it changed since it was last shown.
+static void ShowLevelLeft(LevelWatch* watch) {
+  DWORD remaining = watch->deadline - GetTickCount();
+  int left = static_cast<int>((remaining * 8 + watch->span - 1) / watch->span);
+  if (left == watch->last) return;
+  ShowPressIndicator(watch->fills ? 8 - left : left, 1);
+  watch->last = left;
+}
+
+// The start words' codes are the actions that open something.
+static_assert(START_TASKBAR == HOTKEY_ACTION_TASKBAR && START_CLIPBOARD == HOTKEY_ACTION_CLIPBOARD &&
+                  START_STARTMENU == HOTKEY_ACTION_START && START_TASKMENU == HOTKEY_ACTION_TASK &&
+                  START_PLUGINS == HOTKEY_ACTION_PLUGIN,
+              "a start word opens what the action of its code opens");
+
+// What an action opens (for the plugins, the page last asked for).
+static int OpenForAction(int action) {
+  switch (action) {
+    case HOTKEY_ACTION_TASKBAR: return DECIDE_LAUNCHER;
+    case HOTKEY_ACTION_CLIPBOARD: return DECIDE_EDITBAR;
+    case HOTKEY_ACTION_START: PostMenuKey(VK_TSOFT1, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
+    case HOTKEY_ACTION_TASK: PostMenuKey(VK_TSOFT2, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
+    case HOTKEY_ACTION_PLUGIN: PostMenuKey(VK_TACTION, MENUOPEN_PLUGINS); return DECIDE_TASKBAR;
+    default: return DECIDE_NOTHING;
+  }
 }
 
 int DecideHotkey(const MSG* msg) {
   switch (msg->message) {
-    case WM_KEL_STARTPARAM:
-      switch (msg->wParam) {
-        case START_TASKBAR: return DECIDE_LAUNCHER;
-        case START_CLIPBOARD: return DECIDE_EDITBAR;
-        case START_STARTMENU: PostMenuKey(VK_TSOFT1, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
-        case START_TASKMENU: PostMenuKey(VK_TSOFT2, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
-        case START_PLUGINS: PostMenuKey(VK_TACTION, MENUOPEN_PLUGINS); return DECIDE_TASKBAR;
-        default: return DECIDE_NOTHING;
-      }
+    case WM_KEL_STARTPARAM: return OpenForAction(static_cast<int>(msg->wParam));
     case WM_HOTKEY: return HandleHotkey(msg);
     default: return DECIDE_NOTHING;
   }
@@ -73,17 +100,11 @@ static void WatchHomeKey() {
 
 // After (held at least span) or Before (released within span): 1 when the binding wins.
 static int DecideTimedPress(BYTE key, DWORD span, int before) {
-  DWORD deadline = GetTickCount() + span;
+  // After fills the indicator up, Before empties it.
+  LevelWatch watch = StartLevelWatch(span, 0, !before);
   ShowPressIndicator(before ? 0 : 8, 1);
-  int last = 0;
-  while (!Passed(deadline)) {
-    if (!IsKeyDown(key)) break;
-    int level = LevelLeft(deadline, span);
-    if (level != last) {
-      // After fills the indicator up, Before empties it.
-      ShowPressIndicator(before ? level : 8 - level, 1);
-      last = level;
-    }
+  while (!Passed(watch.deadline) && IsKeyDown(key)) {
+    ShowLevelLeft(&watch);
     Sleep(1);
   }
   return IsKeyDown(key) ^ before;
@@ -93,16 +114,10 @@ static int DecideTimedPress(BYTE key, DWORD span, int before) {
 // the second key selects, or -1 when the press belongs to the phone.
 static int DecideCombination(BYTE key) {
   AppState* app = GetAppState();
-  DWORD deadline = GetTickCount() + FIRST_PRESS_LIMIT;
+  LevelWatch watch = StartLevelWatch(FIRST_PRESS_LIMIT, 8, 0);
   ShowPressIndicator(0, 1);
-  int last = 8;
-  while (!Passed(deadline)) {
-    if (!IsKeyDown(key)) break;
-    int level = LevelLeft(deadline, FIRST_PRESS_LIMIT);
-    if (level != last) {
-      ShowPressIndicator(level, 1);
-      last = level;
-    }
+  while (!Passed(watch.deadline) && IsKeyDown(key)) {
+    ShowLevelLeft(&watch);
     Sleep(1);
   }
   if (IsKeyDown(key)) return -1;  // a long press is the phone's
@@ -112,16 +127,11 @@ static int DecideCombination(BYTE key) {
   for (int i = 0; i < app->hotkeyCount; ++i)
     if (app->hotkeys[i].key == key) RegisterSecondKey(i);
   DropQueuedHotkeys(app->mainWnd);
-  deadline = GetTickCount() + SECOND_KEY_WAIT;
-  last = 0;
+  watch = StartLevelWatch(SECOND_KEY_WAIT, 0, 1);
   MSG second;
   int came = 0;
-  while (!Passed(deadline) && !came) {
-    int level = LevelLeft(deadline, SECOND_KEY_WAIT);
-    if (level != last) {
-      ShowPressIndicator(8 - level, 1);
-      last = level;
-    }
+  while (!Passed(watch.deadline) && !came) {
+    ShowLevelLeft(&watch);
     came = PeekMessageW(&second, app->mainWnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE);
     Sleep(1);
   }
@@ -140,24 +150,17 @@ static int DecideCombination(BYTE key) {
 }
 
 static int RunAction(const HotkeyRecord* binding) {
-  AppState* app = GetAppState();
-  switch (binding->action) {
-    case HOTKEY_ACTION_TASKBAR: return DECIDE_LAUNCHER;
-    case HOTKEY_ACTION_CLIPBOARD: return DECIDE_EDITBAR;
-    case HOTKEY_ACTION_START: PostMenuKey(VK_TSOFT1, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
-    case HOTKEY_ACTION_TASK: PostMenuKey(VK_TSOFT2, MENUOPEN_ONE_ACTION); return DECIDE_TASKBAR;
-    case HOTKEY_ACTION_PLUGIN:
-      if (binding->parameter[0]) {
-        WCHAR page[MAX_PATH];
-        StringCchPrintfW(page, ARRAYSIZE(page), TEXT("%s\\plugins\\%s\\index.plug"), app->programFolder,
-                         binding->parameter);
-        RequestPluginPage(page);
-      }
-      PostMenuKey(VK_TACTION, MENUOPEN_PLUGINS);
-      return DECIDE_TASKBAR;
-    case HOTKEY_ACTION_RUN: ShellRun(binding->parameter); return DECIDE_NOTHING;
-    default: return DECIDE_NOTHING;
+  if (binding->action == HOTKEY_ACTION_RUN) {
+    ShellRun(binding->parameter);
+    return DECIDE_NOTHING;
   }
+  if (binding->action == HOTKEY_ACTION_PLUGIN && binding->parameter[0]) {
+    WCHAR page[MAX_PATH];
+    StringCchPrintfW(page, ARRAYSIZE(page), TEXT("%s\\plugins\\%s\\index.plug"), GetAppState()->programFolder,
+                     binding->parameter);
+    RequestPluginPage(page);
+  }
+  return OpenForAction(binding->action);
 }
 
 int HandleHotkey(const MSG* msg) {
