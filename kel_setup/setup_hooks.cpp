@@ -5,11 +5,10 @@
 #include <windows.h>
 #include <strsafe.h>
 
+#include "core/messages.h"
+#include "core/settings.h"
 #include "setup_texts.h"
 
-#define KEL_MAIN_CLASS TEXT("ORVENNA_KELVANE")
-#define WM_KEL_EXIT 8010
-#define KEL_SETTINGS_KEY TEXT("SOFTWARE\\Orvenna\\Kelvane")
 #define KEL_MAKER_KEY TEXT("SOFTWARE\\Orvenna")
 #define EXIT_WAIT_MS 5000
 // The program needs the CPU to shut down, so the wait looks again at short intervals.
