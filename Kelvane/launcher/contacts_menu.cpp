@@ -183,8 +183,8 @@ static int ContactOptions(const MenuList* list) {
 
 static int ContactChoice(MenuList* list, int command) {
   const MenuItem* item = list->count > 0 ? &list->items[ListSelected(list)] : nullptr;
-  if (command >= 7 && command <= 9) {
-    StoreEntryMode(command - 7);
+  if (command >= ENTRY_MODE_COMMAND && command <= ENTRY_MODE_COMMAND + ENTRY_SEARCH) {
+    StoreEntryMode(command - ENTRY_MODE_COMMAND);
     DrawMenuList(0);
     return CONTACTS_GO_ON;
   }

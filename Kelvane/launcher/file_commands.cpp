@@ -9,14 +9,6 @@
 #include "launcher/launcher.h"
 #include "screens/message_box.h"
 
-#define FILE_EXPLORE 12
-#define FILE_COPY 13
-#define FILE_CUT 14
-#define FILE_PASTE 15
-#define FILE_PASTE_SHORTCUT 16
-#define FILE_DELETE 17
-#define FILE_EXPLORE_SELECTED 18
-
 #define CLIPBOARD_EMPTY 0
 #define CLIPBOARD_COPY 1
 #define CLIPBOARD_CUT 2

@@ -9,19 +9,10 @@
 #include "launcher/launcher.h"
 #include "launcher/taskbar.h"
 
-// Option-menu commands of a folder besides the file commands (12 to 18).
+// Option-menu commands of a folder besides the entry modes and the file commands.
 #define FOLDER_PIN_FIRST 1
 #define FOLDER_PIN_LAST 6
-#define FOLDER_MODE_FIRST 7
-#define FOLDER_MODE_LAST 9
 #define FOLDER_PARENT 11
-#define FILE_EXPLORE 12
-#define FILE_COPY 13
-#define FILE_CUT 14
-#define FILE_PASTE 15
-#define FILE_PASTE_SHORTCUT 16
-#define FILE_DELETE 17
-#define FILE_EXPLORE_SELECTED 18
 
 static void AppendText(HMENU menu, UINT flags, UINT id, int textId) {
   AppendMenuW(menu, MF_STRING | flags, id, GetLangText(textId));
@@ -93,8 +84,8 @@ static int FolderChoice(MenuList* list, int command, const WCHAR* folder, WCHAR*
     FileCommand(command, folder, path, list->count > 0 ? ListSelected(list) : -1, &result, &keepLoop);
     return keepLoop ? 0 : result;
   }
-  if (command >= FOLDER_MODE_FIRST && command <= FOLDER_MODE_LAST) {
-    StoreEntryMode(command - FOLDER_MODE_FIRST);
+  if (command >= ENTRY_MODE_COMMAND && command <= ENTRY_MODE_COMMAND + ENTRY_SEARCH) {
+    StoreEntryMode(command - ENTRY_MODE_COMMAND);
     SetListTitle(GetAppState()->popup->title, GetAppState()->popup->titleIcon, TITLE_LIST);
   } else if (command >= FOLDER_PIN_FIRST && command <= FOLDER_PIN_LAST && list->count > 0) {
     WCHAR item[MAX_PATH];

@@ -66,6 +66,15 @@ void ReadQuickLaunchText(StartMenu* menu, const WCHAR* text);
 #define FOLDER_CLOSE_ALL 3  // close everything
 #define FOLDER_RELOAD 15    // show the folder again after a file command
 
+// The file commands of a folder's option menu.
+#define FILE_EXPLORE 12
+#define FILE_COPY 13
+#define FILE_CUT 14
+#define FILE_PASTE 15
+#define FILE_PASTE_SHORTCUT 16
+#define FILE_DELETE 17
+#define FILE_EXPLORE_SELECTED 18
+
 // Runs the explorer from start; nonzero when the Start menu is to stay open. Clears *keepOpen
 // when everything is to close.
 int BrowseFolder(const WCHAR* start, int* keepOpen);

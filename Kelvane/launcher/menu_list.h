@@ -16,6 +16,8 @@
 #define ENTRY_NAVIGATE 0
 #define ENTRY_NUMERIC 1
 #define ENTRY_SEARCH 2
+// The option-menu command of entry mode m is ENTRY_MODE_COMMAND + m.
+#define ENTRY_MODE_COMMAND 7
 
 // Rows of a page: one-line lists, and the contacts list whose selected row is two rows high.
 #define LIST_PAGE 7
@@ -192,5 +194,5 @@ struct SoftKeyMenu {
   // Shows the menu, waits, and returns the chosen command id, or 0 when dismissed; the bar goes.
   int Track();
 };
-// Appends the three entry modes (commands 7, 8, 9) with the current one checked.
+// Appends the three entry modes (commands ENTRY_MODE_COMMAND + mode) with the current one checked.
 void AppendEntryModes(HMENU menu, int mode);

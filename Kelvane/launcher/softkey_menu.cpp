@@ -64,6 +64,6 @@ int SoftKeyMenu::Track() {
 
 void AppendEntryModes(HMENU menu, int mode) {
   for (int m = ENTRY_NAVIGATE; m <= ENTRY_SEARCH; ++m)
-    AppendMenuW(menu, MF_STRING | (m == mode ? MF_CHECKED : 0), static_cast<UINT_PTR>(7 + m),
+    AppendMenuW(menu, MF_STRING | (m == mode ? MF_CHECKED : 0), static_cast<UINT_PTR>(ENTRY_MODE_COMMAND + m),
                 GetLangText(TXT_NAVIGATE_MODE + m));
 }
