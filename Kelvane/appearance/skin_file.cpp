@@ -27,9 +27,9 @@ static bool ArgIs(SkinArg arg, const WCHAR* word) {
 
 // Copies an image name; a name longer than the field leaves it empty (FALSE), since a cut name
 // would name another file.
-static BOOL CopyName(WCHAR* name, SkinArg arg) {
+static BOOL CopyName(WCHAR* name, int nameCch, SkinArg arg) {
   name[0] = 0;
-  if (arg.len > SKIN_NAME_MAX) return FALSE;
+  if (arg.len >= nameCch) return FALSE;
   memcpy(name, arg.text, static_cast<size_t>(arg.len) * sizeof(WCHAR));
   name[arg.len] = 0;
   return TRUE;
@@ -46,7 +46,7 @@ static LONG EdgeValue(SkinArg arg, const WCHAR* farEdge) {
 static void AddImage(const WCHAR* text, const ScriptTag& tag, SkinImage* list, int* count, BOOL box) {
   if (*count >= SKIN_IMAGES_MAX) return;
   SkinImage* image = &list[*count];
-  if (!CopyName(image->name, ArgOf(text, tag, 0))) return;
+  if (!CopyName(image->name, ARRAYSIZE(image->name), ArgOf(text, tag, 0))) return;
   SkinArg x = ArgOf(text, tag, 1), y = ArgOf(text, tag, 2);
   image->x = StrToInt(x.text, x.len);
   image->y = StrToInt(y.text, y.len);
@@ -82,9 +82,9 @@ static void ApplyTag(SkinInfo* skin, const WCHAR* text, const ScriptTag& tag) {
   if (tag.argCount < args.least || tag.argCount > args.most) return;
   switch (tag.code) {
     case SKIN_TAG_STARTUI:
-      CopyName(skin->startNormal, ArgOf(text, tag, 0));
+      CopyName(skin->startNormal, ARRAYSIZE(skin->startNormal), ArgOf(text, tag, 0));
       skin->startHighlight[0] = 0;
-      if (tag.argCount == 2) CopyName(skin->startHighlight, ArgOf(text, tag, 1));
+      if (tag.argCount == 2) CopyName(skin->startHighlight, ARRAYSIZE(skin->startHighlight), ArgOf(text, tag, 1));
       return;
     case SKIN_TAG_BAR:
       AddImage(text, tag, skin->bars, &skin->barCount, FALSE);

@@ -169,8 +169,8 @@ static void DeskbarLoop() {
 
 DWORD WINAPI DeskbarThread(LPVOID) {
   AppState* app = GetAppState();
-  lstrcpynW(app->deskbarStart, GetLangText(TXT_START), 152);
-  lstrcpynW(app->deskbarTask, GetLangText(TXT_TASK), 152);
+  lstrcpynW(app->deskbarStart, GetLangText(TXT_START), ARRAYSIZE(app->deskbarStart));
+  lstrcpynW(app->deskbarTask, GetLangText(TXT_TASK), ARRAYSIZE(app->deskbarTask));
   MakeDeskbarBuffer();
   app->deskbarLastMinute = NO_MINUTE;
   app->deskbarWnd = HWND();

@@ -8,7 +8,7 @@
 static BOOL CALLBACK TakeMainWindow(HWND hwnd, LPARAM found) {
   if (GetWindow(hwnd, GW_OWNER) || GetWindowTextLengthW(hwnd) != 0) return TRUE;
   WCHAR className[32];
-  if (!GetClassNameW(hwnd, className, 32) || lstrcmpiW(className, KEL_MAIN_CLASS) != 0) return TRUE;
+  if (!GetClassNameW(hwnd, className, ARRAYSIZE(className)) || lstrcmpiW(className, KEL_MAIN_CLASS) != 0) return TRUE;
   *reinterpret_cast<HWND*>(found) = hwnd;
   return FALSE;
 }

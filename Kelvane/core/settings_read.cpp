@@ -41,11 +41,11 @@ void ReadStartupSettings() {
   app->entryMode = ReadNumber(TEXT("epmode"), 0);
   // The name fields hold 31 characters and the zero; a longer name is not read at all.
   app->skinName[0] = 0;
-  ReadSetting(TEXT("skin"), REG_SZ, app->skinName, 31);
+  ReadSetting(TEXT("skin"), REG_SZ, app->skinName, ARRAYSIZE(app->skinName) - 1);
   app->langId[0] = 0;
-  ReadSetting(TEXT("lang_id"), REG_SZ, app->langId, 31);
+  ReadSetting(TEXT("lang_id"), REG_SZ, app->langId, ARRAYSIZE(app->langId) - 1);
   app->iconSetName[0] = 0;
-  ReadSetting(TEXT("icon_set"), REG_SZ, app->iconSetName, 31);
+  ReadSetting(TEXT("icon_set"), REG_SZ, app->iconSetName, ARRAYSIZE(app->iconSetName) - 1);
   app->generalSettings = ReadNumber(TEXT("general_settings"), GS_DEFAULT);
   app->deskbarBehavior = ReadNumber(TEXT("deskbar_behavior"), DESKBAR_BEHAVIOR_DEFAULT);
   // The language table's character-set choice.

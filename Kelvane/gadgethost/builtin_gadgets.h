@@ -48,4 +48,4 @@ LRESULT CALLBACK VolumeCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 void WINAPI ShortcutDialog(HWND owner, KelGadgetInfo* slot);
 void WINAPI LauncherListDialog(HWND owner, KelGadgetInfo* slot);
 // Where their browsing starts: the folder of path, or the phone's Start menu when it has none.
-void BrowseStartFolder(const WCHAR* path, WCHAR* folder);
+void BrowseStartFolder(const WCHAR* path, WCHAR* folder, int folderCch);

@@ -21,11 +21,11 @@ static int TrackGadgetMenu(HMENU menu, HWND popup) {
   return TrackPopupMenuEx(menu, GADGET_MENU_FLAGS, r.left, r.bottom, popup, nullptr);
 }
 
-static int ReadLauncherEntry(HKEY key, int i, WCHAR* value) {
+static int ReadLauncherEntry(HKEY key, int i, WCHAR* value, int valueCch) {
   WCHAR name[16];
   StringCchPrintfW(name, ARRAYSIZE(name), TEXT("launcher%i"), i);
   value[0] = 0;
-  return ReadKeyValue(key, name, REG_SZ, value, MAX_PATH - 1);
+  return ReadKeyValue(key, name, REG_SZ, value, valueCch - 1);
 }
 
 int RunLauncherMenu(HWND popup) {
@@ -34,7 +34,7 @@ int RunLauncherMenu(HWND popup) {
   if (!menu) return 0;
   for (int i = 0; i < LAUNCHER_ENTRIES; ++i) {
     WCHAR value[MAX_PATH];
-    if (!ReadLauncherEntry(app->gadgetKey, i, value) || !value[0]) continue;
+    if (!ReadLauncherEntry(app->gadgetKey, i, value, ARRAYSIZE(value)) || !value[0]) continue;
     if (wcscmp(value, TEXT("-")) == 0) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
@@ -45,7 +45,7 @@ int RunLauncherMenu(HWND popup) {
   }
   int choice = TrackGadgetMenu(menu, popup);
   DestroyMenu(menu);
-  if (choice > 0 && ReadLauncherEntry(app->gadgetKey, choice - 1, app->selectedItem))
+  if (choice > 0 && ReadLauncherEntry(app->gadgetKey, choice - 1, app->selectedItem, ARRAYSIZE(app->selectedItem)))
     PostMessageW(app->mainWnd, WM_KEL_COMMAND, CMD_SHELL_RUN, 0);
   return choice;
 }

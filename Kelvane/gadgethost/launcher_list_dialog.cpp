@@ -42,12 +42,12 @@ static void SetCell(HWND dialog, int row, int column, const WCHAR* text) {
   SendMessageW(List(dialog), LVM_SETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-static void GetCell(HWND dialog, int row, int column, WCHAR* text) {
+static void GetCell(HWND dialog, int row, int column, WCHAR* text, int textCch) {
   text[0] = 0;
   LVITEM item = {};
   item.iSubItem = column;
   item.pszText = text;
-  item.cchTextMax = MAX_PATH;
+  item.cchTextMax = textCch;
   SendMessageW(List(dialog), LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
@@ -101,10 +101,10 @@ static void Renumber(HWND dialog, int row) {
 
 static void SwapRows(HWND dialog, int a, int b) {
   WCHAR shownA[MAX_PATH], valueA[MAX_PATH], shownB[MAX_PATH], valueB[MAX_PATH];
-  GetCell(dialog, a, COLUMN_SHOWN, shownA);
-  GetCell(dialog, a, COLUMN_VALUE, valueA);
-  GetCell(dialog, b, COLUMN_SHOWN, shownB);
-  GetCell(dialog, b, COLUMN_VALUE, valueB);
+  GetCell(dialog, a, COLUMN_SHOWN, shownA, ARRAYSIZE(shownA));
+  GetCell(dialog, a, COLUMN_VALUE, valueA, ARRAYSIZE(valueA));
+  GetCell(dialog, b, COLUMN_SHOWN, shownB, ARRAYSIZE(shownB));
+  GetCell(dialog, b, COLUMN_VALUE, valueB, ARRAYSIZE(valueB));
   SetCell(dialog, a, COLUMN_SHOWN, shownB);
   SetCell(dialog, a, COLUMN_VALUE, valueB);
   SetCell(dialog, b, COLUMN_SHOWN, shownA);
@@ -180,7 +180,7 @@ static void StoreLauncherList(HWND dialog) {
   for (int i = 0; i < rows && i < LAUNCHER_ENTRIES; ++i) {
     WCHAR name[16], value[MAX_PATH];
     StringCchPrintfW(name, ARRAYSIZE(name), TEXT("launcher%i"), i);
-    GetCell(dialog, i, COLUMN_VALUE, value);
+    GetCell(dialog, i, COLUMN_VALUE, value, ARRAYSIZE(value));
     WriteKeyValue(key, name, REG_SZ, value);
   }
   WCHAR title[MAX_PATH] = {};
@@ -194,8 +194,8 @@ static void LauncherCommand(HWND dialog, UINT command) {
     case IDM_ADD: {
       if (rows >= LAUNCHER_ENTRIES) return;
       WCHAR folder[MAX_PATH], chosen[MAX_PATH] = {};
-      BrowseStartFolder(TEXT(""), folder);
-      if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen) || !chosen[0]) return;
+      BrowseStartFolder(TEXT(""), folder, ARRAYSIZE(folder));
+      if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen, ARRAYSIZE(chosen)) || !chosen[0]) return;
       AppendRow(dialog, chosen);
       Renumber(dialog, rows);
       return;

@@ -20,14 +20,14 @@
 #define IDC_PARAM 1031
 #define SHORTCUT_TITLE_MAX 31
 
-void BrowseStartFolder(const WCHAR* path, WCHAR* folder) {
+void BrowseStartFolder(const WCHAR* path, WCHAR* folder, int folderCch) {
   if (path[0] && wcschr(path, TEXT('\\'))) {
-    FolderOfPath(path, folder, MAX_PATH);
+    FolderOfPath(path, folder, folderCch);
     return;
   }
   WCHAR windows[MAX_PATH] = {};
   SHGetSpecialFolderPath(HWND(), windows, CSIDL_WINDOWS, FALSE);
-  StringCchPrintfW(folder, MAX_PATH, TEXT("%s\\%s"), windows, TEXT("Start Menu"));
+  StringCchPrintfW(folder, static_cast<size_t>(folderCch), TEXT("%s\\%s"), windows, TEXT("Start Menu"));
 }
 
 static void InitShortcutDialog(HWND dialog) {
@@ -62,8 +62,8 @@ static void InitShortcutDialog(HWND dialog) {
 static void BrowseShortcut(HWND dialog) {
   WCHAR path[MAX_PATH] = {}, folder[MAX_PATH], chosen[MAX_PATH] = {};
   GetDlgItemTextW(dialog, IDC_PATH, path, MAX_PATH);
-  BrowseStartFolder(path, folder);
-  if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen) || !chosen[0]) return;
+  BrowseStartFolder(path, folder, ARRAYSIZE(folder));
+  if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen, ARRAYSIZE(chosen)) || !chosen[0]) return;
   SetDlgItemTextW(dialog, IDC_PATH, chosen);
   SHFILEINFO file = {};
   SHGetFileInfo(chosen, 0, &file, sizeof(file), SHGFI_DISPLAYNAME);

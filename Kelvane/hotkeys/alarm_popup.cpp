@@ -138,7 +138,7 @@ void AlarmPopup(const WCHAR* file, const WCHAR* title, const WCHAR* message, int
 
   HWND player = GetForegroundWindow();
   WCHAR className[32] = {};
-  if (player != before) GetClassNameW(player, className, 32);
+  if (player != before) GetClassNameW(player, className, ARRAYSIZE(className));
   if (wcscmp(className, TEXT("Dialog")) == 0) {
     AlarmRun run = {title, message, blink, vibrate, 0, 0};
     HWND bar = TakeOverPlayer(player);

@@ -67,7 +67,7 @@ void FormatHotkeyText(WCHAR* text, int textCch) {
   for (int i = 0; i < app->hotkeyCount; ++i) {
     const HotkeyRecord* r = &app->hotkeys[i];
     WCHAR line[300];
-    if (FAILED(StringCchPrintfW(line, 300, TEXT("%i,%i,%i,%s\n"), static_cast<int>(r->key), r->mode,
+    if (FAILED(StringCchPrintfW(line, ARRAYSIZE(line), TEXT("%i,%i,%i,%s\n"), static_cast<int>(r->key), r->mode,
                                 static_cast<int>(r->action), r->parameter)))
       break;
     int n = lstrlenW(line);
@@ -107,7 +107,7 @@ int AddHotkey(const HotkeyRecord* record) {
   HotkeyRecord* records = static_cast<HotkeyRecord*>(LocalLock(mem));
   if (count) memcpy(records, app->hotkeys, sizeof(HotkeyRecord) * static_cast<size_t>(count));
   records[count] = *record;
-  records[count].parameter[260] = 0;
+  records[count].parameter[ARRAYSIZE(records[count].parameter) - 1] = 0;
   FreeHotkeys();
   app->hotkeyMem = mem;
   app->hotkeys = records;

@@ -82,7 +82,7 @@ static int Delete(const WCHAR* item) {
   return 0;
 }
 
-void FileCommand(int command, const WCHAR* folder, WCHAR* path, int selected, int* result, int* keepLoop) {
+void FileCommand(int command, const WCHAR* folder, WCHAR (&path)[MAX_PATH], int selected, int* result, int* keepLoop) {
   AppState* app = GetAppState();
   const MenuList* list = app->runningList;
   WCHAR item[MAX_PATH] = {};
@@ -115,7 +115,7 @@ void FileCommand(int command, const WCHAR* folder, WCHAR* path, int selected, in
         Paste(folder);
       else
         PasteShortcut(folder);
-      StringCchCopyW(path, MAX_PATH, folder);
+      StringCchCopyW(path, ARRAYSIZE(path), folder);
       *result = FOLDER_RELOAD;
       *keepLoop = 0;
       return;
@@ -124,7 +124,7 @@ void FileCommand(int command, const WCHAR* folder, WCHAR* path, int selected, in
         DrawMenuList(0);
         return;
       }
-      StringCchCopyW(path, MAX_PATH, folder);
+      StringCchCopyW(path, ARRAYSIZE(path), folder);
       *result = FOLDER_RELOAD;
       *keepLoop = 0;
       return;

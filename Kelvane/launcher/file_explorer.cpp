@@ -74,10 +74,10 @@ static int FolderOptions(const MenuList* list) {
 }
 
 // Carries out an option-menu choice; FOLDER_* to end the view, 0 to go on.
-static int FolderChoice(MenuList* list, int command, const WCHAR* folder, WCHAR* path) {
+static int FolderChoice(MenuList* list, int command, const WCHAR* folder, WCHAR (&path)[MAX_PATH]) {
   int result = 0, keepLoop = 1;
   if (command == FOLDER_PARENT) {
-    FolderOfPath(folder, path, MAX_PATH);
+    FolderOfPath(folder, path, ARRAYSIZE(path));
     return FOLDER_GO;
   }
   if (command >= FILE_EXPLORE && command <= FILE_EXPLORE_SELECTED) {
@@ -97,9 +97,9 @@ static int FolderChoice(MenuList* list, int command, const WCHAR* folder, WCHAR*
 }
 
 // Activating the selected item: into a folder, or the file started and everything closed.
-static int OpenSelected(MenuList* list, const WCHAR* folder, WCHAR* path, WPARAM key) {
+static int OpenSelected(MenuList* list, const WCHAR* folder, WCHAR (&path)[MAX_PATH], WPARAM key) {
   const MenuItem* item = &list->items[ListSelected(list)];
-  JoinPath(path, MAX_PATH, folder, item->value);
+  JoinPath(path, ARRAYSIZE(path), folder, item->value);
   if (item->hasArrow) {
     PressSelectedRow(list, 0);
     return FOLDER_GO;
@@ -110,7 +110,7 @@ static int OpenSelected(MenuList* list, const WCHAR* folder, WCHAR* path, WPARAM
 }
 
 // One key of a folder with items: FOLDER_* to end the view, 0 to go on.
-static int FolderKey(MenuList* list, WPARAM key, const WCHAR* folder, WCHAR* path) {
+static int FolderKey(MenuList* list, WPARAM key, const WCHAR* folder, WCHAR (&path)[MAX_PATH]) {
   HWND popup = GetAppState()->popup->window;
   int mode = static_cast<int>(GetAppState()->entryMode);
   int navigate = mode == ENTRY_NAVIGATE;
@@ -120,7 +120,7 @@ static int FolderKey(MenuList* list, WPARAM key, const WCHAR* folder, WCHAR* pat
     return 0;
   }
   if (key == VK_LEFT || key == VK_ESCAPE || (navigate && key == '4')) {
-    FolderOfPath(folder, path, MAX_PATH);
+    FolderOfPath(folder, path, ARRAYSIZE(path));
     return FOLDER_GO;
   }
   if (key == VK_TSOFT1) {
@@ -146,9 +146,9 @@ static int FolderKey(MenuList* list, WPARAM key, const WCHAR* folder, WCHAR* pat
 
 // One key of an empty folder: the right soft key offers what can still be done there (when the
 // clipboard holds a file); every other key goes up.
-static int EmptyFolderKey(MenuList* list, WPARAM key, const WCHAR* folder, WCHAR* path) {
+static int EmptyFolderKey(MenuList* list, WPARAM key, const WCHAR* folder, WCHAR (&path)[MAX_PATH]) {
   if (key == VK_TSOFT2 && GetAppState()->fileClipboardMode) return FolderChoice(list, FolderOptions(list), folder, path);
-  FolderOfPath(folder, path, MAX_PATH);
+  FolderOfPath(folder, path, ARRAYSIZE(path));
   return FOLDER_GO;
 }
 
@@ -165,7 +165,7 @@ static void TitleFolder(const WCHAR* folder, HICON* icon) {
   SetListTitle(info.szDisplayName[0] ? info.szDisplayName : FileNameOfPath(folder), info.hIcon, TITLE_LIST);
 }
 
-int ShowFolder(const WCHAR* folder, WCHAR* path) {
+int ShowFolder(const WCHAR* folder, WCHAR (&path)[MAX_PATH]) {
   AppState* app = GetAppState();
   HWND popup = app->popup->window;
   MenuList list = {};

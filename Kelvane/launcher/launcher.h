@@ -80,14 +80,14 @@ void ReadQuickLaunchText(StartMenu* menu, const WCHAR* text);
 int BrowseFolder(const WCHAR* start, int* keepOpen);
 // Lists folder and runs its loop; path holds an item to select on entry, the next folder on
 // return with FOLDER_GO or FOLDER_RELOAD.
-int ShowFolder(const WCHAR* folder, WCHAR* path);
+int ShowFolder(const WCHAR* folder, WCHAR (&path)[MAX_PATH]);
 // Lists folder into list: folders first, then files, each by display text.
 void ListFolder(MenuList* list, const WCHAR* folder);
 // The shell's icons of the rows first to first + rows - 1 of a folder's list that have none yet.
 void FetchRowIcons(MenuList* list, int first, int rows);
 // Carries out an option-menu command on the selected item (selected -1: none); *result gets a
 // folder result when the view is to end, *keepLoop 0 then.
-void FileCommand(int command, const WCHAR* folder, WCHAR* path, int selected, int* result, int* keepLoop);
+void FileCommand(int command, const WCHAR* folder, WCHAR (&path)[MAX_PATH], int selected, int* result, int* keepLoop);
 // "folder\name" into path; the root folder is the empty path.
 void JoinPath(WCHAR* path, int pathCch, const WCHAR* folder, const WCHAR* name);
 

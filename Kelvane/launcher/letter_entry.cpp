@@ -53,7 +53,7 @@ static INT_PTR CALLBACK LetterProc(HWND dialog, UINT message, WPARAM wParam, LPA
       if (!letter) return FALSE;
       if (LOWORD(wParam) == LETTER_EDIT && HIWORD(wParam) == EN_CHANGE) {
         WCHAR text[4] = {};
-        if (GetDlgItemTextW(dialog, LETTER_EDIT, text, 4) == 1) EndLetter(dialog, letter, text[0]);
+        if (GetDlgItemTextW(dialog, LETTER_EDIT, text, ARRAYSIZE(text)) == 1) EndLetter(dialog, letter, text[0]);
         return TRUE;
       }
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndLetter(dialog, letter, 0);

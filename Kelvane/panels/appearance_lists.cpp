@@ -54,8 +54,8 @@ void FreeAppearanceList(AppearanceList* list) {
   *list = {};
 }
 
-void LanguageShownName(const WCHAR* entry, WCHAR* shown) {
-  lstrcpynW(shown, entry, APPEARANCE_ENTRY);
+void LanguageShownName(const WCHAR* entry, WCHAR* shown, int shownCch) {
+  lstrcpynW(shown, entry, shownCch);
   const size_t length = wcslen(shown);
   if (length >= 5 && shown[length - 5] == TEXT('.')) shown[length - 5] = 0;
 }
@@ -79,9 +79,9 @@ void RebuildLook(const AppearanceLists* lists) {
 
   // Read back what was stored, as the start-up does.
   app->skinName[0] = app->langId[0] = app->iconSetName[0] = 0;
-  ReadSetting(TEXT("skin"), REG_SZ, app->skinName, 31);
-  ReadSetting(TEXT("lang_id"), REG_SZ, app->langId, 31);
-  ReadSetting(TEXT("icon_set"), REG_SZ, app->iconSetName, 31);
+  ReadSetting(TEXT("skin"), REG_SZ, app->skinName, ARRAYSIZE(app->skinName) - 1);
+  ReadSetting(TEXT("lang_id"), REG_SZ, app->langId, ARRAYSIZE(app->langId) - 1);
+  ReadSetting(TEXT("icon_set"), REG_SZ, app->iconSetName, ARRAYSIZE(app->iconSetName) - 1);
   app->fade = app->animation == 2;
 
   // The deskbar and the tray skin draw with what is released: they stop first. The idle watch

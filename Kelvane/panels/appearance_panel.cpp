@@ -62,7 +62,7 @@ static void FillNames(HWND dialog, int id, const AppearanceList* list, int langu
   AddText(dialog, id, GetLangText(TXT_DEFAULT));
   for (int i = 1; i < list->count; ++i) {
     WCHAR shown[APPEARANCE_ENTRY];
-    if (languages) LanguageShownName(list->entries[i], shown);
+    if (languages) LanguageShownName(list->entries[i], shown, ARRAYSIZE(shown));
     else lstrcpynW(shown, list->entries[i], APPEARANCE_ENTRY);
     AddText(dialog, id, shown);
   }

@@ -33,7 +33,7 @@ int BuildAppearanceList(AppearanceList* list, const WCHAR* pattern, int folders,
 void FreeAppearanceList(AppearanceList* list);
 // The text a language entry shows: the name without a four-letter extension ("Deutsch.lang"
 // shows as "Deutsch").
-void LanguageShownName(const WCHAR* entry, WCHAR* shown);
+void LanguageShownName(const WCHAR* entry, WCHAR* shown, int shownCch);
 
 // Opens the page; 1 when "OK" was chosen (settings written, look rebuilt), else 0.
 int OpenAppearancePanel();

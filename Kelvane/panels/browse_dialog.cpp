@@ -172,9 +172,9 @@ static INT_PTR CALLBACK BrowseDialogProc(HWND dialog, UINT message, WPARAM wPara
   return FALSE;
 }
 
-int BrowseForFile(HWND, const WCHAR* folder, const WCHAR* extensions, WCHAR* chosen) {
+int BrowseForFile(HWND, const WCHAR* folder, const WCHAR* extensions, WCHAR* chosen, int chosenCch) {
   AppState* app = GetAppState();
-  if (!chosen) return 0;
+  if (!chosen || chosenCch <= 0) return 0;
   chosen[0] = 0;
   BrowseState state = {};
   SetStartFolder(&state, folder);
@@ -186,6 +186,10 @@ int BrowseForFile(HWND, const WCHAR* folder, const WCHAR* extensions, WCHAR* cho
   const INT_PTR ended = RunPanelPage(&page);
   if (app->browse == &state) app->browse = outer;
   if (ended != 1 || !state.result[0]) return 0;
-  lstrcpynW(chosen, state.result, MAX_PATH);
+  // A cut path would name another file.
+  if (FAILED(StringCchCopyW(chosen, static_cast<size_t>(chosenCch), state.result))) {
+    chosen[0] = 0;
+    return 0;
+  }
   return 1;
 }

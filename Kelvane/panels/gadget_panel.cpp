@@ -68,7 +68,7 @@ static void FillGadgetList(HWND dialog, int target) {
     const int row = static_cast<int>(SendMessageW(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0) continue;
     WCHAR name[32];
-    lstrcpynW(name, slot->info.name, 32);
+    lstrcpynW(name, slot->info.name, ARRAYSIZE(name));
     SetCell(list, row, 1, name);
     SetCell(list, row, 2, slot->subKey);
   }

@@ -167,7 +167,7 @@ static void BrowseExplorer(HWND dialog) {
   WCHAR current[MAX_PATH] = {}, folder[MAX_PATH] = {}, chosen[MAX_PATH] = {};
   GetDlgItemTextW(dialog, IDC_EXPLORER, current, MAX_PATH);
   if (current[0]) FolderOfPath(current, folder, MAX_PATH);
-  if (BrowseForFile(dialog, folder, TEXT("|exe|"), chosen)) SetDlgItemTextW(dialog, IDC_EXPLORER, chosen);
+  if (BrowseForFile(dialog, folder, TEXT("|exe|"), chosen, ARRAYSIZE(chosen))) SetDlgItemTextW(dialog, IDC_EXPLORER, chosen);
 }
 
 static int Selected(HWND dialog, int id, int entry) {

@@ -15,12 +15,12 @@
 // The text ids of actions 1 to 4.
 static const int actionTexts[] = {TXT_TASKBAR, TXT_CLIPBOARD, TXT_START, TXT_TASK};
 
-static void ActionText(const HotkeyRecord* r, WCHAR* out) {
+static void ActionText(const HotkeyRecord* r, WCHAR (&out)[HOTKEY_ROW_TEXT]) {
   if (r->action >= HOTKEY_ACTION_TASKBAR && r->action <= HOTKEY_ACTION_TASK) {
-    StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(actionTexts[r->action - 1]));
+    StringCchPrintfW(out, ARRAYSIZE(out), TEXT("[%s]"), GetLangText(actionTexts[r->action - 1]));
   } else if (r->action == HOTKEY_ACTION_PLUGIN) {
-    if (r->parameter[0]) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("#%s"), r->parameter);
-    else StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("[%s]"), GetLangText(TXT_PLUGINS));
+    if (r->parameter[0]) StringCchPrintfW(out, ARRAYSIZE(out), TEXT("#%s"), r->parameter);
+    else StringCchPrintfW(out, ARRAYSIZE(out), TEXT("[%s]"), GetLangText(TXT_PLUGINS));
   } else if (r->action == HOTKEY_ACTION_RUN) {
     const WCHAR* name = FileNameOfPath(r->parameter);
     lstrcpynW(out, r->parameter[0] ? name : TEXT("..."), HOTKEY_ROW_TEXT);
@@ -29,11 +29,11 @@ static void ActionText(const HotkeyRecord* r, WCHAR* out) {
   }
 }
 
-static void DelayText(const HotkeyRecord* r, WCHAR* out) {
+static void DelayText(const HotkeyRecord* r, WCHAR (&out)[HOTKEY_ROW_TEXT]) {
   if (r->mode == 0) lstrcpynW(out, r->key ? GetLangText(TXT_INSTANT) : TEXT("-"), HOTKEY_ROW_TEXT);
-  else if (r->mode > 2000) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("+ #%i"), r->mode - 2000);
-  else if (r->mode > 0) StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("> %i ms"), r->mode);
-  else StringCchPrintfW(out, HOTKEY_ROW_TEXT, TEXT("< %i ms"), -r->mode);
+  else if (r->mode > 2000) StringCchPrintfW(out, ARRAYSIZE(out), TEXT("+ #%i"), r->mode - 2000);
+  else if (r->mode > 0) StringCchPrintfW(out, ARRAYSIZE(out), TEXT("> %i ms"), r->mode);
+  else StringCchPrintfW(out, ARRAYSIZE(out), TEXT("< %i ms"), -r->mode);
 }
 
 void HotkeyRowTexts(const HotkeyRecord* record, int index, WCHAR cells[4][HOTKEY_ROW_TEXT]) {

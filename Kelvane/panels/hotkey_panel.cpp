@@ -90,7 +90,7 @@ static void InitHotkeyPage(HWND dialog) {
 static void AddBinding(HWND dialog, int action, const WCHAR* parameter) {
   HotkeyRecord record = {};
   record.action = static_cast<BYTE>(action);
-  lstrcpynW(record.parameter, parameter, 261);
+  lstrcpynW(record.parameter, parameter, ARRAYSIZE(record.parameter));
   if (!AddHotkey(&record)) return;
   SaveHotkeys();
   FillHotkeyList(GetDlgItem(dialog, IDC_LIST));
@@ -148,10 +148,10 @@ static int ChangeProgram(HWND dialog, int b) {
   HotkeyRecord* record = &GetAppState()->hotkeys[b];
   WCHAR folder[MAX_PATH] = {}, chosen[MAX_PATH] = {};
   if (record->parameter[0]) FolderOfPath(record->parameter, folder, MAX_PATH);
-  if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen) || !chosen[0]) return 0;
+  if (!BrowseForFile(dialog, folder, TEXT("|exe|lnk|"), chosen, ARRAYSIZE(chosen)) || !chosen[0]) return 0;
   // A restart of the program meanwhile may have read a shorter table.
   if (b >= GetAppState()->hotkeyCount) return 0;
-  lstrcpynW(GetAppState()->hotkeys[b].parameter, chosen, 261);
+  lstrcpynW(GetAppState()->hotkeys[b].parameter, chosen, ARRAYSIZE(GetAppState()->hotkeys[b].parameter));
   return 1;
 }
 

@@ -132,7 +132,7 @@ static void BrowseImage(HWND dialog) {
     *last = 0;
     lstrcpynW(folder, image, MAX_PATH);
   }
-  if (BrowseForFile(dialog, folder, TEXT("|bmp|png|gif|jpg|"), chosen) && chosen[0]) SetDlgItemTextW(dialog, IDC_IMAGE, chosen);
+  if (BrowseForFile(dialog, folder, TEXT("|bmp|png|gif|jpg|"), chosen, ARRAYSIZE(chosen)) && chosen[0]) SetDlgItemTextW(dialog, IDC_IMAGE, chosen);
 }
 
 static void StoreKeylockPage(HWND dialog) {

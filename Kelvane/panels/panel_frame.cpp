@@ -72,7 +72,7 @@ void UnregisterPanelClass(LPCWSTR className) { UnregisterClassW(className, GetAp
 
 void SetSoftKeyText(HWND bar, int command, LPCWSTR text) {
   WCHAR buffer[64];
-  lstrcpynW(buffer, text ? text : TEXT(""), 64);
+  lstrcpynW(buffer, text ? text : TEXT(""), ARRAYSIZE(buffer));
   TBBUTTONINFO info = {};
   info.cbSize = sizeof(info);
   info.dwMask = TBIF_TEXT;
@@ -188,7 +188,7 @@ static void ScrollToControl(HWND dialog, HWND control) {
 static int FocusIsEdit() {
   WCHAR name[16] = {};
   HWND focus = GetFocus();
-  return focus && GetClassNameW(focus, name, 16) && !_wcsicmp(name, TEXT("Edit"));
+  return focus && GetClassNameW(focus, name, ARRAYSIZE(name)) && !_wcsicmp(name, TEXT("Edit"));
 }
 
 int HandlePanelCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DWORD flags, INT_PTR* result) {

@@ -102,6 +102,6 @@ int PanelListSelection(HWND dialog, int id);
 // Lets the user pick a file from folder on: folders shown as "<name>" first, then the files whose
 // extension occurs as "|ext|" in extensions (lower case; empty or null lists every file), each
 // group in the platform's order; ".." goes up, never above the device root. Returns 1 with the full
-// path in chosen (MAX_PATH), 0 with chosen empty when cancelled. owner is not used: the dialog
-// stands on a frame of its own.
-int BrowseForFile(HWND owner, const WCHAR* folder, const WCHAR* extensions, WCHAR* chosen);
+// path in chosen (chosenCch code units, MAX_PATH hold any), 0 with chosen empty when cancelled or
+// when the path does not fit. owner is not used: the dialog stands on a frame of its own.
+int BrowseForFile(HWND owner, const WCHAR* folder, const WCHAR* extensions, WCHAR* chosen, int chosenCch);

@@ -91,7 +91,7 @@ static void BrowseScheduleFile(HWND dialog) {
   WCHAR folder[MAX_PATH] = {}, chosen[MAX_PATH] = {};
   if (copy->parameter[0]) FolderOfPath(copy->parameter, folder, MAX_PATH);
   const int run = SendDlgItemMessageW(dialog, IDC_SCHED_TYPE, LB_GETCURSEL, 0, 0) == 1;
-  if (!BrowseForFile(dialog, folder, run ? TEXT("") : TEXT("|mp3|wav|wma|mid|"), chosen) || !chosen[0]) return;
+  if (!BrowseForFile(dialog, folder, run ? TEXT("") : TEXT("|mp3|wav|wma|mid|"), chosen, ARRAYSIZE(chosen)) || !chosen[0]) return;
   lstrcpynW(copy->parameter, chosen, SCHEDULE_PARAM_MAX + 1);
   UpdateScheduleControls(dialog);
 }

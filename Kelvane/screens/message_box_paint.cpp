@@ -167,7 +167,7 @@ static void DrawFocusedKey(MsgBox* mb, HDC bar, const RECT* half) {
 // whole at the right and cuts the choice's text before it with an ellipsis.
 static void DrawKeyLabel(HDC dc, const WCHAR* text, int count, const RECT* half, COLORREF colour) {
   WCHAR suffix[16] = TEXT(""), label[LANG_TEXT_MAX + 16];
-  if (count >= 0) StringCchPrintfW(suffix, 16, TEXT(" (%i)"), count);
+  if (count >= 0) StringCchPrintfW(suffix, ARRAYSIZE(suffix), TEXT(" (%i)"), count);
   StringCchPrintfW(label, LANG_TEXT_MAX + 16, TEXT("%s%s"), text, suffix);
   RECT room = {half->left + 2, half->top, half->right - 2, half->bottom};
   HFONT fitted = SelectFittingFont(dc, label, room.right - room.left);

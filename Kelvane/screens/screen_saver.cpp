@@ -81,7 +81,7 @@ static void Restore(const RECT* rect) {
 static void DrawSaverText(HDC dc, RECT* work) {
   const AppState* app = GetAppState();
   WCHAR text[128] = {};
-  ReadSetting(TEXT("screensaver_text"), REG_SZ, text, 127);
+  ReadSetting(TEXT("screensaver_text"), REG_SZ, text, ARRAYSIZE(text) - 1);
   if (!text[0]) return;
   HFONT font = CreateSizedFont(14, 800);
   HGDIOBJ old = SelectObject(dc, font);

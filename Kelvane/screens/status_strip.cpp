@@ -59,7 +59,7 @@ void DrawStatusStrip(HDC dc, RECT* work) {
   DWORD missedCount = 0;
   WCHAR account[64] = {};
   ReadRegValue(HKEY_CURRENT_USER, TEXT("System\\State\\Phone"), TEXT("Missed Call Count"), REG_DWORD, &missedCount, 0);
-  ReadRegValue(HKEY_CURRENT_USER, TEXT("System\\State\\Messages"), TEXT("Last Received Account"), REG_SZ, account, 63);
+  ReadRegValue(HKEY_CURRENT_USER, TEXT("System\\State\\Messages"), TEXT("Last Received Account"), REG_SZ, account, ARRAYSIZE(account) - 1);
   const int missed = missedCount != 0, message = account[0] != 0;
   if (missed != app->saverMissed || message != app->saverMessage) {
     app->saverMissed = missed;

@@ -176,7 +176,7 @@ static BOOL MayPost(HWND window, UINT msg) {
   for (UINT refused : kAddressMessages)
     if (msg == refused) return FALSE;
   WCHAR className[32];
-  if (!GetClassNameW(window, className, 32)) return FALSE;
+  if (!GetClassNameW(window, className, ARRAYSIZE(className))) return FALSE;
   for (const WCHAR* refused : kAddressTakingClasses)
     if (lstrcmpiW(className, refused) == 0) return FALSE;
   return TRUE;

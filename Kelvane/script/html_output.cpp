@@ -208,7 +208,7 @@ static void SetColor(PluginPage* page, const ScriptTag* tag, WCHAR (&color)[128]
   if (tag->argCount != 1) return SetError(page, SCRIPT_ERR_ARG_COUNT);
   ScriptValue* v = &page->args[0];
   EvalTagArg(page, tag, 0, v);
-  StringCchCopyNW(color, 128, v->text, static_cast<size_t>(v->len));
+  StringCchCopyNW(color, ARRAYSIZE(color), v->text, static_cast<size_t>(v->len));
   RestartSpan(page, TRUE);
 }
 

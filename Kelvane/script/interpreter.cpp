@@ -132,7 +132,7 @@ static void RunHeader(PluginPage* page, const ScriptTag* tag) {
   if (!SetValueText(key, TEXT("~"), 1) || !AppendValueText(key, name->text, name->len))
     return SetError(page, SCRIPT_ERR_VALUE_TOO_LONG);
   SetVar(&page->vars, key->text, key->len, value->text, value->len);
-  if (_wcsicmp(name->text, TEXT("title")) == 0) StringCchCopyNW(page->title, 131, value->text, static_cast<size_t>(value->len));
+  if (_wcsicmp(name->text, TEXT("title")) == 0) StringCchCopyNW(page->title, ARRAYSIZE(page->title), value->text, static_cast<size_t>(value->len));
 }
 
 static void RunGetParam(PluginPage* page, const ScriptTag* tag) {
@@ -334,7 +334,7 @@ void ShowErrorPage(PluginPage* page) {
     if (page->tagIndex >= 0 && page->tagIndex < page->tags.count) at = page->tags.items[page->tagIndex].nameStart - 1;
     page->errorLine = page->script ? LineOfPosition(page->script, at) : 1;
   }
-  StringCchCopyW(page->title, 131, GetLangText(TXT_ERROR_PLUGIN));
+  StringCchCopyW(page->title, ARRAYSIZE(page->title), GetLangText(TXT_ERROR_PLUGIN));
   SendToHtmlControl(page, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TEXT("")));
   AddHtml(page, TEXT("<html><head></head><body><div style=\"border:1px dashed #999;padding:3pt\">"));
   AddHtml(page, TEXT("Script error <b>"));

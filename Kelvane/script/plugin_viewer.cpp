@@ -30,7 +30,7 @@ void RequestPluginPage(LPCWSTR path) {
   app->lastPageKind = PAGE_KIND_FILE;
 }
 
-static void SetTitle(PluginPage* page, int textId) { StringCchCopyW(page->title, 131, GetLangText(textId)); }
+static void SetTitle(PluginPage* page, int textId) { StringCchCopyW(page->title, ARRAYSIZE(page->title), GetLangText(textId)); }
 
 static void PaintViewer(const PluginPage* page, HDC dc) {
   int width = page->windowRect.right;

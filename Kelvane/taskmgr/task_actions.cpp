@@ -36,7 +36,7 @@ int SwitchToTask(const TaskEntry* entry) {
   for (HWND w = GetWindow(entry->window, GW_HWNDFIRST); w && !dialog; w = GetWindow(w, GW_HWNDNEXT)) {
     WCHAR cls[32];
     cls[0] = 0;
-    GetClassNameW(w, cls, 32);
+    GetClassNameW(w, cls, ARRAYSIZE(cls));
     if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == entry->window && wcscmp(cls, SOFTKEY_BAR_CLASS) != 0) dialog = w;
   }
   if (dialog) {

@@ -81,15 +81,15 @@ void ProgramDisplayName(const WCHAR* path, WCHAR* name, int nameCch) {
 
 // The program file of a process, its display name and its small icon (none for the shell's
 // generic picture).
-static void DescribeProcess(DWORD processId, WCHAR* path, WCHAR* name, HICON* icon) {
+static void DescribeProcess(DWORD processId, WCHAR (&path)[MAX_PATH], WCHAR (&name)[MAX_PATH], HICON* icon) {
   path[0] = name[0] = 0;
   *icon = HICON();
-  GetModuleFileNameW(HMODULE(processId), path, MAX_PATH);
+  GetModuleFileNameW(HMODULE(processId), path, ARRAYSIZE(path));
   SHFILEINFO info = {};
   if (!path[0] || !SHGetFileInfo(path, 0, &info, sizeof(info),
                                  SHGFI_ICON | SHGFI_SMALLICON | SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX))
     return;
-  lstrcpynW(name, info.szDisplayName, MAX_PATH);
+  lstrcpynW(name, info.szDisplayName, ARRAYSIZE(name));
   if (info.iIcon == SHELL_GENERIC_ICON) {
     if (info.hIcon) DestroyIcon(info.hIcon);
   } else {

@@ -193,7 +193,7 @@ TEST(AppearanceListTest, LanguageNamesLoseOnlyAFourLetterExtension) {
       {u"Deutsch.txt", u"Deutsch.txt"}};
   for (const auto& c : cases) {
     WCHAR shown[APPEARANCE_ENTRY];
-    LanguageShownName(c.entry, shown);
+    LanguageShownName(c.entry, shown, ARRAYSIZE(shown));
     EXPECT_EQ(std::u16string(shown), c.shown);
   }
 }

@@ -36,7 +36,7 @@ BrowseRun g_runs[2];
 int BrowseMain(HINSTANCE, LPWSTR commandLine) {
   BrowseRun& run = g_runs[commandLine && commandLine[0] == u'1' ? 1 : 0];
   GetAppState()->instance = LoadLibraryW(u"\\Windows\\Kelvane.exe");
-  run.result = BrowseForFile(HWND(), run.folder.c_str(), run.filter.c_str(), run.chosen);
+  run.result = BrowseForFile(HWND(), run.folder.c_str(), run.filter.c_str(), run.chosen, MAX_PATH);
   return 0;
 }
 
