@@ -113,11 +113,11 @@ void BuildLangTable() {
   for (int i = 0; i < LANG_TEXT_COUNT; ++i) StringCchCopyW(slots[i], LANG_SLOT, g_langDefaults[i]);
 
   app->charset = 1;
-  if (app->langId[0]) {
-    WCHAR path[MAX_PATH];
-    StringCchPrintfW(path, ARRAYSIZE(path), TEXT("%s\\langs\\%s"), app->programFolder, app->langId);
+  // A path that does not fit names no language file: a cut one could name another file.
+  WCHAR path[MAX_PATH];
+  if (app->langId[0] &&
+      SUCCEEDED(StringCchPrintfW(path, ARRAYSIZE(path), TEXT("%s\\langs\\%s"), app->programFolder, app->langId)))
     app->charset = ReadLangFile(path, slots);
-  }
 
   DWORD total = 0;
   for (int i = 0; i < LANG_TEXT_COUNT; ++i) total += static_cast<DWORD>(wcslen(slots[i])) + 1;

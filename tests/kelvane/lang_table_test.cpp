@@ -128,6 +128,21 @@ TEST_F(LangTableTest, LinesAreTrimmedCutAndCounted) {
   EXPECT_EQ(Text(9), "Applications");
 }
 
+// The longest "lang_id" in a deep program folder names a path that does not fit: no file is
+// read, not even the one that lies where the path would be cut.
+TEST_F(LangTableTest, ALanguageFileWhosePathDoesNotFitIsNotRead) {
+  const std::u16string folder = u"\\" + std::u16string(230, u'k'), langId(31, u'd');
+  const std::u16string cut = (folder + u"\\langs\\" + langId).substr(0, MAX_PATH - 1);
+  wcscpy(GetAppState()->programFolder, folder.c_str());
+  wcscpy(GetAppState()->langId, langId.c_str());
+  OnPhone([&] {
+    WriteTextFile(cut, u"<CHARSET:GREEK>\nCut\n");
+    Rebuild();
+  });
+  EXPECT_EQ(Text(TXT_START), "Start");
+  EXPECT_EQ(GetAppState()->charset, 1);
+}
+
 TEST_F(LangTableTest, SurplusLinesAreIgnoredAndAZeroEndsTheFile) {
   BuildFrom(u"<CHARSET:DEFAULT>\n" + Lines(0, 300));
   EXPECT_EQ(Text(0), "line 0");
