@@ -155,9 +155,11 @@ static int RunAction(const HotkeyRecord* binding) {
     return DECIDE_NOTHING;
   }
   if (binding->action == HOTKEY_ACTION_PLUGIN && binding->parameter[0]) {
+    // A page whose path does not fit names no file, and the viewer says that it cannot be read.
     WCHAR page[MAX_PATH];
-    StringCchPrintfW(page, ARRAYSIZE(page), TEXT("%s\\plugins\\%s\\index.plug"), GetAppState()->programFolder,
-                     binding->parameter);
+    if (FAILED(StringCchPrintfW(page, ARRAYSIZE(page), TEXT("%s\\plugins\\%s\\index.plug"),
+                                GetAppState()->programFolder, binding->parameter)))
+      page[0] = 0;
     RequestPluginPage(page);
   }
   return OpenForAction(binding->action);

@@ -16,6 +16,7 @@
 #include "device_test.h"
 #include "doc_pictures.h"
 #include "kelvane_phone.h"
+#include "phone_files.h"
 #include "script/interpreter.h"
 #include "script/viewer.h"
 
@@ -198,6 +199,18 @@ TEST_F(ViewerTest, AScriptErrorShowsTheErrorPageWithCodeAndLine) {
   EXPECT_NE(p.text.find("on line 4"), std::string::npos) << p.text;
   EXPECT_NE(p.text.find("Error 3: Section error"), std::string::npos) << p.text;
   SaveScreen("viewer_error.png");
+}
+
+// The longest parameter of a plugin binding makes a page path that does not fit: the viewer says
+// that the page cannot be read, and never shows a page that lies where the path would be cut.
+TEST_F(ViewerTest, APluginBindingWhosePagePathDoesNotFitShowsTheStreamError) {
+  const std::u16string folder = std::u16string(228, u'x') + std::u16string(32, u'y');  // 260 characters
+  const std::u16string cut = (std::u16string(kPlugins) + u"\\" + folder + u"\\index.plug").substr(0, MAX_PATH - 1);
+  OnPhone([&] { WriteTextFile(cut, u"<kelplugin><main><echo:\"cut page\"></main></kelplugin>"); });
+  OpenPluginByHotkey(folder);
+  HtmlControlProbe p = Page();
+  EXPECT_NE(p.text.find("Error 14: File not found or Stream error"), std::string::npos) << p.text;
+  EXPECT_EQ(p.text.find("cut page"), std::string::npos) << p.text;
 }
 
 // The error page names the file by its whole path, which has few blanks: it wraps inside the
