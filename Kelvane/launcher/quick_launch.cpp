@@ -23,7 +23,9 @@ static void ReadStartOrder(StartMenu* menu) {
   StartMenuFolder(folder, MAX_PATH);
   const WCHAR* name = order;
   for (int k = 0; k < QUICK_LAUNCH_SLOTS && *name; ++k) {
-    StringCchPrintfW(menu->launcherPaths[k], MAX_PATH, TEXT("%s\\%s"), folder, name);
+    // A name too long for a path leaves its slot empty.
+    WCHAR* path = menu->launcherPaths[k];
+    if (FAILED(StringCchPrintfW(path, ARRAYSIZE(menu->launcherPaths[k]), TEXT("%s\\%s"), folder, name))) path[0] = 0;
     name += wcslen(name) + 1;
   }
 }
@@ -33,12 +35,17 @@ void ReadQuickLaunchText(StartMenu* menu, const WCHAR* text) {
   int length = 0, slot = 0;
   for (const WCHAR* p = text; *p && slot < QUICK_LAUNCH_SLOTS; ++p) {
     if (*p != TEXT('\n')) {
-      // A line longer than a path keeps its first characters.
-      if (length < MAX_PATH - 1) line[length++] = *p;
+      if (length < MAX_PATH) line[length] = *p;
+      ++length;
       continue;
     }
-    line[length] = 0;
-    StringCchCopyW(menu->launcherPaths[slot++], ARRAYSIZE(menu->launcherPaths[slot++]), line);
+    // A line longer than a path names none: its slot is left empty.
+    WCHAR* path = menu->launcherPaths[slot++];
+    path[0] = 0;
+    if (length < MAX_PATH) {
+      line[length] = 0;
+      StringCchCopyW(path, MAX_PATH, line);
+    }
     length = 0;
   }
 }

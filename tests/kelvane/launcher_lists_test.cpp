@@ -91,6 +91,15 @@ TEST_F(LauncherListsTest, AStoredListCountsOnlyWholeLinesOverTheDefaults) {
   }
 }
 
+// A name of the phone's order, or a line of the stored list, too long for a path is no path: its
+// slot stays empty instead of holding the path's first characters.
+TEST_F(LauncherListsTest, APathTooLongLeavesItsSlotEmpty) {
+  StoreOrder({std::u16string(250, u'n'), u"b.lnk"});
+  EXPECT_EQ(QuickLaunchPaths(), (std::vector<std::u16string>{u"", kMenu + u"b.lnk", u"", u"", u"", u""}));
+  StoreText(u"quick_launch", std::u16string(300, u'x') + u"\n\\B\n");
+  EXPECT_EQ(QuickLaunchPaths(), (std::vector<std::u16string>{u"", u"\\B", u"", u"", u"", u""}));
+}
+
 // Stored with its terminating zero, as other programs write texts: the zero is no character. A
 // value of nothing but the zero is an empty list, which gives the defaults, stored at once.
 TEST_F(LauncherListsTest, AStoredTerminatorIsNoPartOfTheList) {
