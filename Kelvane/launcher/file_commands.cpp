@@ -35,19 +35,19 @@ static void EmptyClipboardFile() {
 static void Paste(const WCHAR* folder) {
   AppState* app = GetAppState();
   WCHAR target[MAX_PATH];
-  JoinPath(target, MAX_PATH, folder, FileNameOfPath(app->fileClipboard));
+  const int fits = JoinPath(target, MAX_PATH, folder, FileNameOfPath(app->fileClipboard));
   if (app->fileClipboardMode == CLIPBOARD_CUT) {
-    if (MoveFileW(app->fileClipboard, target))
+    if (fits && MoveFileW(app->fileClipboard, target))
       EmptyClipboardFile();
     else
       Box(TXT_PASTE_ERROR, TXT_MOVE_FAILED, TXT_OK, 0);
     return;
   }
-  if (CopyFileW(app->fileClipboard, target, TRUE)) {
+  if (fits && CopyFileW(app->fileClipboard, target, TRUE)) {
     EmptyClipboardFile();
     return;
   }
-  if (GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (!fits || GetLastError() != ERROR_ALREADY_EXISTS) {
     Box(TXT_PASTE_ERROR, TXT_COPY_FAILED, TXT_OK, 0);
     return;
   }
@@ -64,11 +64,11 @@ static void PasteShortcut(const WCHAR* folder) {
   SHFILEINFO info = {};
   if (!SHGetFileInfo(app->fileClipboard, 0, &info, sizeof info, SHGFI_DISPLAYNAME) || !info.szDisplayName[0])
     StringCchCopyW(info.szDisplayName, ARRAYSIZE(info.szDisplayName), FileNameOfPath(app->fileClipboard));
-  WCHAR name[MAX_PATH], shortcut[MAX_PATH], target[MAX_PATH];
-  StringCchPrintfW(name, MAX_PATH, TEXT("%s.lnk"), info.szDisplayName);
-  JoinPath(shortcut, MAX_PATH, folder, name);
-  StringCchPrintfW(target, MAX_PATH, TEXT("\"%s\""), app->fileClipboard);
-  if (SHCreateShortcut(shortcut, target))
+  // The target is a whole path in quotes; the shortcut's own path must fit as well.
+  WCHAR name[MAX_PATH], shortcut[MAX_PATH], target[MAX_PATH + 2];
+  StringCchPrintfW(target, ARRAYSIZE(target), TEXT("\"%s\""), app->fileClipboard);
+  if (SUCCEEDED(StringCchPrintfW(name, MAX_PATH, TEXT("%s.lnk"), info.szDisplayName)) &&
+      JoinPath(shortcut, MAX_PATH, folder, name) && SHCreateShortcut(shortcut, target))
     EmptyClipboardFile();
   else
     Box(TXT_PASTE_ERROR, TXT_SHORTCUT_FAILED, TXT_OK, 0);
@@ -86,8 +86,8 @@ void FileCommand(int command, const WCHAR* folder, WCHAR (&path)[MAX_PATH], int 
   AppState* app = GetAppState();
   const MenuList* list = app->runningList;
   WCHAR item[MAX_PATH] = {};
-  int haveItem = list && selected >= 0 && selected < list->count;
-  if (haveItem) JoinPath(item, MAX_PATH, folder, list->items[selected].value);
+  const int haveItem =
+      list && selected >= 0 && selected < list->count && JoinPath(item, MAX_PATH, folder, list->items[selected].value);
   *keepLoop = 1;
   switch (command) {
     case FILE_EXPLORE:

@@ -89,8 +89,7 @@ static int FolderChoice(MenuList* list, int command, const WCHAR* folder, WCHAR 
     SetListTitle(GetAppState()->popup->title, GetAppState()->popup->titleIcon, TITLE_LIST);
   } else if (command >= FOLDER_PIN_FIRST && command <= FOLDER_PIN_LAST && list->count > 0) {
     WCHAR item[MAX_PATH];
-    JoinPath(item, MAX_PATH, folder, list->items[ListSelected(list)].value);
-    PinToQuickLaunch(command, item);
+    if (JoinPath(item, MAX_PATH, folder, list->items[ListSelected(list)].value)) PinToQuickLaunch(command, item);
   }
   DrawMenuList(0);
   return 0;
@@ -99,7 +98,7 @@ static int FolderChoice(MenuList* list, int command, const WCHAR* folder, WCHAR 
 // Activating the selected item: into a folder, or the file started and everything closed.
 static int OpenSelected(MenuList* list, const WCHAR* folder, WCHAR (&path)[MAX_PATH], WPARAM key) {
   const MenuItem* item = &list->items[ListSelected(list)];
-  JoinPath(path, ARRAYSIZE(path), folder, item->value);
+  if (!JoinPath(path, ARRAYSIZE(path), folder, item->value)) return 0;  // no path: nothing opens
   if (item->hasArrow) {
     PressSelectedRow(list, 0);
     return FOLDER_GO;
@@ -174,8 +173,7 @@ int ShowFolder(const WCHAR* folder, WCHAR (&path)[MAX_PATH]) {
   if (path[0]) {
     WCHAR item[MAX_PATH];
     for (int k = 0; k < list.count; ++k) {
-      JoinPath(item, MAX_PATH, folder, list.items[k].value);
-      if (_wcsicmp(item, path) == 0) {
+      if (JoinPath(item, MAX_PATH, folder, list.items[k].value) && _wcsicmp(item, path) == 0) {
         ListShowItem(&list, k, LIST_PAGE);
         break;
       }

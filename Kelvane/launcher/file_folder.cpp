@@ -7,8 +7,10 @@
 #include "core/app_state.h"
 #include "launcher/launcher.h"
 
-void JoinPath(WCHAR* path, int pathCch, const WCHAR* folder, const WCHAR* name) {
-  StringCchPrintfW(path, pathCch, TEXT("%s\\%s"), folder, name);
+int JoinPath(WCHAR* path, int pathCch, const WCHAR* folder, const WCHAR* name) {
+  if (SUCCEEDED(StringCchPrintfW(path, static_cast<size_t>(pathCch), TEXT("%s\\%s"), folder, name))) return 1;
+  path[0] = 0;
+  return 0;
 }
 
 // Whether item a belongs before item b.
@@ -61,9 +63,9 @@ static void SortItems(MenuList* list) {
 void ListFolder(MenuList* list, const WCHAR* folder) {
   HCURSOR old = SetCursor(LoadCursorW(HINSTANCE(), IDC_WAIT));
   WCHAR pattern[MAX_PATH], path[MAX_PATH];
-  JoinPath(pattern, MAX_PATH, folder, TEXT("*"));
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(pattern, &found);
+  HANDLE find = INVALID_HANDLE_VALUE;
+  if (JoinPath(pattern, MAX_PATH, folder, TEXT("*"))) find = FindFirstFileW(pattern, &found);
   if (find != INVALID_HANDLE_VALUE && find) {
     do {
       if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_INROM)) continue;
@@ -72,9 +74,9 @@ void ListFolder(MenuList* list, const WCHAR* folder) {
       item->value = item->text = KeepItemText(list, found.cFileName);
       item->hasArrow = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       // The name is the shell's from what the listing read; the icon waits until the row shows.
-      JoinPath(path, MAX_PATH, folder, found.cFileName);
       SHFILEINFO info = {};
-      if (SHGetFileInfo(path, found.dwFileAttributes, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_USEFILEATTRIBUTES) &&
+      if (JoinPath(path, MAX_PATH, folder, found.cFileName) &&
+          SHGetFileInfo(path, found.dwFileAttributes, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_USEFILEATTRIBUTES) &&
           info.szDisplayName[0] && wcscmp(info.szDisplayName, item->value) != 0)
         item->text = KeepItemText(list, info.szDisplayName);
     } while (FindNextFileW(find, &found));
@@ -91,8 +93,9 @@ void FetchRowIcons(MenuList* list, int first, int rows) {
   for (int i = first; i < first + rows && i < list->count; ++i) {
     MenuItem* item = &list->items[i];
     if (item->icon) continue;
-    JoinPath(path, MAX_PATH, list->iconFolder, item->value);
     SHFILEINFO info = {};
-    if (SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON)) item->icon = info.hIcon;
+    if (JoinPath(path, MAX_PATH, list->iconFolder, item->value) &&
+        SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON))
+      item->icon = info.hIcon;
   }
 }

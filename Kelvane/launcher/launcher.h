@@ -88,8 +88,9 @@ void FetchRowIcons(MenuList* list, int first, int rows);
 // Carries out an option-menu command on the selected item (selected -1: none); *result gets a
 // folder result when the view is to end, *keepLoop 0 then.
 void FileCommand(int command, const WCHAR* folder, WCHAR (&path)[MAX_PATH], int selected, int* result, int* keepLoop);
-// "folder\name" into path; the root folder is the empty path.
-void JoinPath(WCHAR* path, int pathCch, const WCHAR* folder, const WCHAR* name);
+// "folder\name" into path; the root folder is the empty path. 0, with path empty, when it does
+// not fit: a cut path would name another file.
+int JoinPath(WCHAR* path, int pathCch, const WCHAR* folder, const WCHAR* name);
 
 // --- Control Panel, My Schedules, My Contacts ---
 

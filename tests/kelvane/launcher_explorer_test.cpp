@@ -16,9 +16,6 @@
 namespace kel::test {
 namespace {
 
-// Option-menu commands of a folder, as the explorer numbers them.
-enum { kCopy = 13, kCut = 14, kPaste = 15, kPasteShortcut = 16, kDelete = 17 };
-
 // Legal on the phone, special to a host shell or a format string.
 const std::u16string kOddName = u"Budget 100% & 'Q' %s.txt";
 
@@ -120,12 +117,12 @@ TEST_F(ExplorerTest, AFolderThatCannotBeListedIsEmpty) {
 TEST_F(ExplorerTest, CutAndPasteMovesTheFileAndEmptiesTheClipboard) {
   Put(u"\\From\\" + kOddName, "moved");
   Put(u"\\To\\other.txt");
-  EXPECT_EQ(Command(kCut, u"\\From", kOddName), 0);
+  EXPECT_EQ(Command(FILE_CUT, u"\\From", kOddName), 0);
   EXPECT_EQ(Clipboard(), u"\\From\\" + kOddName);
   EXPECT_EQ(ClipboardMode(), 2);
   EXPECT_TRUE(Exists(u"\\From\\" + kOddName)) << "cutting alone moves nothing";
 
-  EXPECT_EQ(Command(kPaste, u"\\To", u"other.txt"), FOLDER_RELOAD);
+  EXPECT_EQ(Command(FILE_PASTE, u"\\To", u"other.txt"), FOLDER_RELOAD);
   EXPECT_FALSE(Exists(u"\\From\\" + kOddName));
   EXPECT_EQ(Content(u"\\To\\" + kOddName), "moved");
   EXPECT_EQ(ClipboardMode(), 0);
@@ -135,10 +132,10 @@ TEST_F(ExplorerTest, CutAndPasteMovesTheFileAndEmptiesTheClipboard) {
 TEST_F(ExplorerTest, CopyOntoAnExistingFileAsksAndNoKeepsEverything) {
   Put(u"\\A\\same.txt", "new");
   Put(u"\\B\\same.txt", "old");
-  Command(kCopy, u"\\A", u"same.txt");
+  Command(FILE_COPY, u"\\A", u"same.txt");
   // Left alone, the question answers its default, No, after its count-down.
   uint64_t before = Phone().Now();
-  EXPECT_EQ(Command(kPaste, u"\\B", u"same.txt"), FOLDER_RELOAD);
+  EXPECT_EQ(Command(FILE_PASTE, u"\\B", u"same.txt"), FOLDER_RELOAD);
   EXPECT_GE(Phone().Now() - before, 10000u) << "the question was not asked";
   EXPECT_EQ(Content(u"\\B\\same.txt"), "old");
   EXPECT_EQ(Content(u"\\A\\same.txt"), "new");
@@ -146,15 +143,15 @@ TEST_F(ExplorerTest, CopyOntoAnExistingFileAsksAndNoKeepsEverything) {
   EXPECT_EQ(Clipboard(), u"\\A\\same.txt");
 
   // Yes (the left soft key) overwrites and empties the clipboard.
-  Command(kPaste, u"\\B", u"same.txt", {{1000, Tap(VK_TSOFT1)}});
+  Command(FILE_PASTE, u"\\B", u"same.txt", {{1000, Tap(VK_TSOFT1)}});
   EXPECT_EQ(Content(u"\\B\\same.txt"), "new");
   EXPECT_EQ(ClipboardMode(), 0);
 }
 
 TEST_F(ExplorerTest, CopyIntoItsOwnFolderNeverDestroysTheFile) {
   Put(u"\\A\\same.txt", "keep");
-  Command(kCopy, u"\\A", u"same.txt");
-  Command(kPaste, u"\\A", u"same.txt", {{1000, Tap(VK_TSOFT1)}});
+  Command(FILE_COPY, u"\\A", u"same.txt");
+  Command(FILE_PASTE, u"\\A", u"same.txt", {{1000, Tap(VK_TSOFT1)}});
   EXPECT_EQ(Content(u"\\A\\same.txt"), "keep");
   EXPECT_EQ(ClipboardMode(), 1) << "a failed paste keeps the clipboard";
 }
@@ -162,8 +159,8 @@ TEST_F(ExplorerTest, CopyIntoItsOwnFolderNeverDestroysTheFile) {
 TEST_F(ExplorerTest, PasteShortcutMakesALinkToTheQuotedPath) {
   Put(u"\\Docs\\" + kOddName);
   Put(u"\\Temp\\x.txt");
-  Command(kCopy, u"\\Docs", kOddName);
-  EXPECT_EQ(Command(kPasteShortcut, u"\\Temp", u"x.txt"), FOLDER_RELOAD);
+  Command(FILE_COPY, u"\\Docs", kOddName);
+  EXPECT_EQ(Command(FILE_PASTE_SHORTCUT, u"\\Temp", u"x.txt"), FOLDER_RELOAD);
   std::u16string target;
   OnPhone([&] {
     WCHAR found[MAX_PATH] = {};
@@ -180,22 +177,48 @@ TEST_F(ExplorerTest, PasteShortcutMakesALinkToTheQuotedPath) {
   EXPECT_EQ(ClipboardMode(), 0);
 }
 
+// A folder so deep that a pasted file's path would not fit: each paste fails with its box and
+// makes nothing, neither at the cut path nor elsewhere; the file and the clipboard stay.
+TEST_F(ExplorerTest, APasteWhosePathDoesNotFitFailsWithItsBoxAndMakesNoFile) {
+  const std::u16string deep = u"\\" + std::u16string(250, u'd');
+  Put(u"\\Docs\\report.txt", "kept");
+  OnPhone([&] { CreateDirectoryW(deep.c_str(), nullptr); });
+  for (int command : {FILE_COPY, FILE_CUT}) {
+    Command(command, u"\\Docs", u"report.txt");
+    for (int paste : {FILE_PASTE, FILE_PASTE_SHORTCUT}) {
+      uint64_t before = Phone().Now();
+      EXPECT_EQ(Command(paste, deep, u""), FOLDER_RELOAD);
+      EXPECT_GE(Phone().Now() - before, 10000u) << "the failure was not told";
+    }
+    EXPECT_EQ(Content(u"\\Docs\\report.txt"), "kept");
+    EXPECT_EQ(ClipboardMode(), command == FILE_COPY ? 1 : 2) << "a failed paste keeps the clipboard";
+  }
+  int made = 0;
+  OnPhone([&] {
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((deep + u"\\*").c_str(), &found);
+    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileW(find, &found)) ++made;
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  });
+  EXPECT_EQ(made, 0);
+}
+
 TEST_F(ExplorerTest, DeleteAsksFirst) {
   Put(u"\\Del\\" + kOddName);
   uint64_t before = Phone().Now();
-  EXPECT_EQ(Command(kDelete, u"\\Del", kOddName), 0) << "left alone the answer is No";
+  EXPECT_EQ(Command(FILE_DELETE, u"\\Del", kOddName), 0) << "left alone the answer is No";
   EXPECT_GE(Phone().Now() - before, 10000u);
   EXPECT_TRUE(Exists(u"\\Del\\" + kOddName));
 
-  EXPECT_EQ(Command(kDelete, u"\\Del", kOddName, {{1000, Tap(VK_TSOFT1)}}), FOLDER_RELOAD);
+  EXPECT_EQ(Command(FILE_DELETE, u"\\Del", kOddName, {{1000, Tap(VK_TSOFT1)}}), FOLDER_RELOAD);
   EXPECT_FALSE(Exists(u"\\Del\\" + kOddName));
 }
 
 TEST_F(ExplorerTest, CommandsWithoutASelectedItemDoNothing) {
-  EXPECT_EQ(Command(kCopy, u"\\Empty", u""), 0);
+  EXPECT_EQ(Command(FILE_COPY, u"\\Empty", u""), 0);
   EXPECT_EQ(ClipboardMode(), 0);
-  EXPECT_EQ(Command(kPaste, u"\\Empty", u""), 0) << "nothing to paste";
-  EXPECT_EQ(Command(kDelete, u"\\Empty", u""), 0);
+  EXPECT_EQ(Command(FILE_PASTE, u"\\Empty", u""), 0) << "nothing to paste";
+  EXPECT_EQ(Command(FILE_DELETE, u"\\Empty", u""), 0);
 }
 
 }  // namespace
