@@ -35,9 +35,10 @@ static int Search(const WCHAR* pattern, int folders, WCHAR (*entries)[APPEARANCE
 
 int BuildAppearanceList(AppearanceList* list, const WCHAR* pattern, int folders, const WCHAR* current) {
   *list = {};
+  // A pattern that does not fit finds nothing: cut, it could match other files.
   WCHAR path[MAX_PATH];
-  StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), GetAppState()->programFolder, pattern);
-  int count = 1 + Search(path, folders, nullptr, APPEARANCE_LIST_MAX - 1);
+  const int fits = SUCCEEDED(StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), GetAppState()->programFolder, pattern));
+  int count = 1 + (fits ? Search(path, folders, nullptr, APPEARANCE_LIST_MAX - 1) : 0);
   list->mem = LocalAlloc(LPTR, static_cast<UINT>(count) * sizeof(list->entries[0]));
   if (!list->mem) return 0;
   list->entries = static_cast<WCHAR(*)[APPEARANCE_ENTRY]>(LocalLock(list->mem));

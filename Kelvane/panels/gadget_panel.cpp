@@ -86,9 +86,11 @@ static HMENU BuildLibraryMenu() {
   if (!menu) return menu;
   UINT id = IDM_LIBRARY_FIRST;
   WCHAR pattern[MAX_PATH];
-  StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\gadgets\\*.dll"), GetAppState()->programFolder);
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(pattern, &found);
+  HANDLE find = INVALID_HANDLE_VALUE;
+  // A pattern that does not fit lists nothing: cut, it could match other files.
+  if (SUCCEEDED(StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\gadgets\\*.dll"), GetAppState()->programFolder)))
+    find = FindFirstFileW(pattern, &found);
   int files = 0;
   if (find != INVALID_HANDLE_VALUE) {
     do {

@@ -34,8 +34,9 @@ static HMENU BuildPluginsMenu() {
   HMENU menu = CreatePopupMenu();
   if (!menu) return menu;
   AppendTextItem(menu, MF_STRING, IDM_ADD_PLUGIN, TXT_PLUGINS);
+  // A pattern that does not fit lists nothing: cut, it could match other files.
   WCHAR pattern[MAX_PATH];
-  StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\plugins\\*"), GetAppState()->programFolder);
+  if (FAILED(StringCchPrintfW(pattern, MAX_PATH, TEXT("%s\\plugins\\*"), GetAppState()->programFolder))) return menu;
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW(pattern, &found);
   if (find == INVALID_HANDLE_VALUE) return menu;

@@ -198,5 +198,23 @@ TEST(AppearanceListTest, LanguageNamesLoseOnlyAFourLetterExtension) {
   }
 }
 
+class AppearanceListFolderTest : public DeviceTest {};
+
+// Behind the deepest folder Kelvane.exe fits in, the languages' pattern does not fit a path: the
+// list holds "Default" alone, and nothing that the cut pattern would match.
+TEST_F(AppearanceListFolderTest, APatternThatDoesNotFitFindsNothing) {
+  const std::u16string folder = u"\\" + std::u16string(246, u'k');
+  wcscpy(GetAppState()->programFolder, folder.c_str());
+  int count = 0;
+  OnPhone([&] {
+    WriteTextFile(folder + u"\\langs\\x.lan", u"");
+    AppearanceList list;
+    BuildAppearanceList(&list, u"langs\\*.lang", 0, nullptr);
+    count = list.count;
+    FreeAppearanceList(&list);
+  });
+  EXPECT_EQ(count, 1);
+}
+
 }  // namespace
 }  // namespace kel::test
