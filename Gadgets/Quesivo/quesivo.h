@@ -37,7 +37,7 @@ void EnginePrefix(HKEY key, int engine, WCHAR* prefix, int size);
 // prefix followed by keywords as UTF-8 with every byte but the unreserved characters (letters,
 // digits, "-", ".", "_", "~") written as %XX. 0 when it does not fit in size code units.
 int BuildSearchAddress(const WCHAR* prefix, const WCHAR* keywords, WCHAR* address, int size);
-// Reads a number or a text of the gadget's key; 0 when missing.
+// Reads a number or a text of the gadget's key; 0 when missing, or a text too long for bytes.
 int ReadGadgetValue(HKEY key, const WCHAR* name, DWORD type, void* buffer, DWORD bytes);
 
 extern "C" __declspec(dllexport) void WINAPI KelGadgetConfig(HWND owner, KelGadgetInfo* slot);

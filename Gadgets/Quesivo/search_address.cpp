@@ -12,10 +12,13 @@ int ReadGadgetValue(HKEY key, const WCHAR* name, DWORD type, void* buffer, DWORD
       stored != type)
     return 0;
   if (type == REG_SZ) {
-    // Texts are stored without their terminator: end the text within the buffer.
+    // Texts are stored without their terminator (or with it): end the text within the buffer.
+    // One that leaves no room for the terminator is not read, since cut it would be another text.
+    WCHAR* text = static_cast<WCHAR*>(buffer);
     DWORD chars = size / sizeof(WCHAR);
-    if (chars >= bytes / sizeof(WCHAR)) chars = bytes / sizeof(WCHAR) - 1;
-    static_cast<WCHAR*>(buffer)[chars] = 0;
+    if (chars > 0 && text[chars - 1] == 0) --chars;
+    if (chars >= bytes / sizeof(WCHAR)) return 0;
+    text[chars] = 0;
   }
   return 1;
 }

@@ -184,6 +184,33 @@ TEST_F(QuesivoTest, AStoredPrefixReplacesOnlyItsEngineAndTheDefaultEngineComesFi
   EXPECT_TRUE(Phone().JournalContains("app iexplore.exe " + std::string(GOOGLE_ADDRESS) + "y"));
 }
 
+// The longest prefix the box takes is used whole; a stored one longer than that is not used cut
+// by its last character: the engine's own prefix stands in for it.
+TEST_F(QuesivoTest, AStoredPrefixTooLongForTheBoxIsNotUsed) {
+  const std::u16string longest = u"http://search.example/?k=" + std::u16string(259 - 25, u'a');  // 259 characters
+  const std::string cut = "app iexplore.exe " + ToUtf8(longest) + "x";
+  for (const std::u16string& stored : {longest + u"b", longest}) {
+    OnPhone([&] {
+      SetText(u"q_google", stored);
+      Library lib;
+      KelGadgetSize size;
+      HWND w = OpenPopup(lib, &size);
+      Pump(w);
+      SetDlgItemTextW(w, IDC_SEARCH_BOX, u"x");
+      Key(w, VK_RETURN);
+      Pump(w);
+      SendMessageW(w, WM_KEL_GADGETCLOSE, GADGET_CLOSE_SEARCHED, 0);
+      DestroyWindow(w);
+    });
+    Phone().RunUntilIdle();
+    if (stored != longest) {
+      EXPECT_TRUE(Phone().JournalContains("app iexplore.exe " + std::string(GOOGLE_ADDRESS) + "x"));
+      EXPECT_FALSE(Phone().JournalContains(cut)) << "the prefix was used cut";
+    }
+  }
+  EXPECT_TRUE(Phone().JournalContains(cut)) << "the longest prefix was not used whole";
+}
+
 TEST_F(QuesivoTest, AnEmptyBoxOrAHeldKeyStartsNothing) {
   OnPhone([] {
     Library lib;
