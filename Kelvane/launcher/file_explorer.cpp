@@ -206,7 +206,9 @@ int ShowFolder(const WCHAR* folder, WCHAR (&path)[MAX_PATH]) {
 
 int BrowseFolder(const WCHAR* start, int* keepOpen) {
   WCHAR current[MAX_PATH], path[MAX_PATH], left[MAX_PATH];
-  StringCchCopyW(current, ARRAYSIZE(current), start);
+  // A start folder too long for a path ("my_documents" may be) opens nothing: cut, it would name
+  // another folder.
+  if (FAILED(StringCchCopyW(current, ARRAYSIZE(current), start))) return 1;
   path[0] = 0;
   int atStart = 1, r;
   for (;;) {

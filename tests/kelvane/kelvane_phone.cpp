@@ -137,6 +137,14 @@ const NotifyIcon* KelvanePhone::TrayIcon(UINT id) {
   return nullptr;
 }
 
+std::vector<uint32_t> KelvanePhone::TitleArea() {
+  const Surface& screen = Framebuffer(Phone());
+  std::vector<uint32_t> pixels;
+  for (int y = screen.height - 26; y < screen.height; ++y)
+    for (int x = screen.width / 3 + 1; x < screen.width - 25; ++x) pixels.push_back(screen.Row(y)[x] & 0xFFFFFFu);
+  return pixels;
+}
+
 std::vector<UINT> Messages(const std::vector<AppKey>& keys) {
   std::vector<UINT> out;
   for (const AppKey& k : keys) out.push_back(static_cast<UINT>(k.message == WM_KEYDOWN ? k.vk : Up(k.vk)));

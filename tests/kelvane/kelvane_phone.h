@@ -47,6 +47,8 @@ class KelvanePhone : public PhoneTest {
   HWND TraySkinWindow();
   // The notification icon id of Kelvane's main window, or null.
   const NotifyIcon* TrayIcon(UINT id);
+  // The pixels of the taskbar's two right thirds, where a running list shows its icon and title.
+  std::vector<uint32_t> TitleArea();
 
   std::vector<NotifyIcon> icons_;
   // "on_homescreen" as the phone's first boot stores it: the tests of the phone's own home-screen

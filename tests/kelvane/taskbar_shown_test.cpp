@@ -24,14 +24,6 @@ class TaskbarShownTest : public KelvanePhone {
       for (int x = screen.width / 3; x < screen.width - screen.width / 3; ++x) pixels.push_back(screen.Row(y)[x] & 0xFFFFFFu);
     return pixels;
   }
-  // The taskbar's two right thirds, where a running list shows its icon and title.
-  std::vector<uint32_t> TitleArea() {
-    const Surface& screen = Framebuffer(Phone());
-    std::vector<uint32_t> pixels;
-    for (int y = screen.height - 26; y < screen.height; ++y)
-      for (int x = screen.width / 3 + 1; x < screen.width - 25; ++x) pixels.push_back(screen.Row(y)[x] & 0xFFFFFFu);
-    return pixels;
-  }
   // My Schedules opened from the Start menu over an application; the title area while it runs.
   std::vector<uint32_t> SchedulesTitle() {
     OpenApp();
