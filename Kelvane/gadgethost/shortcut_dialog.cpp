@@ -46,6 +46,9 @@ static void InitShortcutDialog(HWND dialog) {
   row += PlacePanelLabel(dialog, IDC_TITLE_LABEL, row, TXT_TITLE, 0);
   PlacePanelRow(dialog, IDC_TITLE, row, 1, HFONT());
   SendDlgItemMessageW(dialog, IDC_TITLE, EM_LIMITTEXT, SHORTCUT_TITLE_MAX, 0);
+  // The path and its parameters take no more than is stored, so none is stored cut.
+  SendDlgItemMessageW(dialog, IDC_PATH, EM_LIMITTEXT, MAX_PATH - 1, 0);
+  SendDlgItemMessageW(dialog, IDC_PARAM, EM_LIMITTEXT, MAX_PATH - 1, 0);
 
   WCHAR path[MAX_PATH] = {}, param[MAX_PATH] = {}, title[MAX_PATH];
   lstrcpynW(title, GetLangText(TXT_SHORTCUT), MAX_PATH);
