@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include "core/settings.h"
 #include "kel_gadget.h"
 
-#define GADGETS_KEY TEXT("SOFTWARE\\Orvenna\\Kelvane\\Gadgets")
+// The gadgets' key, one subkey per gadget, under the program's own.
+#define GADGETS_KEY KEL_SETTINGS_KEY TEXT("\\Gadgets")
 #define GADGET_SUBKEY_MAX 19
 
 // One configured gadget. The info block comes first: a gadget gets a pointer to the slot and
