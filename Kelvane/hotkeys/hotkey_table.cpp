@@ -152,22 +152,27 @@ void HandBackKey(BYTE key) {
   if (window) RegisterHotKey(window, owner->id, MOD_KEYUP, key);
 }
 
+// Record index's hotkey ids on the main window, one range of HOTKEY_MAX ids per modifier.
+#define KEYUP_ID(index) ((index) + 1)
+#define WIN_ID(index) ((index) + 1 + HOTKEY_MAX)
+#define SHIFT_ID(index) ((index) + 1 + 2 * HOTKEY_MAX)
+
 // Takes key from whoever holds it and registers it for record index on the main window.
 static void RegisterKeyAs(int index, BYTE key, int takeShift) {
   HWND main = GetAppState()->mainWnd;
   UnregisterFunc1(MOD_KEYUP, key);
   UnregisterFunc1(MOD_WIN, key);
   if (takeShift) UnregisterFunc1(MOD_SHIFT, key);
-  RegisterHotKey(main, index + 1, MOD_KEYUP, key);
-  RegisterHotKey(main, index + 33, MOD_WIN, key);
-  RegisterHotKey(main, index + 65, MOD_SHIFT, key);
+  RegisterHotKey(main, KEYUP_ID(index), MOD_KEYUP, key);
+  RegisterHotKey(main, WIN_ID(index), MOD_WIN, key);
+  RegisterHotKey(main, SHIFT_ID(index), MOD_SHIFT, key);
 }
 
 static void UnregisterKeyAs(int index, BYTE key) {
   HWND main = GetAppState()->mainWnd;
-  UnregisterHotKey(main, index + 1);
-  UnregisterHotKey(main, index + 33);
-  UnregisterHotKey(main, index + 65);
+  UnregisterHotKey(main, KEYUP_ID(index));
+  UnregisterHotKey(main, WIN_ID(index));
+  UnregisterHotKey(main, SHIFT_ID(index));
   HandBackKey(key);
 }
 
