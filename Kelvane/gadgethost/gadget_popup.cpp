@@ -5,9 +5,6 @@
 #include "gadgethost/gadgets.h"
 #include "hotkeys/key_toolkit.h"
 
-#define KEY_MESSAGE_FIRST WM_KEYDOWN
-#define KEY_MESSAGE_LAST 0x108  // WM_SYSDEADCHAR
-
 // Keys that close the popup on their press: Back (without a text box), the soft keys, Talk,
 // End, Home, and the nameless key 0.
 static int IsClosingKey(BYTE key) {
@@ -29,7 +26,7 @@ static void PopupKey(HWND popup, MSG* msg, GadgetBar* bar) {
   }
   if (IsClosingKey(key) && msg->message == WM_KEYDOWN) {
     WaitKeyRelease(key);
-    DropMessages(popup, KEY_MESSAGE_FIRST, KEY_MESSAGE_LAST);
+    DropQueuedKeys(popup);
     PostMessageW(popup, WM_KEL_GADGETCLOSE, GADGET_CLOSE_KEY, 0);
     return;
   }
@@ -91,7 +88,7 @@ static LRESULT RunGadgetPopup(HWND popup, BYTE key, GadgetBar* bar) {
         }
         break;
     }
-    if (msg.message >= KEY_MESSAGE_FIRST && msg.message <= KEY_MESSAGE_LAST) {
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
       if (IsChoosingKeyLeftover(&msg, key, &choosingHeld)) continue;
       PopupKey(popup, &msg, bar);
       lastActivity = GetTickCount();
