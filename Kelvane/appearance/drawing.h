@@ -23,6 +23,9 @@ HFONT SelectKindFont(HDC dc, int kind);
 
 // --- colours ---
 
+#define BLACK 0x000000
+#define WHITE 0xFFFFFF
+
 // Blend(a, b, t): each channel trunc(a * (1 - t/255) + b * t/255) in single precision, t clamped
 // to 0..255; t = 0 gives a, t = 255 gives b.
 COLORREF BlendColor(COLORREF a, COLORREF b, int t);

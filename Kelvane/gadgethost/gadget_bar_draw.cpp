@@ -7,9 +7,6 @@
 #include "core/app_state.h"
 #include "gadgethost/gadgets.h"
 
-#define BLACK RGB(0, 0, 0)
-#define WHITE RGB(255, 255, 255)
-
 // The selected cell: dark above, and below either the pressed look or a glow rising from the
 // bottom edge.
 static void DrawSelectedCell(HDC dc, int x0, int x1, int H, int activating) {

@@ -9,8 +9,6 @@
 #include "core/constants.h"
 #include "core/settings.h"
 
-#define WHITE 0xFFFFFF
-
 // A full-screen bitmap compatible with the screen, selected into a memory DC of its own.
 static HDC CreateBuffer(HDC screen, int w, int h, HBITMAP* bitmap, HGDIOBJ* old) {
   HDC dc = CreateCompatibleDC(screen);
