@@ -44,16 +44,18 @@ void LoadControlPanelItems(MenuList* list) {
     StringCchCopyW(text, ARRAYSIZE(text), CPANEL_DEFAULT);
     WriteSetting(TEXT("cpanel_items"), REG_SZ, text);
   }
-  // A path counts only when its line feed ends it; a longer path than a row holds is cut.
+  // A path counts only when its line feed ends it. One longer than a path names none: its row is
+  // empty and starts nothing, where a cut path would start another file.
   WCHAR path[MAX_PATH];
   int length = 0;
   for (const WCHAR* c = text; *c; ++c) {
     if (*c == TEXT('\n')) {
-      path[length] = 0;
+      path[length < MAX_PATH ? length : 0] = 0;
       AddPathItem(list, path);
       length = 0;
-    } else if (length < MAX_PATH - 1) {
-      path[length++] = *c;
+    } else {
+      if (length < MAX_PATH - 1) path[length] = *c;
+      ++length;
     }
   }
   for (const OwnPanel& panel : ownPanels) {

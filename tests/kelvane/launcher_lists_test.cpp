@@ -144,16 +144,28 @@ TEST_F(LauncherListsTest, AnEmptyControlPanelListBecomesTheDefaultsFollowedByThe
   EXPECT_EQ(StoredText(u"cpanel_items"), u"\\Windows\\Settings.lnk\n\\Windows\\Profiles.exe\n\\Windows\\Sync.lnk\n");
 }
 
-TEST_F(LauncherListsTest, AControlPanelPathWithoutItsLineFeedIsLeftOut) {
-  StoreText(u"cpanel_items", u"\\One.lnk\n\\Two.lnk");
-  std::vector<std::u16string> values;
-  OnPhone([&] {
-    MenuList list = {};
-    LoadControlPanelItems(&list);
-    values = Values(list);
-    FreeMenuItems(&list);
-  });
-  EXPECT_EQ(values, (std::vector<std::u16string>{u"\\One.lnk", u":GNR", u":HKY", u":APR", u":AKL", u":GGD"}));
+TEST_F(LauncherListsTest, AControlPanelPathCountsWhenItsLineFeedEndsItAndItFitsAPath) {
+  const struct {
+    std::u16string stored;
+    std::vector<std::u16string> values;
+  } cases[] = {
+      // The last path has no line feed: it is left out.
+      {u"\\One.lnk\n\\Two.lnk", {u"\\One.lnk", u":GNR", u":HKY", u":APR", u":AKL", u":GGD"}},
+      // Too long for a path: its row names none, never the path's first characters.
+      {u"\\" + std::u16string(280, u'x') + u"\n\\Two.lnk\n",
+       {u"", u"\\Two.lnk", u":GNR", u":HKY", u":APR", u":AKL", u":GGD"}},
+  };
+  for (const auto& c : cases) {
+    StoreText(u"cpanel_items", c.stored);
+    std::vector<std::u16string> values;
+    OnPhone([&] {
+      MenuList list = {};
+      LoadControlPanelItems(&list);
+      values = Values(list);
+      FreeMenuItems(&list);
+    });
+    EXPECT_EQ(values, c.values) << ToUtf8(c.stored);
+  }
 }
 
 TEST_F(LauncherListsTest, SchedulesShowTheirTimeWithTwoDigitsAndTheirAction) {
