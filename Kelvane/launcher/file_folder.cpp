@@ -8,7 +8,10 @@
 #include "launcher/launcher.h"
 
 int JoinPath(WCHAR* path, int pathCch, const WCHAR* folder, const WCHAR* name) {
-  if (SUCCEEDED(StringCchPrintfW(path, static_cast<size_t>(pathCch), TEXT("%s\\%s"), folder, name))) return 1;
+  const size_t cch = static_cast<size_t>(pathCch);
+  if (SUCCEEDED(StringCchCopyW(path, cch, folder)) && SUCCEEDED(StringCchCatW(path, cch, TEXT("\\"))) &&
+      SUCCEEDED(StringCchCatW(path, cch, name)))
+    return 1;
   path[0] = 0;
   return 0;
 }

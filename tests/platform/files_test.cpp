@@ -337,5 +337,29 @@ TEST_F(FilesTest, FindDataCarriesAttributesSizesAndTheTimeOfThePhone) {
   });
 }
 
+// The attributes the device keeps (hidden, in ROM, ...) show in a listing as they change, and
+// only on their own entry.
+TEST_F(FilesTest, FindDataCarriesTheAttributesTheDeviceKeeps) {
+  OnPhone([] {
+    ASSERT_TRUE(PutText(u"\\Temp\\a.txt", "a"));
+    ASSERT_TRUE(PutText(u"\\Temp\\b.txt", "b"));
+    ASSERT_TRUE(CreateDirectoryW(u"\\Temp\\inner", nullptr));
+    ASSERT_TRUE(PutText(u"\\Temp\\inner\\c.txt", "c"));
+    const auto attributesOf = [](const char* name) { return FindOne(u"\\Temp\\*", name)->dwFileAttributes; };
+    EXPECT_EQ(attributesOf("a.txt"), DWORD{FILE_ATTRIBUTE_NORMAL});
+    ASSERT_TRUE(SetFileAttributesW(u"\\Temp\\inner\\c.txt", FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(attributesOf("a.txt"), DWORD{FILE_ATTRIBUTE_NORMAL});
+    EXPECT_EQ(attributesOf("inner"), DWORD{FILE_ATTRIBUTE_DIRECTORY});
+    EXPECT_EQ(FindOne(u"\\Temp\\inner\\*", "c.txt")->dwFileAttributes, DWORD{FILE_ATTRIBUTE_HIDDEN});
+    ASSERT_TRUE(SetFileAttributesW(u"\\Temp\\b.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(attributesOf("b.txt"), DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY});
+    EXPECT_EQ(attributesOf("a.txt"), DWORD{FILE_ATTRIBUTE_NORMAL});
+    ASSERT_TRUE(SetFileAttributesW(u"\\Temp\\b.txt", FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(SetFileAttributesW(u"\\Temp\\inner\\c.txt", FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(attributesOf("b.txt"), DWORD{FILE_ATTRIBUTE_NORMAL});
+    EXPECT_EQ(FindOne(u"\\Temp\\inner\\*", "c.txt")->dwFileAttributes, DWORD{FILE_ATTRIBUTE_NORMAL});
+  });
+}
+
 }  // namespace
 }  // namespace kel::test

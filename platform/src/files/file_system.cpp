@@ -144,11 +144,15 @@ bool FileSystem::List(const HostEntry& folder, std::vector<FolderEntry>* entries
   return true;
 }
 
-DWORD FileSystem::Attributes(std::u16string_view phonePath, const struct stat& info) const {
+DWORD FileSystem::Attributes(std::u16string_view phonePath, const struct stat& info, bool kept) const {
   DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   if (!(info.st_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
-  attributes |= ExtraAttributes(phonePath);
+  if (kept && phonePath.size() > 1) attributes |= attributes_.Get(phonePath);  // canonical already
   return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool FileSystem::KeepsAttributesAtOrBelow(std::u16string_view phonePath) const {
+  return attributes_.AnyAtOrBelow(phonePath, AttributeStore::kKept);
 }
 
 DWORD FileSystem::ExtraAttributes(std::u16string_view phonePath) const {

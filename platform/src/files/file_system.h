@@ -65,9 +65,13 @@ class FileSystem {
   // entries it cannot reach (symbolic links, devices, names it cannot spell) are left out.
   bool List(const HostEntry& folder, std::vector<FolderEntry>* entries, DWORD* error) const;
 
-  // Attributes of an existing entry as the phone reports them: the host's (directory,
-  // read-only) with the device's own; a file with none is "normal".
-  DWORD Attributes(std::u16string_view phonePath, const struct stat& info) const;
+  // Attributes of an existing entry (a canonical phone path) as the phone reports them: the
+  // host's (directory, read-only) with the device's own; a file with none is "normal". kept is
+  // false when the caller knows that the device keeps none for it (KeepsAttributesAtOrBelow).
+  DWORD Attributes(std::u16string_view phonePath, const struct stat& info, bool kept = true) const;
+  // True when the device keeps attributes of its own for a canonical phone path or anything
+  // below it: a listing of a folder without any takes its entries' attributes from the host.
+  bool KeepsAttributesAtOrBelow(std::u16string_view phonePath) const;
   // Attributes kept by the device for a phone path (0 when none).
   DWORD ExtraAttributes(std::u16string_view phonePath) const;
   void SetExtraAttributes(std::u16string_view phonePath, DWORD attributes);

@@ -76,10 +76,13 @@ bool Matches(std::u16string_view pattern, std::u16string_view name) {
          Match(pattern.substr(0, pattern.size() - 2), name);
 }
 
-SearchObject::Found FoundOf(const HostEntry& folder, const FolderEntry& entry) {
+// path holds the folder's path and a backslash; the entry's name goes after them. kept: the
+// device keeps attributes for something in the folder.
+SearchObject::Found FoundOf(std::u16string& path, size_t folderLength, bool kept, const FolderEntry& entry) {
   SearchObject::Found found{};
-  std::u16string path = (folder.IsRoot() ? u"" : folder.phone) + u"\\" + entry.name;
-  found.attributes = Files().Attributes(path, entry.info);
+  path.resize(folderLength);
+  path += entry.name;
+  found.attributes = Files().Attributes(path, entry.info, kept);
   found.written = FileTimeOf(entry.info.st_mtim);
   if (!S_ISDIR(entry.info.st_mode)) found.size = static_cast<uint64_t>(entry.info.st_size);
   return found;
@@ -101,9 +104,13 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
   std::vector<FolderEntry> entries;
   if (!Files().List(folder, &entries, &error)) return Fail(error, INVALID_HANDLE_VALUE);
   std::u16string folded = FoldCase(namePattern);
+  const bool all = folded == u"*" || folded == u"*.*";
+  std::u16string path = (folder.IsRoot() ? u"" : folder.phone) + u"\\";
+  const size_t folderLength = path.size();
+  const bool kept = Files().KeepsAttributesAtOrBelow(folder.phone);
   auto search = std::make_shared<SearchObject>();
   for (const FolderEntry& entry : entries)
-    if (Matches(folded, FoldCase(entry.name))) search->Add(entry.name, FoundOf(folder, entry));
+    if (all || Matches(folded, FoldCase(entry.name))) search->Add(entry.name, FoundOf(path, folderLength, kept, entry));
   if (search->Empty()) return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
   search->Next(data);
   return Core().handles.Add(std::move(search), HandleOwner());
