@@ -151,12 +151,17 @@ TEST_F(PimTest, AContactIsFoundByItsIdAndShownInTheContactsProgram) {
 }
 
 TEST_F(PimTest, ALongPropertyIsCutAndAnotherTypeIsEmpty) {
-  PutContact(u"5", {{kContactLastName, std::u16string(1000, u'x')}, {kContactMobile, u"+46 70"}});
+  // Besides: a name written in another case, a text without its terminator, a value of some
+  // other program with a long name.
+  PutContact(u"5", {{kContactLastName, std::u16string(1000, u'x')},
+                    {u"mobiletelephonenumber", u"+46 70"},
+                    {std::u16string(100, u'n').c_str(), u"other"}});
   OnPhone([] {
     HKEY key;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\Contacts\\5", 0, KEY_WRITE, &key), ERROR_SUCCESS);
     DWORD number = 42;
     RegSetValueExW(key, kContactFirstName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4);
+    RegSetValueExW(key, kContactHome, 0, REG_SZ, reinterpret_cast<const BYTE*>(u"555 12"), 12);
     RegCloseKey(key);
     ASSERT_EQ(CoInitializeEx(nullptr, 0), S_OK);
     IPOutlookApp* app = LogOn();
@@ -170,6 +175,8 @@ TEST_F(PimTest, ALongPropertyIsCutAndAnotherTypeIsEmpty) {
     EXPECT_EQ(Take(text), u"");
     contact->get_MobileTelephoneNumber(&text);
     EXPECT_EQ(Take(text), u"+46 70") << "what follows a cut property";
+    contact->get_HomeTelephoneNumber(&text);
+    EXPECT_EQ(Take(text), u"555 12");
     contact->Release();
     app->Release();
     CoUninitialize();

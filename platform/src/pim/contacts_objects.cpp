@@ -4,6 +4,7 @@
 #include "pim/contacts_objects.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,6 +14,7 @@
 #include <kel/contacts.h>
 #include <plat/registry.h>
 #include <plat/shell.h>
+#include <plat/text.h>
 
 namespace kel::pim {
 
@@ -60,6 +62,38 @@ std::u16string ReadProperty(HKEY key, const char16_t* name) {
   return value;
 }
 
+// The properties a contact's key holds, in one pass over its values: a key holds a few of the
+// eleven. A value too large for the pass is read on its own, by the rules of ReadProperty.
+void ReadProperties(HKEY key, std::u16string* properties) {
+  WCHAR name[64];
+  WCHAR text[kMaxPropertyChars + 1];
+  for (DWORD i = 0;; ++i) {
+    DWORD nameSize = static_cast<DWORD>(std::size(name)), type = 0, size = sizeof(text);
+    LSTATUS r = RegEnumValueW(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<LPBYTE>(text), &size);
+    if (r == ERROR_MORE_DATA) {  // the data did not fit: the name alone
+      nameSize = static_cast<DWORD>(std::size(name));
+      r = RegEnumValueW(key, i, name, &nameSize, nullptr, &type, nullptr, nullptr);
+      size = 0;
+      if (r == ERROR_SUCCESS) r = ERROR_MORE_DATA;
+    }
+    if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) {
+      if (r == ERROR_NO_MORE_ITEMS) return;
+      continue;  // a name longer than any property's
+    }
+    int p = 0;
+    while (p < kCount && _wcsicmp(name, kPropertyNames[p]) != 0) ++p;
+    if (p == kCount) continue;
+    if (r == ERROR_MORE_DATA) {
+      properties[p] = ReadProperty(key, kPropertyNames[p]);
+    } else if (type == REG_SZ) {
+      const size_t units = size / sizeof(WCHAR);
+      std::u16string_view value(text, units);
+      value = value.substr(0, std::min(value.find(u'\0'), kMaxPropertyChars));  // up to the first zero
+      properties[p].assign(value);
+    }
+  }
+}
+
 // A subkey name that is a decimal object id from 1 up; 0 for any other name.
 LONG ObjectId(const std::u16string& name) {
   if (name.empty() || name.size() > 9) return 0;
@@ -84,11 +118,12 @@ Store ReadStore() {
     contact.oid = ObjectId(std::u16string(name, length));
     HKEY key;
     if (!contact.oid || RegOpenKeyExW(root, name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+    std::u16string properties[kCount];
+    ReadProperties(key, properties);
     contact.start = store->texts.size();
     for (int p = 0; p < kCount; ++p) {
-      const std::u16string property = ReadProperty(key, kPropertyNames[p]);
-      contact.length[p] = static_cast<uint8_t>(property.size());
-      store->texts += property;
+      contact.length[p] = static_cast<uint8_t>(properties[p].size());
+      store->texts += properties[p];
     }
     RegCloseKey(key);
     contacts.push_back(contact);
