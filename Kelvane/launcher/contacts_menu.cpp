@@ -59,9 +59,11 @@ static void ContactText(IContact* contact, WCHAR* text, int cch) {
   WCHAR first[MAX_PATH], last[MAX_PATH];
   ReadText(&IContact::get_FirstName, contact, first, MAX_PATH);
   ReadText(&IContact::get_LastName, contact, last, MAX_PATH);
-  if (last[0] && first[0])
-    StringCchPrintfW(text, cch, TEXT("%s, %s"), last, first);
-  else if (last[0] || first[0])
+  if (last[0] && first[0]) {
+    StringCchCopyW(text, cch, last);
+    StringCchCatW(text, cch, TEXT(", "));
+    StringCchCatW(text, cch, first);
+  } else if (last[0] || first[0])
     StringCchCopyW(text, cch, last[0] ? last : first);
   else
     ReadText(&IContact::get_FileAs, contact, text, cch);

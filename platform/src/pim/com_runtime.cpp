@@ -37,13 +37,17 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
   return result;
 }
 
+BSTR kel::pim::AllocText(std::u16string_view text) {
+  BSTR copy = new (std::nothrow) WCHAR[text.size() + 1];
+  if (!copy) return nullptr;
+  std::memcpy(copy, text.data(), text.size() * sizeof(WCHAR));
+  copy[text.size()] = 0;
+  return copy;
+}
+
 BSTR SysAllocString(const WCHAR* text) {
   if (!text) return nullptr;
-  const size_t length = std::char_traits<char16_t>::length(text);
-  BSTR copy = new (std::nothrow) WCHAR[length + 1];
-  if (!copy) return nullptr;
-  std::memcpy(copy, text, (length + 1) * sizeof(WCHAR));
-  return copy;
+  return kel::pim::AllocText(std::u16string_view(text, std::char_traits<char16_t>::length(text)));
 }
 
 void SysFreeString(BSTR text) { delete[] text; }

@@ -34,17 +34,17 @@ constexpr DWORD kMaxPropertyBytes = 64 * 1024;
 // lies in one text of them all, so that thousands of contacts are not thousands of eleven strings.
 struct ContactData {
   LONG oid = 0;
-  size_t start = 0;                // where its first property begins; the others follow it
-  uint8_t length[kCount] = {};     // each property's length
+  size_t start = 0;                // where its properties begin
+  uint16_t offset[kCount] = {};    // each property's place after start
+  uint8_t length[kCount] = {};     // and its length
 };
-static_assert(kMaxPropertyChars <= UINT8_MAX, "a property's length is kept in 8 bits");
+static_assert(kMaxPropertyChars <= UINT8_MAX && kMaxPropertyChars * kCount <= UINT16_MAX,
+              "a property's place and length fit their fields");
 struct StoreData {
   std::vector<ContactData> contacts;
   std::u16string texts;
   std::u16string_view Property(const ContactData& contact, int p) const {
-    size_t at = contact.start;
-    for (int k = 0; k < p; ++k) at += contact.length[k];
-    return std::u16string_view(texts).substr(at, contact.length[p]);
+    return std::u16string_view(texts).substr(contact.start + contact.offset[p], contact.length[p]);
   }
 };
 using Store = std::shared_ptr<const StoreData>;
@@ -62,9 +62,16 @@ std::u16string ReadProperty(HKEY key, const char16_t* name) {
   return value;
 }
 
-// The properties a contact's key holds, in one pass over its values: a key holds a few of the
-// eleven. A value too large for the pass is read on its own, by the rules of ReadProperty.
-void ReadProperties(HKEY key, std::u16string* properties) {
+// The properties a contact's key holds, in one pass over its values (a key holds a few of the
+// eleven), onto the end of the store's text. A value too large for the pass is read on its own,
+// by the rules of ReadProperty.
+void ReadProperties(HKEY key, StoreData* store, ContactData* contact) {
+  contact->start = store->texts.size();
+  const auto keep = [&](int p, std::u16string_view value) {
+    contact->offset[p] = static_cast<uint16_t>(store->texts.size() - contact->start);
+    contact->length[p] = static_cast<uint8_t>(value.size());
+    store->texts += value;
+  };
   WCHAR name[64];
   WCHAR text[kMaxPropertyChars + 1];
   for (DWORD i = 0;; ++i) {
@@ -84,12 +91,10 @@ void ReadProperties(HKEY key, std::u16string* properties) {
     while (p < kCount && _wcsicmp(name, kPropertyNames[p]) != 0) ++p;
     if (p == kCount) continue;
     if (r == ERROR_MORE_DATA) {
-      properties[p] = ReadProperty(key, kPropertyNames[p]);
+      keep(p, ReadProperty(key, kPropertyNames[p]));
     } else if (type == REG_SZ) {
-      const size_t units = size / sizeof(WCHAR);
-      std::u16string_view value(text, units);
-      value = value.substr(0, std::min(value.find(u'\0'), kMaxPropertyChars));  // up to the first zero
-      properties[p].assign(value);
+      std::u16string_view value(text, size / sizeof(WCHAR));
+      keep(p, value.substr(0, std::min(value.find(u'\0'), kMaxPropertyChars)));  // up to the first zero
     }
   }
 }
@@ -118,13 +123,7 @@ Store ReadStore() {
     contact.oid = ObjectId(std::u16string(name, length));
     HKEY key;
     if (!contact.oid || RegOpenKeyExW(root, name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
-    std::u16string properties[kCount];
-    ReadProperties(key, properties);
-    contact.start = store->texts.size();
-    for (int p = 0; p < kCount; ++p) {
-      contact.length[p] = static_cast<uint8_t>(properties[p].size());
-      store->texts += properties[p];
-    }
+    ReadProperties(key, store.get(), &contact);
     RegCloseKey(key);
     contacts.push_back(contact);
   }
@@ -137,7 +136,7 @@ Store ReadStore() {
 
 HRESULT GiveText(std::u16string_view text, BSTR* out) {
   if (!out) return E_POINTER;
-  *out = SysAllocString(std::u16string(text).c_str());
+  *out = AllocText(text);
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
