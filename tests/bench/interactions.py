@@ -12,7 +12,7 @@ callgrind, on a phone whose files and registry a first run laid down.
     tests/bench/interactions.py [--sim build/bin/kelvane-sim] [--cycles N] [ROW ...]
 
 prints a Markdown table; ROW picks rows by the start of their key (viewer, start, appearance,
-tasks, gadgets, move, taskbar, programs, files, contacts, memory).
+tasks, gadgets, move, taskbar, programs, files, contacts, tasks-per, tasks-off, memory).
 """
 
 import argparse
@@ -54,7 +54,9 @@ def contacts(count):
     return lines
 
 
-PROGRAMS = ["tmail", "pimg", "sync", "calendar", "calc", "notes", "poutlook", "sndmgr", "marbles"]
+# Every program of the handset with a window; the task manager's page holds 9 of them.
+PROGRAMS = ["tmail", "pimg", "sync", "calendar", "calc", "notes", "poutlook", "sndmgr", "marbles", "iexplore",
+            "settings", "cprog"]
 
 
 def programs(count):
@@ -81,6 +83,8 @@ PER_ITEM = [
     ("contacts", "contacts, per contact", contacts, START, press("TALK", "BACK"), (500, 1000)),
     ("tasks-per", "task manager, per program", programs, ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""],
      press("SOFT2", "BACK"), (3, 9)),
+    ("tasks-off", "task manager, per program off screen", programs,
+     ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""], press("SOFT2", "BACK"), (9, 12)),
 ]
 MEMORY = [
     ("memory-files", "a folder of 10,000 files open", documents(10000), START + press("RIGHT", "1")),
