@@ -54,9 +54,10 @@ def contacts(count):
     return lines
 
 
-# Every program of the handset with a window; the task manager's page holds 9 of them.
+# Every program of the handset with a window that the task manager lists (cprog is excluded); its
+# page holds 9 of them, and shows a scroll bar from 10 on.
 PROGRAMS = ["tmail", "pimg", "sync", "calendar", "calc", "notes", "poutlook", "sndmgr", "marbles", "iexplore",
-            "settings", "cprog"]
+            "settings"]
 
 
 def programs(count):
@@ -84,7 +85,7 @@ PER_ITEM = [
     ("tasks-per", "task manager, per program", programs, ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""],
      press("SOFT2", "BACK"), (3, 9)),
     ("tasks-off", "task manager, per program off screen", programs,
-     ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""], press("SOFT2", "BACK"), (9, 12)),
+     ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""], press("SOFT2", "BACK"), (10, 11)),
 ]
 MEMORY = [
     ("memory-files", "a folder of 10,000 files open", documents(10000), START + press("RIGHT", "1")),

@@ -69,10 +69,11 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
     *error = ERROR_INVALID_NAME;
     return false;
   }
-  e.host = root_;
+  // The host path grows as a plain text: appending to a filesystem path parses it again each time.
+  std::string host = root_.native();
   // The root itself may sit behind a host link (a temporary folder often does); what is inside
   // it may not.
-  if (::stat(root_.c_str(), &e.info) != 0 || !S_ISDIR(e.info.st_mode)) {
+  if (::stat(host.c_str(), &e.info) != 0 || !S_ISDIR(e.info.st_mode)) {
     *error = ERROR_PATH_NOT_FOUND;
     return false;
   }
@@ -83,19 +84,17 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
       return false;
     }
     std::string hostName;
-    if (!names_.Find(e.host, FoldCase(part), &hostName)) {
+    const bool found = names_.Find(host, FoldCase(part), &hostName);
+    if (!found) {
       hostName = ToUtf8(part);
       if (hostName.size() > kHostNameMax) {
         *error = ERROR_INVALID_NAME;
         return false;
       }
-      e.host /= hostName;
-      e.exists = false;
-      e.info = {};
-      continue;
     }
-    e.host /= hostName;
-    if (::lstat(e.host.c_str(), &e.info) != 0) {  // gone meanwhile
+    if (host.back() != '/') host += '/';
+    host += hostName;
+    if (!found || ::lstat(host.c_str(), &e.info) != 0) {  // not there, or gone meanwhile
       e.exists = false;
       e.info = {};
       continue;
@@ -106,6 +105,7 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
       return false;
     }
   }
+  e.host = std::move(host);
   *entry = std::move(e);
   return true;
 }

@@ -62,7 +62,7 @@ bool PhoneNameOf(const char* hostName, std::u16string* name) {
   return ToUtf8(*name) == bytes && FileSystem::ValidName(*name);  // a name that is not UTF-8 has no phone spelling
 }
 
-bool FolderIndex::Read(const std::filesystem::path& folder, Names* names) {
+bool FolderIndex::Read(const std::string& folder, Names* names) {
   ++reads_;
   names->byFolded.clear();
   names->ownChange = false;
@@ -79,14 +79,14 @@ bool FolderIndex::Read(const std::filesystem::path& folder, Names* names) {
   return true;
 }
 
-bool FolderIndex::Find(const std::filesystem::path& folder, const std::u16string& folded, std::string* hostName) {
+bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, std::string* hostName) {
   std::lock_guard lock(mutex_);
   struct stat now {};
   if (::stat(folder.c_str(), &now) != 0) return false;
-  auto it = folders_.find(folder.native());
+  auto it = folders_.find(folder);
   if (it == folders_.end() || !SameFolder(it->second.folder, now)) {
     if (it == folders_.end() && folders_.size() >= kMaxFolders) folders_.clear();
-    it = folders_.try_emplace(folder.native()).first;
+    it = folders_.try_emplace(folder).first;
     if (!Read(folder, &it->second)) {
       folders_.erase(it);
       return false;

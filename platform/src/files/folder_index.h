@@ -23,7 +23,7 @@ class FolderIndex {
  public:
   // The host name of the entry of a host folder that a folded phone name names. Of host names
   // that differ only in case, which the phone cannot tell apart, the lowest in byte order wins.
-  bool Find(const std::filesystem::path& folder, const std::u16string& folded, std::string* hostName);
+  bool Find(const std::string& folder, const std::u16string& folded, std::string* hostName);
   // The phone made an entry in a folder in which it has just looked for the name. (Any other
   // change moves the folder's time, and the folder is read again when next needed.)
   void Added(const std::filesystem::path& folder, const std::string& hostName);
@@ -37,7 +37,7 @@ class FolderIndex {
     std::unordered_map<std::u16string, std::string> byFolded;
     bool ownChange = false;  // the folder's last change was the phone's own, noted here
   };
-  bool Read(const std::filesystem::path& folder, Names* names);
+  bool Read(const std::string& folder, Names* names);
 
   std::mutex mutex_;
   size_t reads_ = 0;
