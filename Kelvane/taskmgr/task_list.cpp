@@ -27,16 +27,15 @@ void LoadExclusions() {
   WriteSetting(TEXT("task_excluded"), REG_SZ, tm->excluded);
 }
 
+// "|NAME|" inside the upper-cased exclusion text: the name after some bar, ignoring case, and a
+// bar after it, looked for at each bar without copying the text.
 bool IsExcluded(const WCHAR* name) {
   const TaskManager* tm = Tasks();
   if (!tm || !name) return false;
-  WCHAR find[MAX_PATH + 4];
-  StringCchPrintfW(find, ARRAYSIZE(find), TEXT("|%s|"), name);
-  WCHAR text[TASK_EXCLUDED_MAX + 1];
-  StringCchCopyW(text, ARRAYSIZE(text), tm->excluded);
-  CharUpperW(find);
-  CharUpperW(text);
-  return wcsstr(text, find) != nullptr;
+  size_t length = wcslen(name);
+  for (const WCHAR* bar = wcschr(tm->excluded, TEXT('|')); bar; bar = wcschr(bar + 1, TEXT('|')))
+    if (_wcsnicmp(bar + 1, name, length) == 0 && bar[1 + length] == TEXT('|')) return true;
+  return false;
 }
 
 void ToggleExclusion(const WCHAR* name) {

@@ -190,8 +190,8 @@ def main():
     for key, label, setup, prelude, cycle, (small, large) in PER_ITEM:
         if not wanted(key):
             continue
-        a = per_cycle(args.sim, setup(small), prelude, cycle, 1)
-        b = per_cycle(args.sim, setup(large), prelude, cycle, 1)
+        a = per_cycle(args.sim, setup(small), prelude, cycle, args.cycles)
+        b = per_cycle(args.sim, setup(large), prelude, cycle, args.cycles)
         print(f"| {label} ({small} and {large}) | {kilo((b - a) / (large - small))} "
               f"(one cycle: {mega(a)} and {mega(b)}) |", flush=True)
     for key, label, setup, prelude in MEMORY:

@@ -1,6 +1,7 @@
 #include "shell/module_icons.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/device_core.h"
 #include "gdi/image/image_codec.h"
@@ -52,13 +53,18 @@ bool ModuleIcons::Get(const HostEntry& file, int size, Surface* icon) {
   }
   Entry& entry = it->second;
   if (!entry.found) return false;
+  const Surface* sized = nullptr;
   for (const Surface& s : entry.sized)
-    if (s.width == size) {
-      *icon = s;
-      return true;
-    }
-  entry.sized.push_back(raster::Resample(entry.picture, size, size));
-  *icon = entry.sized.back();
+    if (s.width == size) sized = &s;
+  if (!sized) {
+    entry.sized.push_back(raster::Resample(entry.picture, size, size));
+    sized = &entry.sized.back();
+  }
+  // The pixels copied at once: a copy of the vector would make them one by one.
+  icon->width = sized->width;
+  icon->height = sized->height;
+  icon->pixels.resize(sized->pixels.size());
+  std::memcpy(icon->pixels.data(), sized->pixels.data(), sized->pixels.size() * sizeof(uint32_t));
   return true;
 }
 
