@@ -1,6 +1,5 @@
 // SHGetFileInfo: the name, kind and icon the shell shows for a file or folder.
 #include <algorithm>
-#include <optional>
 
 #include "core/device_core.h"
 #include "files/api_support.h"
@@ -24,7 +23,9 @@ constexpr int kMaxShortcutHops = 8;  // a shortcut to a shortcut to ...: a loop 
 
 struct Look {
   ShellPicture kind = ShellPicture::Document;
-  std::optional<HostEntry> module;  // a module whose own icon it shows; none: the shell's picture of the kind
+  bool module = false;       // it shows the own icon of this module file; else the shell's picture of the kind
+  std::u16string modulePath;
+  struct stat moduleFile {};
 };
 
 // What a path names on the phone; a path that is none names nothing there.
@@ -66,7 +67,9 @@ Look LookOf(const HostEntry& file, int hops) {
   look.kind = PictureOfExtension(ext);
   if (ext.empty() || ext == u".EXE" || ext == u".DLL") {
     look.kind = ShellPicture::Program;
-    look.module = file;
+    look.module = file.exists;
+    look.modulePath = file.phone;
+    look.moduleFile = file.info;
   }
   return look;
 }
@@ -137,7 +140,7 @@ DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info
       const int size = (flags & SHGFI_SMALLICON) ? profile.smallIcon : profile.largeIcon;
       if (!core.moduleIcons) core.moduleIcons = std::make_unique<ModuleIcons>();
       Surface image;
-      if (!look.module || !core.moduleIcons->Get(*look.module, size, &image))
+      if (!look.module || !core.moduleIcons->Get(look.modulePath, look.moduleFile, size, &image))
         image = DrawShellPicture(look.kind, size);
       info->hIcon = AddIcon(*core.gdi, std::move(image), true, {0, 0});
       if (!info->hIcon) return 0;

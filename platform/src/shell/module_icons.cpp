@@ -37,18 +37,18 @@ bool ModuleIcons::Stamp::operator==(const Stamp& other) const {
          written.tv_sec == other.written.tv_sec && written.tv_nsec == other.written.tv_nsec;
 }
 
-bool ModuleIcons::Get(const HostEntry& file, int size, Surface* icon) {
+bool ModuleIcons::Get(const std::u16string& phonePath, const struct stat& file, int size, Surface* icon) {
   size = std::max(size, 1);
-  if (!file.exists || file.IsDirectory()) return false;
-  const Stamp stamp{file.info.st_dev, file.info.st_ino, file.info.st_size, file.info.st_mtim};
-  const std::u16string key = FoldCase(file.phone);
+  if (S_ISDIR(file.st_mode)) return false;
+  const Stamp stamp{file.st_dev, file.st_ino, file.st_size, file.st_mtim};
+  const std::u16string key = FoldCase(phonePath);
   auto it = entries_.find(key);
   if (it == entries_.end() || !(it->second.stamp == stamp)) {
     if (it == entries_.end() && entries_.size() >= kMostEntries) entries_.clear();
     Entry& entry = entries_[key];
     entry = Entry{};
     entry.stamp = stamp;
-    entry.found = DecodeModuleIcon(file.phone, &entry.picture);
+    entry.found = DecodeModuleIcon(phonePath, &entry.picture);
     it = entries_.find(key);
   }
   Entry& entry = it->second;

@@ -9,16 +9,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "files/file_system.h"
 #include <kel/surface.h>
 
 namespace kel {
 
 class ModuleIcons {
  public:
-  // The icon of the module file as resolved now, at size x size pixels; false when the file is
-  // missing, no module or has no icon.
-  bool Get(const HostEntry& file, int size, Surface* icon);
+  // The icon of a module file (its canonical phone path and what the host says of it now) at
+  // size x size pixels; false when the file is no module or has no icon.
+  bool Get(const std::u16string& phonePath, const struct stat& file, int size, Surface* icon);
 
  private:
   struct Stamp {
