@@ -77,15 +77,16 @@ ROWS = [
      press("DOWN")),
     ("taskbar", "taskbar open/close", None, [], press("HOME", "BACK")),
 ]
-# key, label, setup (size), prelude, cycle, the two sizes
+# key, label, setup (size), prelude, cycle, the two sizes[, cycles: rows of few items need more
+# to rise above the few thousand instructions that one run differs from the next]
 PER_ITEM = [
     ("programs", "All Programs, per shortcut", shortcuts, START, press("0", "BACK"), (1000, 2000)),
     ("files", "file explorer, per file", documents, START + press("RIGHT"), press("1", "BACK"), (1000, 2000)),
     ("contacts", "contacts, per contact", contacts, START, press("TALK", "BACK"), (500, 1000)),
     ("tasks-per", "task manager, per program", programs, ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""],
-     press("SOFT2", "BACK"), (3, 9)),
+     press("SOFT2", "BACK"), (3, 9), 8),
     ("tasks-off", "task manager, per program off screen", programs,
-     ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""], press("SOFT2", "BACK"), (10, 11)),
+     ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""], press("SOFT2", "BACK"), (10, 11), 8),
 ]
 MEMORY = [
     ("memory-files", "a folder of 10,000 files open", documents(10000), START + press("RIGHT", "1")),
@@ -187,11 +188,12 @@ def main():
         if label and wanted(key):
             cost = cost_of(key) - (cost_of(base[0]) if base else 0)
             print(f"| {label} | {mega(cost)} |", flush=True)
-    for key, label, setup, prelude, cycle, (small, large) in PER_ITEM:
+    for key, label, setup, prelude, cycle, (small, large), *cycles in PER_ITEM:
         if not wanted(key):
             continue
-        a = per_cycle(args.sim, setup(small), prelude, cycle, args.cycles)
-        b = per_cycle(args.sim, setup(large), prelude, cycle, args.cycles)
+        n = max([args.cycles] + cycles)
+        a = per_cycle(args.sim, setup(small), prelude, cycle, n)
+        b = per_cycle(args.sim, setup(large), prelude, cycle, n)
         print(f"| {label} ({small} and {large}) | {kilo((b - a) / (large - small))} "
               f"(one cycle: {mega(a)} and {mega(b)}) |", flush=True)
     for key, label, setup, prelude in MEMORY:
