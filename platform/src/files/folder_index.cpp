@@ -83,10 +83,11 @@ bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, 
   std::lock_guard lock(mutex_);
   struct stat now {};
   if (::stat(folder.c_str(), &now) != 0) return false;
-  auto it = folders_.find(folder);
+  const Key key{now.st_dev, now.st_ino};
+  auto it = folders_.find(key);
   if (it == folders_.end() || !SameFolder(it->second.folder, now)) {
     if (it == folders_.end() && folders_.size() >= kMaxFolders) folders_.clear();
-    it = folders_.try_emplace(folder).first;
+    it = folders_.try_emplace(key).first;
     if (!Read(folder, &it->second)) {
       folders_.erase(it);
       return false;
@@ -103,10 +104,13 @@ bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, 
 
 void FolderIndex::Added(const std::filesystem::path& folder, const std::string& hostName) {
   std::lock_guard lock(mutex_);
-  auto it = folders_.find(folder.native());
+  struct stat now {};
+  if (::stat(folder.c_str(), &now) != 0) return;
+  auto it = folders_.find(Key{now.st_dev, now.st_ino});
   if (it == folders_.end()) return;
   std::u16string folded;
-  if (::stat(folder.c_str(), &it->second.folder) != 0 || !FoldedName(hostName.c_str(), &folded)) {
+  it->second.folder = now;
+  if (!FoldedName(hostName.c_str(), &folded)) {
     folders_.erase(it);
     return;
   }

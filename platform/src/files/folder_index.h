@@ -39,9 +39,19 @@ class FolderIndex {
   };
   bool Read(const std::string& folder, Names* names);
 
+  // A folder by its device and inode, which its stat gives without hashing its long host path.
+  struct Key {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return std::hash<ino_t>()(k.inode) * 31 + std::hash<dev_t>()(k.device); }
+  };
+
   std::mutex mutex_;
   size_t reads_ = 0;
-  std::unordered_map<std::string, Names> folders_;
+  std::unordered_map<Key, Names, KeyHash> folders_;
 };
 
 }  // namespace kel
