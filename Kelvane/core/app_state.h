@@ -5,12 +5,12 @@
 #include <windows.h>
 #include <kelimage.h>
 
+#include "appearance/kept_frame.h"
 #include "appearance/lang_table.h"
 #include "hotkeys/hotkey_table.h"
 
 struct SkinInfo;
 struct MenuPopup;
-struct KeptFrame;
 struct MenuList;
 struct ItemDetail;
 struct TaskbarState;
@@ -134,8 +134,7 @@ struct AppState {
   // --- launcher ---
   WCHAR selectedItem[MAX_PATH];  // the selected-item text: the path or number a command takes
   MenuPopup* popup;              // the launcher's popup while the Start menu is open
-  HLOCAL keptFrameMem;           // owns keptFrame
-  KeptFrame* keptFrame;          // the popup's last default frame, null before the first
+  KeptFrame popupFrame;          // the popup's last default frame, kept with the screen behind it
   MenuList* runningList;         // the list being drawn
   ItemDetail* details;           // the numbers of the contacts list, parallel to its items
   int twoLine;                   // the running list shows a second line on its selected row
@@ -199,6 +198,7 @@ struct AppState {
 
   // --- plugin viewer (its soft-key bar state is titleMode: TITLE_OPTIONS, TITLE_VIEWER_BACK) ---
   PluginPage* viewerPage;       // the open viewer's page record, null while it is closed
+  KeptFrame viewerFrame;        // the viewer's last default frame, kept with the screen behind it
   int lastPageKind;             // the last page built in this run (PAGE_KIND_*), 0 = none yet
   WCHAR lastPagePath[MAX_PATH];
 

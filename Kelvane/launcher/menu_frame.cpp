@@ -1,9 +1,8 @@
 // The popup's empty background, built once per opening of the Start menu: the skin's box images
 // over the screen behind, or the default frame with its glass, gloss and shadow, which is kept
 // and copied while the screen behind and the colours stay the same.
-#include <string.h>
-
 #include "appearance/drawing.h"
+#include "appearance/kept_frame.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "launcher/menu_list.h"
@@ -66,101 +65,21 @@ static void DrawDefaultFrame(HDC dc, int w, int h) {
   if (app->alphaBlend) DrawShadow(dc, w, h);
 }
 
-void FreeKeptFrame() {
-  AppState* app = GetAppState();
-  KeptFrame* kept = app->keptFrame;
-  if (!kept) return;
-  for (int i = 0; i < 2; ++i) {
-    if (kept->captureDC[i]) {
-      SelectObject(kept->captureDC[i], kept->captureOld[i]);
-      DeleteDC(kept->captureDC[i]);
-    }
-    if (kept->captureBitmap[i]) DeleteObject(kept->captureBitmap[i]);
-  }
-  if (kept->dc) {
-    SelectObject(kept->dc, kept->old);
-    DeleteDC(kept->dc);
-  }
-  if (kept->bitmap) DeleteObject(kept->bitmap);
-  LocalFree(app->keptFrameMem);
-  app->keptFrameMem = HLOCAL();
-  app->keptFrame = nullptr;
-}
-
-// The kept record for a popup of this size, made anew when the size changed; null when the
-// phone has no memory for it (the frame is then simply built).
-static KeptFrame* KeptFrameFor(HDC like, int w, int h) {
-  AppState* app = GetAppState();
-  if (app->keptFrame && (app->keptFrame->width != w || app->keptFrame->height != h)) FreeKeptFrame();
-  if (app->keptFrame) return app->keptFrame;
-  HLOCAL mem = LocalAlloc(LPTR, sizeof(KeptFrame));
-  KeptFrame* kept = static_cast<KeptFrame*>(LocalLock(mem));
-  if (!kept) {
-    if (mem) LocalFree(mem);
-    return nullptr;
-  }
-  app->keptFrameMem = mem;
-  app->keptFrame = kept;
-  kept->width = w;
-  kept->height = h;
-  kept->last = -1;
-  int made = 1;
-  for (int i = 0; i < 2; ++i) {
-    kept->captureDC[i] = CreateCompatibleDC(like);
-    kept->captureBitmap[i] = CreatePixelBitmap(like, w, h, &kept->capture[i]);
-    made = made && kept->captureDC[i] && kept->captureBitmap[i];
-    if (kept->captureDC[i] && kept->captureBitmap[i])
-      kept->captureOld[i] = SelectObject(kept->captureDC[i], kept->captureBitmap[i]);
-  }
-  kept->dc = CreateCompatibleDC(like);
-  kept->bitmap = CreateCompatibleBitmap(like, w, h);
-  made = made && kept->dc && kept->bitmap;
-  if (kept->dc && kept->bitmap) kept->old = SelectObject(kept->dc, kept->bitmap);
-  if (!made) {
-    FreeKeptFrame();
-    return nullptr;
-  }
-  return kept;
-}
-
 void BuildPopupFrame(MenuPopup* popup) {
-  const AppState* app = GetAppState();
+  AppState* app = GetAppState();
   int w = popup->rect.right, h = popup->rect.bottom;
-  HDC screen = GetDC(HWND());
   if (SkinHasBoxes()) {
+    HDC screen = GetDC(HWND());
     BitBlt(popup->frameDC, 0, 0, w, h, screen, 0, popup->top, SRCCOPY);
     ReleaseDC(HWND(), screen);
     const SkinInfo* skin = app->skin;
     DrawSkinImages(popup->frameDC, skin, skin->boxes, skin->boxCount, BOX_START, w, h);
     return;
   }
-  KeptFrame* kept = KeptFrameFor(popup->frameDC, w, h);
-  if (!kept) {
-    BitBlt(popup->frameDC, 0, 0, w, h, screen, 0, popup->top, SRCCOPY);
-    ReleaseDC(HWND(), screen);
-    DrawDefaultFrame(popup->frameDC, w, h);
-    return;
-  }
-  int next = kept->last == 0 ? 1 : 0;
-  BitBlt(kept->captureDC[next], 0, 0, w, h, screen, 0, popup->top, SRCCOPY);
-  ReleaseDC(HWND(), screen);
-  COLORREF base = GetSkinColor(SKIN_BASE), pale = GetSkinColor(SKIN_PALE_BASE);
-  COLORREF outline = GetSysColor(COLOR_WINDOWFRAME);
-  int alpha = app->alphaBlend ? 1 : 0;
-  if (kept->last >= 0 && kept->top == popup->top && kept->rowH == app->rowH && kept->alpha == alpha &&
-      kept->base == base && kept->pale == pale && kept->outline == outline &&
-      memcmp(kept->capture[next], kept->capture[kept->last], static_cast<size_t>(w) * h * sizeof(DWORD)) == 0) {
-    BitBlt(popup->frameDC, 0, 0, w, h, kept->dc, 0, 0, SRCCOPY);
-    return;
-  }
-  BitBlt(popup->frameDC, 0, 0, w, h, kept->captureDC[next], 0, 0, SRCCOPY);
+  const DWORD inputs[KEPT_FRAME_INPUTS] = {GetSkinColor(SKIN_BASE), GetSkinColor(SKIN_PALE_BASE),
+                                           GetSysColor(COLOR_WINDOWFRAME), static_cast<DWORD>(app->rowH),
+                                           app->alphaBlend ? 1u : 0u, 0};
+  if (ReuseKeptFrame(&app->popupFrame, popup->frameDC, 0, popup->top, w, h, inputs)) return;
   DrawDefaultFrame(popup->frameDC, w, h);
-  BitBlt(kept->dc, 0, 0, w, h, popup->frameDC, 0, 0, SRCCOPY);
-  kept->last = next;
-  kept->top = popup->top;
-  kept->rowH = app->rowH;
-  kept->alpha = alpha;
-  kept->base = base;
-  kept->pale = pale;
-  kept->outline = outline;
+  KeepFrame(&app->popupFrame, popup->frameDC);
 }

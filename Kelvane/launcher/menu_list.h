@@ -45,22 +45,6 @@ struct MenuPopup {
   WCHAR title[MAX_PATH];
 };
 
-// The last default frame and the screen it was built over (heap, kept for the program's life):
-// an opening over the same screen, in the same colours and size, copies the frame instead of
-// building it again.
-struct KeptFrame {
-  int width, height, top, rowH, alpha;
-  COLORREF base, pale, outline;  // the colours it was drawn in
-  int last;                      // the capture it was built over, 0 or 1; -1 before the first
-  HDC captureDC[2];              // the screen behind at the last two openings
-  HBITMAP captureBitmap[2];
-  HGDIOBJ captureOld[2];
-  DWORD* capture[2];
-  HDC dc;                        // the frame built over capture[last]
-  HBITMAP bitmap;
-  HGDIOBJ old;
-};
-
 // One row. Its texts are kept by its list (KeepItemText), at most MAX_PATH - 1 code units each,
 // so that a folder of thousands of rows holds only the texts it has.
 struct MenuItem {
@@ -165,8 +149,6 @@ int PreparePopup(MenuPopup* popup);
 void DestroyPopup(MenuPopup* popup);
 // The frame of the popup over the screen behind it, into the frame buffer.
 void BuildPopupFrame(MenuPopup* popup);
-// Lets the kept frame go (at exit).
-void FreeKeptFrame();
 // Copies the back buffer onto the window: faded in four steps when first is set and fades are on.
 void PresentPopup(int first);
 // The skin frames the popup with its own box images.

@@ -1,5 +1,6 @@
 // Shutdown: everything start-up took, given back in reverse order; then the restart, if asked.
 #include "appearance/icon_set.h"
+#include "appearance/kept_frame.h"
 #include "appearance/lang_table.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
@@ -12,7 +13,6 @@
 #include "hotkeys/keylock.h"
 #include "hotkeys/phone_actions.h"
 #include "hotkeys/scheduler.h"
-#include "launcher/menu_list.h"
 #include "program/program.h"
 
 void ShutdownApp() {
@@ -26,7 +26,8 @@ void ShutdownApp() {
   StopActivityWatch();
   FreeSchedules();
   FreeBarImage();
-  FreeKeptFrame();
+  FreeKeptFrame(&app->popupFrame);
+  FreeKeptFrame(&app->viewerFrame);
   ReleaseAllHotkeys();
   FreeIconSet();
   FreeLangTable();

@@ -1,6 +1,8 @@
 // The viewer's geometry and its frame image: the skin's box images over the screen behind, or
-// the default frame with its glass, gloss and shadow; the HTML area's border on both.
+// the default frame with its glass, gloss and shadow, which is kept and copied while the screen
+// behind and the colours stay the same; the HTML area's border on both.
 #include "appearance/drawing.h"
+#include "appearance/kept_frame.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "launcher/menu_list.h"
@@ -86,28 +88,42 @@ void FreeViewerFrame(PluginPage* page) {
   page->frameOld = HGDIOBJ();
 }
 
-void BuildViewerFrame(PluginPage* page) {
-  const AppState* app = GetAppState();
-  FreeViewerFrame(page);
-  int width = page->windowRect.right, height = page->windowRect.bottom, full = width + page->shadow;
-  HDC screen = GetDC(HWND());
-  page->frameDC = CreateCompatibleDC(screen);
-  page->frameBitmap = CreateCompatibleBitmap(screen, full, height);
-  page->frameOld = SelectObject(page->frameDC, page->frameBitmap);
-  BitBlt(page->frameDC, 0, 0, full, height, screen, page->x, page->y, SRCCOPY);
-  ReleaseDC(HWND(), screen);
-  if (SkinHasBoxes()) {
-    const SkinInfo* skin = app->skin;
-    DrawSkinImages(page->frameDC, skin, skin->boxes, skin->boxCount, BOX_PLUGINS, full, height);
-  } else {
-    DrawDefaultFrame(page, width, height);
-  }
+// The HTML area's border.
+static void DrawHtmlBorder(const PluginPage* page) {
   COLORREF base = GetSkinColor(SKIN_BASE);
   RECT border = page->htmlRect;
   InflateRect(&border, -1, -1);
   FillGradient(page->frameDC, &border, BlendColor(base, kWhite, 150), BlendColor(base, kWhite, 200), 0);
   InflateRect(&border, -1, -1);
   FillRect(page->frameDC, &border, GetSysColorBrush(COLOR_WINDOW));
+}
+
+void BuildViewerFrame(PluginPage* page) {
+  AppState* app = GetAppState();
+  FreeViewerFrame(page);
+  int width = page->windowRect.right, height = page->windowRect.bottom, full = width + page->shadow;
+  HDC screen = GetDC(HWND());
+  page->frameDC = CreateCompatibleDC(screen);
+  page->frameBitmap = CreateCompatibleBitmap(screen, full, height);
+  page->frameOld = SelectObject(page->frameDC, page->frameBitmap);
+  if (SkinHasBoxes()) {
+    BitBlt(page->frameDC, 0, 0, full, height, screen, page->x, page->y, SRCCOPY);
+    ReleaseDC(HWND(), screen);
+    const SkinInfo* skin = app->skin;
+    DrawSkinImages(page->frameDC, skin, skin->boxes, skin->boxCount, BOX_PLUGINS, full, height);
+    DrawHtmlBorder(page);
+    return;
+  }
+  ReleaseDC(HWND(), screen);
+  // The geometry follows from the place, the size and the row height, which the inputs hold.
+  const DWORD inputs[KEPT_FRAME_INPUTS] = {GetSkinColor(SKIN_BASE), GetSkinColor(SKIN_PALE_BASE),
+                                           GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOW),
+                                           static_cast<DWORD>(app->rowH) | (app->alphaBlend ? 0x10000u : 0u),
+                                           static_cast<DWORD>(page->shadow)};
+  if (ReuseKeptFrame(&app->viewerFrame, page->frameDC, page->x, page->y, full, height, inputs)) return;
+  DrawDefaultFrame(page, width, height);
+  DrawHtmlBorder(page);
+  KeepFrame(&app->viewerFrame, page->frameDC);
 }
 
 // The control's place: the HTML area, 2 pixels in.

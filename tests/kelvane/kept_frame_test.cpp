@@ -1,6 +1,7 @@
-// The popup's default frame is kept between openings: one over the same screen, in the same
-// colours, copies it; a change of the screen behind, of the colours or of the phone's blending
-// builds it again, exactly as a first opening does.
+// The default frames of the launcher's popup and of the plugin viewer are kept between openings:
+// one over the same screen, in the same colours, copies it; a change of the screen behind, of
+// the colours, of the place or of the phone's blending builds it again, exactly as a first
+// opening does.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,6 +9,8 @@
 #include "core/app_state.h"
 #include "launcher/menu_list.h"
 #include "look_test.h"
+#include "script/plugin_page.h"
+#include "script/viewer.h"
 
 namespace kel::test {
 namespace {
@@ -38,8 +41,22 @@ std::vector<COLORREF> Frame() {
 
 // The same with nothing kept.
 std::vector<COLORREF> FirstFrame() {
-  FreeKeptFrame();
+  FreeKeptFrame(&GetAppState()->popupFrame);
   return Frame();
+}
+
+// The plugin viewer's frame, in its window or full screen, as kept or with nothing kept.
+std::vector<COLORREF> ViewerFrame(int fullScreen, bool first = false) {
+  if (first) FreeKeptFrame(&GetAppState()->viewerFrame);
+  PluginPage page = {};
+  page.fullScreen = fullScreen;
+  ComputeViewerGeometry(&page);
+  BuildViewerFrame(&page);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < page.windowRect.bottom; ++y)
+    for (int x = 0; x < page.windowRect.right + page.shadow; ++x) pixels.push_back(GetPixel(page.frameDC, x, y));
+  FreeViewerFrame(&page);
+  return pixels;
 }
 
 void PaintScreen(COLORREF colour) {
@@ -88,7 +105,37 @@ TEST_F(PopupFrameTest, TheKeptFrameFollowsTheScreenBehindTheColoursAndTheBlendin
     const std::vector<COLORREF> flat = Frame();
     EXPECT_NE(flat, recoloured);
     EXPECT_EQ(flat, FirstFrame());
-    FreeKeptFrame();
+    FreeKeptFrame(&GetAppState()->popupFrame);
+    TearDownLook();
+  });
+}
+
+TEST_F(PopupFrameTest, TheViewersKeptFrameFollowsTheScreenTheColoursAndItsPlace) {
+  OnPhone([] {
+    SetUpLook();
+    GetBarImage();
+    PaintScreen(RGB(200, 30, 30));
+    const std::vector<COLORREF> red = ViewerFrame(0);
+    EXPECT_EQ(ViewerFrame(0), red);
+    EXPECT_EQ(ViewerFrame(0, true), red);
+    const std::vector<COLORREF> full = ViewerFrame(1);
+    EXPECT_NE(full, red);
+    EXPECT_EQ(full, ViewerFrame(1, true));
+    EXPECT_EQ(ViewerFrame(0), red) << "back in its window";
+
+    PaintScreen(RGB(30, 30, 200));
+    const std::vector<COLORREF> blue = ViewerFrame(0);
+    EXPECT_NE(blue, red);
+    EXPECT_EQ(blue, ViewerFrame(0, true));
+
+    // The HTML area is filled in the window colour.
+    const int index = COLOR_WINDOW;
+    const COLORREF cream = RGB(250, 240, 200);
+    SetSysColors(1, &index, &cream);
+    const std::vector<COLORREF> creamy = ViewerFrame(0);
+    EXPECT_NE(creamy, blue);
+    EXPECT_EQ(creamy, ViewerFrame(0, true));
+    FreeKeptFrame(&GetAppState()->viewerFrame);
     TearDownLook();
   });
 }
