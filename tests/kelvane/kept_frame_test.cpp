@@ -15,7 +15,7 @@
 namespace kel::test {
 namespace {
 
-class PopupFrameTest : public LookTest {};
+class KeptFrameTest : public LookTest {};
 
 // The frame of a Start menu popup built over the screen as it is now.
 std::vector<COLORREF> Frame() {
@@ -68,7 +68,7 @@ void PaintScreen(COLORREF colour) {
   ReleaseDC(HWND(), screen);
 }
 
-TEST_F(PopupFrameTest, TheKeptFrameFollowsTheScreenBehindTheColoursAndTheBlending) {
+TEST_F(KeptFrameTest, TheKeptFrameFollowsTheScreenBehindTheColoursAndTheBlending) {
   OnPhone([] {
     SetUpLook();
     GetBarImage();
@@ -110,7 +110,7 @@ TEST_F(PopupFrameTest, TheKeptFrameFollowsTheScreenBehindTheColoursAndTheBlendin
   });
 }
 
-TEST_F(PopupFrameTest, TheViewersKeptFrameFollowsTheScreenTheColoursAndItsPlace) {
+TEST_F(KeptFrameTest, TheViewersKeptFrameFollowsTheScreenTheColoursAndItsPlace) {
   OnPhone([] {
     SetUpLook();
     GetBarImage();
