@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "gdi/raster.h"
 #include "gdi_test_util.h"
 
 namespace kel::test {
@@ -218,6 +219,35 @@ TEST_F(GdiTest, PerPixelAlphaGivesTheTruncatedSumOnEveryPixelOfARow) {
                            BLENDFUNCTION{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA}));
     for (int i = 0; i < width; ++i)
       EXPECT_EQ(Hex(dst.px[i]), Hex(expected[static_cast<size_t>(i)])) << "pixel " << i << " at alpha " << int(alpha);
+  }
+}
+
+// A picture with straight alpha over a row, four pixels at a time and the rest one by one: each
+// channel (c * a + d * (255 - a) + 127) / 255 with a the pixel's alpha times the opacity / 255;
+// clear pixels leave the destination as it was, its alpha too.
+TEST(RasterPictures, StraightAlphaRoundsEachChannel) {
+  const uint32_t picture[] = {0x00FFFFFF, 0xFF102030, 0x80FF8000, 0x01FFFFFF, 0xFE00FF00,
+                              0x00000000, 0x4D336699, 0xFFFFFFFF, 0x7F7F7F7F, 0x20FF0000, 0xC0000000};
+  const int width = static_cast<int>(std::size(picture));
+  for (const uint8_t opacity : {uint8_t{255}, uint8_t{128}, uint8_t{3}}) {
+    Surface source(width, 1), target(width, 1);
+    for (int i = 0; i < width; ++i) {
+      source.pixels[static_cast<size_t>(i)] = picture[i];
+      target.pixels[static_cast<size_t>(i)] = 0x12000000u | (static_cast<uint32_t>(i) * 0x0B1D2Fu & 0xFFFFFFu);
+    }
+    const Surface before = target;
+    raster::DrawPicture({&target, {0, 0, width, 1}}, 0, 0, source, opacity);
+    for (int i = 0; i < width; ++i) {
+      const uint32_t s = picture[i], d = before.pixels[static_cast<size_t>(i)];
+      const uint32_t a = (s >> 24) * opacity / 255;
+      uint32_t expected = d;
+      if (a != 0) {
+        expected = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+          expected |= ((((s >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a) + 127) / 255) << shift;
+      }
+      EXPECT_EQ(Hex(target.pixels[static_cast<size_t>(i)]), Hex(expected)) << "pixel " << i << " opacity " << int(opacity);
+    }
   }
 }
 

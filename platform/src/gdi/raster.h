@@ -87,6 +87,9 @@ void AlphaBlend(const Canvas& dst, const Box& dstBox, const Source& src, const B
 // 16-bit channels c0 to c1: pixel i of n takes c0 + (c1 - c0) * i / n, its high byte.
 void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uint16_t c1[3], bool vertical);
 
+// One row of ink in one colour (an opaque pixel) over out, pixel i covered by cover[i] / 255:
+// each channel (c * a + d * (255 - a) + 127) / 255, opaque; uncovered pixels stay as they are.
+void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour);
 // Draws a picture with straight alpha at its own size, its alpha scaled by opacity / 255.
 void DrawPicture(const Canvas& dst, int64_t x, int64_t y, const Surface& picture, uint8_t opacity);
 // A copy of a picture with straight alpha at another size: averaged where it shrinks, nearest

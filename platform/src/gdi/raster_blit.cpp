@@ -307,28 +307,101 @@ void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uin
     CopyPixels(dst.surface->Row(y) + r.left, first + r.left, static_cast<size_t>(r.right - r.left));
 }
 
+namespace {
+
+// One pixel of s over d with alpha a (1 to 254): (c * a + d * (255 - a) + 127) / 255 for each
+// channel, the division done as (y + 1 + y / 256) / 256, exact for these sums; opaque.
+uint32_t Over(uint32_t s, uint32_t d, uint32_t a) {
+  const uint32_t b = 255 - a;
+  // Red and blue side by side in 16-bit lanes, then green.
+  uint32_t rb = (s & 0xFF00FF) * a + (d & 0xFF00FF) * b + 0x007F007F;
+  rb = ((rb + 0x00010001 + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+  uint32_t g = ((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * b + 127;
+  g = (g + 1 + (g >> 8)) >> 8;
+  return kOpaque | rb | (g << 8);
+}
+
+#if defined(__SSE2__)
+// The same for two pixels as 16-bit channels, each pixel's alpha spread over its lanes.
+__m128i Over(__m128i s, __m128i d, __m128i a) {
+  const __m128i y = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))),
+      _mm_set1_epi16(127));
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, _mm_set1_epi16(1)), _mm_srli_epi16(y, 8)), 8);
+}
+
+// Four pixels of s over out with the alphas of a32 (one per 32-bit lane, 0 to 255): opaque where
+// an alpha is not 0, as out was where it is.
+void OverFour(uint32_t* out, __m128i s, __m128i a32) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  const __m128i a16 = _mm_packs_epi32(a32, zero);  // a0 a1 a2 a3
+  const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+  const __m128i lo = Over(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+  const __m128i hi = Over(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+  __m128i v = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(kOpaque)));
+  const __m128i none = _mm_cmpeq_epi32(a32, zero);
+  v = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, v));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+}
+#endif
+
+// One row of a straight-alpha picture, its alpha scaled by opacity / 255, over out.
+void PictureRow(uint32_t* out, const uint32_t* in, int count, uint32_t opacity) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    __m128i a = _mm_srli_epi32(s, 24);
+    if (opacity != 255) a = Div255(_mm_mullo_epi16(a, _mm_set1_epi32(static_cast<int>(opacity))));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(kOpaque))));
+      continue;
+    }
+    OverFour(out + i, s, a);
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t sp = in[i];
+    const uint32_t a = (sp >> 24) * opacity / 255u;
+    if (a == 0) continue;
+    out[i] = a == 255 ? sp | kOpaque : Over(sp, out[i], a);
+  }
+}
+
+}  // namespace
+
+void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i ink = _mm_set1_epi32(static_cast<int>(colour));
+  for (; i + 4 <= count; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, cover + i, 4);
+    if (four == 0) continue;
+    if (four == 0xFFFFFFFFu) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), ink);
+      continue;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero), zero);
+    OverFour(out + i, ink, a);
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t a = cover[i];
+    if (a == 0) continue;
+    out[i] = a == 255 ? colour : Over(colour, out[i], a);
+  }
+}
+
 void DrawPicture(const Canvas& dst, int64_t x, int64_t y, const Surface& picture, uint8_t opacity) {
   const RECT r = Clipped(dst.clip, {x, y, x + picture.width, y + picture.height});
-  for (int py = r.top; py < r.bottom; ++py) {
-    const uint32_t* in = picture.Row(static_cast<int>(py - y));
-    uint32_t* out = dst.surface->Row(py);
-    for (int px = r.left; px < r.right; ++px) {
-      const uint32_t sp = in[px - x];
-      const uint32_t a = (sp >> 24) * opacity / 255u;
-      if (a == 0) continue;
-      if (a == 255) {
-        out[px] = sp | kOpaque;
-        continue;
-      }
-      const uint32_t d = out[px];
-      uint32_t v = kOpaque;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t c = (((sp >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255u - a) + 127u) / 255u;
-        v |= c << shift;
-      }
-      out[px] = v;
-    }
-  }
+  for (int py = r.top; py < r.bottom; ++py)
+    PictureRow(dst.surface->Row(py) + r.left, picture.Row(static_cast<int>(py - y)) + (r.left - x), r.right - r.left,
+               opacity);
 }
 
 Surface Resample(const Surface& picture, int width, int height) {

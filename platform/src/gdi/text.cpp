@@ -2,10 +2,6 @@
 #include "gdi/text.h"
 
 #include <algorithm>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "gdi/dc.h"
 #include <plat/kernel.h>
@@ -15,66 +11,11 @@ namespace kel {
 
 namespace {
 
-// One pixel of ink over d with coverage a (1 to 254): (c * a + d * (255 - a) + 127) / 255 for
-// each channel, the division done as (y + 1 + y / 256) / 256, exact for these sums.
-uint32_t InkOver(uint32_t colour, uint32_t d, uint32_t a) {
-  const uint32_t b = 255 - a;
-  // Red and blue side by side in 16-bit lanes, then green.
-  uint32_t rb = (colour & 0xFF00FF) * a + (d & 0xFF00FF) * b + 0x007F007F;
-  rb = ((rb + 0x00010001 + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-  uint32_t g = ((colour >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * b + 127;
-  g = (g + 1 + (g >> 8)) >> 8;
-  return raster::kOpaque | rb | (g << 8);
-}
-
-#if defined(__SSE2__)
-// The same for two pixels as 16-bit channels, their coverages spread over their lanes.
-__m128i InkOver(__m128i colour, __m128i d, __m128i a) {
-  const __m128i y = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, a),
-                                                _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))),
-                                  _mm_set1_epi16(127));
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, _mm_set1_epi16(1)), _mm_srli_epi16(y, 8)), 8);
-}
-#endif
-
-// Lays a glyph's coverage over the canvas in one colour; four pixels at a time where the host can.
 void BlendGlyph(const raster::Canvas& c, const Glyph& g, int64_t x0, int64_t y0, uint32_t colour) {
   const RECT r = raster::Clipped(c.clip, {x0, y0, x0 + g.width, y0 + g.rows});
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ink = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(raster::kOpaque));
-#endif
   for (int y = r.top; y < r.bottom; ++y) {
     const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - y0) * static_cast<size_t>(g.width);
-    uint32_t* out = c.surface->Row(y);
-    int x = r.left;
-#if defined(__SSE2__)
-    for (; x + 4 <= r.right; x += 4) {
-      uint32_t four;
-      std::memcpy(&four, cov + (x - x0), 4);
-      if (four == 0) continue;
-      if (four == 0xFFFFFFFFu) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_set1_epi32(static_cast<int>(colour)));
-        continue;
-      }
-      const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);  // a0 a1 a2 a3
-      const __m128i pairs = _mm_unpacklo_epi16(a16, a16);                                     // a0 a0 a1 a1 ...
-      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-      const __m128i lo = InkOver(ink, _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
-      const __m128i hi = InkOver(ink, _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
-      __m128i v = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
-      // Uncovered pixels keep what they were, their alpha too.
-      const __m128i none = _mm_cmpeq_epi32(_mm_unpacklo_epi16(a16, zero), zero);
-      v = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, v));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
-    }
-#endif
-    for (; x < r.right; ++x) {
-      const uint32_t a = cov[x - x0];
-      if (a == 0) continue;
-      out[x] = a == 255 ? colour : InkOver(colour, out[x], a);
-    }
+    raster::CoverRow(c.surface->Row(y) + r.left, cov + (r.left - x0), r.right - r.left, colour);
   }
 }
 
