@@ -183,6 +183,37 @@ TEST_F(GdiTest, TheImagingKitDrawsPicturesFromFilesScaledAndFaded) {
   EXPECT_EQ(KelImageHeight(image), 0);
 }
 
+// A picture loaded again is its file as it is now: one written over shows its new pixels, a
+// second image of the same file its own copy.
+TEST_F(GdiTest, APictureLoadedAgainFollowsItsFile) {
+  const auto write = [&](uint32_t colour, int width) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * 2, colour);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(width, 2, pixels.data(), &png));
+    std::ofstream(Phone().RootDir() / "changing.png", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  };
+  const auto drawn = [](HKELIMAGE image) {
+    MemoryDC cell(1, 1);
+    KelImageDraw(image, cell.dc(), 0, 0, -1, -1);
+    return cell.At(0, 0);
+  };
+  HKELIMAGE first = KelImageCreate(), second = KelImageCreate();
+  for (const uint32_t argb : {0xFFFF0000u, 0xFF00FF00u, 0xFFFF0000u}) {
+    write(argb, 3);
+    ASSERT_TRUE(KelImageLoadFile(first, u"\\changing.png"));
+    ASSERT_TRUE(KelImageLoadFile(second, u"\\changing.png"));
+    EXPECT_EQ(Hex(drawn(first)), Hex(ColorOf(argb)));
+    EXPECT_EQ(Hex(drawn(second)), Hex(ColorOf(argb)));
+  }
+  write(0xFF0000FFu, 5);
+  ASSERT_TRUE(KelImageLoadFile(first, u"\\changing.png"));
+  EXPECT_EQ(KelImageWidth(first), 5);
+  EXPECT_EQ(KelImageWidth(second), 3) << "the other image keeps what it loaded";
+  KelImageDestroy(first);
+  KelImageDestroy(second);
+}
+
 TEST_F(GdiTest, TheWaitCursorShowsWhileSet) {
   HCURSOR wait = LoadCursorW(HINSTANCE(), IDC_WAIT);
   ASSERT_TRUE(wait);

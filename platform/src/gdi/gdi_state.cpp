@@ -4,6 +4,7 @@
 #include "core/device_core.h"
 #include "gdi/cursor.h"
 #include "gdi/dc.h"
+#include "gdi/decoded_pictures.h"
 #include "gdi/font_cache.h"
 #include "gdi/icons.h"
 #include "gdi/imaging.h"
@@ -19,7 +20,8 @@ constexpr uint32_t kLastId = 0x3FFFFFFFu;
 
 }  // namespace
 
-Gdi::Gdi(DeviceCore& c) : core(c), fonts(std::make_unique<FontCache>()), next_(kFirstId) {
+Gdi::Gdi(DeviceCore& c)
+    : core(c), fonts(std::make_unique<FontCache>()), decoded(std::make_unique<DecodedPictures>()), next_(kFirstId) {
   CreateStockObjects(*this);
   CreateSystemColours(*this);
   CreateStockCursors(*this);

@@ -21,6 +21,7 @@ struct DeviceContext;
 struct Icon;
 struct KitImage;
 class FontCache;
+class DecodedPictures;
 
 class Gdi {
  public:
@@ -39,6 +40,7 @@ class Gdi {
   DeviceCore& core;
   // Declared before the tables, so that what they hold goes first.
   std::unique_ptr<FontCache> fonts;
+  std::unique_ptr<DecodedPictures> decoded;  // pictures found again by their bytes
   std::unordered_map<uint32_t, std::shared_ptr<GdiObject>> objects;
   std::unordered_map<uint32_t, std::unique_ptr<DeviceContext>> dcs;
   std::unordered_map<uint32_t, std::shared_ptr<Icon>> icons;

@@ -7,6 +7,7 @@
 #include "core/device_core.h"
 #include "gdi/cursor.h"
 #include "gdi/dc.h"
+#include "gdi/decoded_pictures.h"
 #include "gdi/objects.h"
 #include <plat/kernel.h>
 #include <plat/modules.h>
@@ -96,7 +97,8 @@ bool LoadResourcePicture(HMODULE module, LPCWSTR name, LPCWSTR type, DecodedImag
   HGLOBAL data = r ? LoadResource(module, r) : HGLOBAL();
   const auto* bytes = data ? static_cast<const uint8_t*>(LockResource(data)) : nullptr;
   if (!bytes) return false;
-  if (!DecodeImage(bytes, SizeofResource(module, r), image, nullptr)) {
+  Gdi* gdi = GdiPtr();
+  if (!gdi || !gdi->decoded->Decode(bytes, SizeofResource(module, r), image)) {
     SetLastError(ERROR_INVALID_DATA);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <kelimage.h>
 
 #include "gdi/dc.h"
+#include "gdi/decoded_pictures.h"
 #include "gdi/icons.h"
 #include "gdi/objects.h"
 #include <plat/files.h>
@@ -72,7 +73,7 @@ BOOL KelImageLoadFile(HKELIMAGE handle, LPCWSTR path) {
   if (!image) return FALSE;
   std::vector<uint8_t> bytes;
   DecodedImage decoded;
-  const bool ok = path && ReadPhoneFile(path, &bytes) && DecodeImage(bytes.data(), bytes.size(), &decoded, nullptr);
+  const bool ok = path && ReadPhoneFile(path, &bytes) && GdiPtr()->decoded->Decode(bytes.data(), bytes.size(), &decoded);
   return Take(*image, ok, decoded);
 }
 
