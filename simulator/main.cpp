@@ -61,11 +61,13 @@ struct Arguments {
   std::string record;
 };
 
-// False (after the usage text) for an argument it does not know.
+// False (after the usage text) for an argument it does not know or an option without its value.
 bool Parse(int argc, char** argv, Arguments* args, int* status) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
+    // An empty value ('') names nothing: taken as given it would leave the option unset and
+    // fall through to the window or the demo.
+    const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
     if ((a == "--scenario" || a == "--out" || a == "--state" || a == "--profile" || a == "--version" ||
          a == "--check-plugin" || a == "--render-plugin" || a == "--zoom" || a == "--record" || a == "--check-skin" ||
          a == "--check-lang") &&

@@ -193,5 +193,22 @@ TEST_F(AuthorCheckTest, UnreadableFilesAndBadArgumentsExitWithTwo) {
   }
 }
 
+// An option given an empty value names nothing: a usage error, never the window or the demo
+// that the option left unset would fall through to.
+TEST_F(AuthorCheckTest, AnOptionGivenAnEmptyValueIsAUsageError) {
+  const fs::path played = dir_.Path() / "a.scn";
+  std::ofstream(played) << "clock 2026-12-18 11:20:00\n";
+  ASSERT_EQ(RunSim("--scenario " + Quote(played)).status, 0);
+  const std::string scenario = Quote(played), page = Quote(dir_.Path() / "page.html");
+  for (const std::string& args : std::vector<std::string>{
+           "--check-plugin ''", "--render-plugin '' --out " + page, "--scenario ''", "--check-skin ''",
+           "--check-lang ''", "--out ''", "--state ''", "--record ''", "--profile ''", "--version ''", "--zoom ''",
+           "--scenario " + scenario + " --out ''", "--scenario " + scenario + " --state ''"}) {
+    const SimOutcome o = RunSim(args);
+    EXPECT_EQ(o.status, 2) << args;
+    EXPECT_EQ(o.out, "") << args;
+  }
+}
+
 }  // namespace
 }  // namespace kel::test
