@@ -42,7 +42,8 @@ void CreateStartUpLink() {
   if (!SHGetSpecialFolderPath(HWND(), folder, CSIDL_STARTUP, FALSE)) return;
   StringCchPrintfW(path, MAX_PATH, TEXT("%s\\%s"), folder, STARTUP_LINK_NAME);
   StartUpTarget(target, MAX_PATH + 16);
-  SHCreateShortcut(path, target);  // a failure is not reported
+  // A failure is not reported: no shortcut is left, so the page shows the option off next time.
+  SHCreateShortcut(path, target);
 }
 
 int CardDocumentsFolder(WCHAR* folder, int folderCch) {

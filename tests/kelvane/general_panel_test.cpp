@@ -10,6 +10,7 @@
 
 #include "doc_pictures.h"
 #include "panel_phone.h"
+#include "storage_full.h"
 
 namespace kel::test {
 namespace {
@@ -123,6 +124,25 @@ TEST_F(GeneralPanelTest, TheStartUpShortcutIsRemovedAndMadeOnlyOnce) {
     EXPECT_EQ(StartUpLinks(), (Names{u"Kelvane StartUP.lnk"}));
   }
   EXPECT_EQ(LinkTarget(STARTUP_LINK), u"\"\\Program Files\\Kelvane\\Kelvane.exe\" StartUp");
+}
+
+// A StartUp shortcut the storage has no room for is not left half made: the page shows the option
+// off when it opens again, and the program is not started by a torn shortcut at the next boot.
+TEST_F(GeneralPanelTest, AStartUpShortcutThatCannotBeWrittenIsNotLeft) {
+  OpenGeneral();
+  ToggleOption(0);  // off: the installed shortcut goes
+  Press(VK_TSOFT1);
+  ASSERT_TRUE(StartUpLinks().empty());
+  OpenGeneral();
+  ToggleOption(0);
+  {
+    StorageFull full(4);
+    Press(VK_TSOFT1);
+  }
+  EXPECT_TRUE(StartUpLinks().empty());
+  OpenGeneral();
+  EXPECT_FALSE(OptionChecked(0));
+  Press(VK_TSOFT2);
 }
 
 TEST_F(GeneralPanelTest, AStaleShortcutOfTheSameNameIsReplaced) {

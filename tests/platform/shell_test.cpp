@@ -6,6 +6,7 @@
 #include "device_test.h"
 #include "shell/command_line.h"
 #include "shell/shortcut_file.h"
+#include "storage_full.h"
 #include <windows.h>
 #include "test_modules.h"
 
@@ -116,6 +117,36 @@ TEST_F(ShellTest, ProgramsShortcutsCommandsAndDocumentsStart) {
   EXPECT_TRUE(Phone().JournalContains("start \\Program Files\\Test\\testprog.exe 42"));
   EXPECT_TRUE(Phone().JournalContains("start \\Program Files\\Test\\testprog.exe 7 more"));
   EXPECT_TRUE(Phone().JournalContains("start \\Program Files\\Test\\testprog.exe \"\\My Documents\\a b&c.tst\""));
+}
+
+// A shortcut the storage has no room for is not made, and that is said: none is left behind, torn
+// or empty, whether it was new or replaced one.
+TEST_F(ShellTest, AShortcutThatCannotBeWrittenWholeIsNotMade) {
+  OnPhone([] {
+    std::u16string target = u"\"\\Program Files\\Test\\testprog.exe\" 5";
+    const struct {
+      const char16_t* name;
+      bool existed;
+    } cases[] = {{u"\\My Documents\\new.lnk", false}, {u"\\My Documents\\old.lnk", true}};
+    for (const auto& c : cases) {
+      std::u16string link = c.name;
+      if (c.existed) {
+        ASSERT_TRUE(SHCreateShortcut(link.data(), target.data()));
+      }
+      BOOL made;
+      {
+        StorageFull full(4);
+        made = SHCreateShortcut(link.data(), target.data());
+      }
+      EXPECT_FALSE(made) << ToUtf8(link);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL)) << ToUtf8(link);
+      EXPECT_EQ(GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES) << ToUtf8(link);
+      EXPECT_TRUE(SHCreateShortcut(link.data(), target.data())) << "with room again";
+      WCHAR read[MAX_PATH];
+      ASSERT_TRUE(SHGetShortcutTarget(link.c_str(), read, MAX_PATH));
+      EXPECT_EQ(std::u16string(read), target);
+    }
+  });
 }
 
 TEST_F(ShellTest, WhatCannotStartFailsCleanly) {

@@ -113,7 +113,8 @@ BOOL KernelIoControl(DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outS
 #define FILE_ATTRIBUTE_INROM 0x0040
 
 // Shortcut files hold one line "N#target", N being the length of the text after '#': the target
-// is a path, often quoted, followed by its parameters.
+// is a path, often quoted, followed by its parameters. A shortcut that cannot be written whole
+// is not left: FALSE, with the last error saying why.
 BOOL SHCreateShortcut(LPWSTR shortcut, LPWSTR target);
 BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int size);
 

@@ -50,10 +50,21 @@ bool ReadShortcutFile(std::u16string_view path, std::u16string* target) {
 }
 
 bool WriteShortcutFile(std::u16string_view path, std::u16string_view target) {
-  std::string text = std::to_string(target.size()) + "#" + ToUtf8(target);
-  File f(_wfopen(std::u16string(path).c_str(), u"wb"));
-  if (!f) return false;
-  return std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
+  const std::string text = std::to_string(target.size()) + "#" + ToUtf8(target);
+  const std::u16string file(path);
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, HANDLE());
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool whole = WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+               written == text.size() && FlushFileBuffers(h);
+  const DWORD error = whole ? ERROR_SUCCESS : GetLastError();
+  whole = CloseHandle(h) && whole;
+  if (!whole) {
+    // A torn shortcut could start something else, or nothing while it looks made: none is left.
+    DeleteFileW(file.c_str());
+    SetLastError(error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);
+  }
+  return whole;
 }
 
 }  // namespace kel

@@ -11,6 +11,8 @@ namespace kel {
 bool ReadShortcutFile(std::u16string_view path, std::u16string* target);
 // Parses the bytes of a shortcut file (UTF-8).
 bool ParseShortcut(std::string_view bytes, std::u16string* target);
+// Writes the shortcut whole (written, flushed to the storage and closed), else leaves none and
+// returns false with the last error set.
 bool WriteShortcutFile(std::u16string_view path, std::u16string_view target);
 
 }  // namespace kel
