@@ -3,6 +3,7 @@
 // and the held key, and the configuration dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <kel/sim/install.h>
@@ -209,6 +210,37 @@ TEST_F(QuesivoTest, AStoredPrefixTooLongForTheBoxIsNotUsed) {
     }
   }
   EXPECT_TRUE(Phone().JournalContains(cut)) << "the longest prefix was not used whole";
+}
+
+// Another program may store a prefix with its terminator, which is no character of it: the
+// longest prefix stored so is used whole, and one a character longer still is not used.
+TEST_F(QuesivoTest, AStoredTerminatorIsNoCharacterOfThePrefix) {
+  const std::u16string longest(259, u'a'), over(260, u'b');
+  const struct {
+    std::u16string stored;
+    std::string address;
+  } cases[] = {{longest + u'\0', ToUtf8(longest)}, {over + u'\0', GOOGLE_ADDRESS}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::u16string keyword = u"k" + ToUtf16(std::to_string(n++));
+    OnPhone([&] {
+      SetText(u"q_google", c.stored);
+      Library lib;
+      KelGadgetSize size;
+      HWND w = OpenPopup(lib, &size);
+      Pump(w);
+      SetDlgItemTextW(w, IDC_SEARCH_BOX, keyword.c_str());
+      Key(w, VK_RETURN);
+      Pump(w);
+      SendMessageW(w, WM_KEL_GADGETCLOSE, GADGET_CLOSE_SEARCHED, 0);
+      DestroyWindow(w);
+    });
+    Phone().RunUntilIdle();
+    const std::string wanted = "app iexplore.exe " + c.address + ToUtf8(keyword);
+    const auto& lines = Phone().JournalLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), wanted), lines.end())
+        << c.stored.size() << " stored code units; last line: " << lines.back();
+  }
 }
 
 TEST_F(QuesivoTest, AnEmptyBoxOrAHeldKeyStartsNothing) {
