@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <kel/screen.h>
@@ -145,6 +148,54 @@ TEST(PowerCut, TheFirstBootFinishesAtTheNextBoot) {
       return DWORD{0};
     });
     EXPECT_EQ(owner, 1u) << "the first boot's settings are missing";
+  }
+}
+
+// Every file of the phone's storage with its bytes, read on the host.
+std::map<std::string, std::string> Storage(const fs::path& state) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(state / "root")) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files[fs::relative(e.path(), state).string()] = bytes.str();
+  }
+  return files;
+}
+
+// A first boot cut short at any write leaves, once the next boot has finished it, the storage
+// that a first boot never cut lays out: no document or shortcut stays empty or half written.
+TEST(PowerCut, WhatTheFirstBootWritesIsWholeOnceTheNextBootFinishesIt) {
+  Course firstBoot;
+  firstBoot.bare = true;
+  TempDir reference;
+  uint64_t total = 0;
+  {
+    Device phone(Options(reference.Path()));
+    firstBoot.On(phone);
+    ASSERT_TRUE(phone.IsOn());
+    total = phone.Core().storageWrites;
+  }
+  const std::map<std::string, std::string> whole = Storage(reference.Path());
+  ASSERT_GT(whole.size(), 10u);
+  for (uint64_t write = 1; write <= total; ++write) {
+    SCOPED_TRACE("power cut at write " + std::to_string(write) + " of " + std::to_string(total));
+    TempDir state;
+    ASSERT_TRUE(firstBoot.CutAt(state.Path(), write));
+    {
+      Device phone(Options(state.Path()));
+      firstBoot.On(phone);
+      ASSERT_TRUE(phone.IsOn());
+    }
+    const std::map<std::string, std::string> after = Storage(state.Path());
+    for (const auto& [file, bytes] : whole) {
+      auto found = after.find(file);
+      EXPECT_TRUE(found != after.end() && found->second == bytes)
+          << file << (found == after.end() ? " is missing" : " holds " + std::to_string(found->second.size()) +
+                                                                  " bytes of " + std::to_string(bytes.size()));
+    }
+    EXPECT_EQ(after.size(), whole.size());
   }
 }
 

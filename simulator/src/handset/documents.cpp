@@ -46,7 +46,9 @@ void ProvisionDocuments() {
   for (const Document& d : kDocuments) {
     const std::u16string path = d.path;
     MakeFoldersFor(path);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, HANDLE());
+    // Written afresh: this runs again when a power cut stopped the first boot, which may have
+    // left a document made but not yet written.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, HANDLE());
     if (file == INVALID_HANDLE_VALUE) continue;
     DWORD written = 0;
     WriteFile(file, d.content.data(), static_cast<DWORD>(d.content.size()), &written, nullptr);
