@@ -301,6 +301,66 @@ TEST_F(MessagesTest, QuitComesAfterPostedMessagesAndIgnoresTheWindowFilter) {
   });
 }
 
+// A wait for input ends for what comes after the thread last looked at its queue: a message
+// posted by another thread, a message sent to it, a timer coming due, a signalled object; what
+// was queued when it looked (left there by a filter) does not end it, unless asked for.
+TEST_F(MessagesTest, AWaitForInputEndsForWhatComesAfterTheLastLook) {
+  OnPhone([] {
+    MessageLog log;
+    HWND mine = log.Create(u"mine");
+    HWND theirs = log.Create(u"theirs");
+    const DWORD self = GetCurrentThreadId();
+    MSG msg;
+    PostMessageW(theirs, WM_USER, 0, 0);
+    EXPECT_FALSE(PeekMessageW(&msg, mine, 0, 0, PM_REMOVE));  // looked: only the other window's is there
+    DWORD start = GetTickCount();
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 500, QS_ALLINPUT, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(GetTickCount() - start, 500u);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 500, QS_ALLINPUT, MWMO_INPUTAVAILABLE), 0u);
+    ASSERT_TRUE(PeekMessageW(&msg, theirs, 0, 0, PM_REMOVE));
+
+    enum Source { kPost, kSend, kTimer };
+    struct Case {
+      const char* what;
+      Source source;
+      DWORD wakeMask;
+      DWORD after;  // when it ends; 0: it times out
+    } cases[] = {
+        {"posted by another thread", kPost, QS_ALLINPUT, 200},
+        {"sent by another thread", kSend, QS_ALLINPUT, 200},
+        {"a timer", kTimer, QS_ALLINPUT, 300},
+        {"a timer, not waited for", kTimer, QS_POSTMESSAGE, 0},
+        {"posted, not waited for", kPost, QS_TIMER, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      if (c.source == kTimer) SetTimer(mine, 9, 300, nullptr);
+      PhoneThread other([&] {
+        Sleep(200);
+        if (c.source == kPost) PostThreadMessageW(self, WM_USER + 1, 0, 0);
+        if (c.source == kSend) SendMessageW(mine, WM_USER + 2, 0, 0);
+      });
+      start = GetTickCount();
+      const DWORD result = MsgWaitForMultipleObjectsEx(0, nullptr, 1000, c.wakeMask, 0);
+      EXPECT_EQ(result, c.after ? 0u : static_cast<DWORD>(WAIT_TIMEOUT));
+      EXPECT_EQ(GetTickCount() - start, c.after ? c.after : 1000u);
+      KillTimer(mine, 9);
+      while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) log.Dispatch(msg);  // a sent one is answered here
+      ASSERT_TRUE(other.Join(1000));
+    }
+    // Objects come first, input after them.
+    HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    PostMessageW(mine, WM_USER, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 0, QS_ALLINPUT, 0), 0u);
+    ResetEvent(event);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 0, QS_ALLINPUT, 0), 1u);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 1 /* wait for all */), WAIT_FAILED);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(65, &event, 0, QS_ALLINPUT, 0), WAIT_FAILED);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, nullptr, 0, QS_ALLINPUT, 0), WAIT_FAILED);
+    CloseHandle(event);
+  });
+}
+
 TEST_F(MessagesTest, MessagesPostedToADestroyedWindowAreDropped) {
   OnPhone([] {
     MessageLog log;

@@ -296,6 +296,30 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 // A message of another thread's window is handed to that thread and waited for.
 LRESULT DispatchMessageW(const MSG* msg);
+
+// Kinds of input a wait wakes for. The phone posts its keys and hotkeys as messages, so every
+// kind but QS_TIMER wakes a wait alike.
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_HOTKEY 0x0080
+#define QS_ALLPOSTMESSAGE 0x0100
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_ALLEVENTS | QS_SENDMESSAGE | QS_ALLPOSTMESSAGE)
+// With it, input already in the queue ends the wait; without it only input that came after the
+// thread last looked (GetMessageW, PeekMessageW) does. Alertable waits are plain waits here.
+#define MWMO_ALERTABLE 0x0002
+#define MWMO_INPUTAVAILABLE 0x0004
+// Waits for one of count objects (0 to 64) or for input of the wake mask; WAIT_OBJECT_0 + count
+// for input, WAIT_TIMEOUT, or WAIT_FAILED for a bad argument.
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD milliseconds, DWORD wakeMask,
+                                  DWORD flags);
 // Posts WM_CHAR for the key-down of a digit, letter, space, Back (8), star (0x77 gives '*') or
 // hash (0x78 gives '#') key; letters are lower case unless Shift is down.
 BOOL TranslateMessage(const MSG* msg);

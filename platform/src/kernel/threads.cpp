@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/device_core.h"
+#include "kernel/wait.h"
 #include <plat/kernel.h>
 
 using namespace kel;
@@ -130,8 +131,9 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
   return TRUE;
 }
 
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) {
-  if (count == 0 || count > 64 || !objects) {
+DWORD kel::WaitForObjectsOr(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds,
+                            const OtherWake* other) {
+  if (count > 64 || (count && !objects)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
@@ -146,10 +148,11 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
     channels.push_back(o->Channel());
     held.push_back(std::move(o));
   }
+  if (other) channels.push_back(other->channel);
   Scheduler& s = Core().scheduler;
   Time deadline = DeadlineAfter(milliseconds);
   for (;;) {
-    if (waitAll) {
+    if (waitAll && count) {
       if (std::all_of(held.begin(), held.end(), [](const auto& o) { return o->Signaled(); })) {
         for (auto& o : held) o->Consume();
         return WAIT_OBJECT_0;
@@ -162,12 +165,22 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
         }
       }
     }
+    if (other && other->ready()) return WAIT_OBJECT_0 + count;
     if (milliseconds == 0 || !Scheduler::Current()) {
       s.NotePoll();
       return WAIT_TIMEOUT;
     }
-    if (s.Wait(channels, deadline) == Scheduler::kTimedOut && s.Now() >= deadline) return WAIT_TIMEOUT;
+    const Time wake = other ? std::min(deadline, other->nextDue()) : deadline;
+    if (s.Wait(channels, wake) == Scheduler::kTimedOut && s.Now() >= deadline) return WAIT_TIMEOUT;
   }
+}
+
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) {
+  if (count == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  return WaitForObjectsOr(count, objects, waitAll, milliseconds, nullptr);
 }
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {

@@ -33,6 +33,11 @@ void Reply(SentMessage& sent, LRESULT result) {
 
 }  // namespace
 
+void Arrived(ThreadQueue& queue) {
+  ++queue.arrivals;
+  queue.channel.WakeAll();
+}
+
 MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(Core().scheduler.Now()), POINT{0, 0}};
 }
@@ -54,7 +59,7 @@ bool PostTo(ThreadQueue& queue, const MSG& msg, UINT keyModifiers) {
     if (down(VK_MENU, VK_LMENU, VK_RMENU)) keyModifiers |= MOD_ALT;
   }
   queue.posted.push_back(PostedMessage{msg, keyModifiers});
-  queue.channel.WakeAll();
+  Arrived(queue);
   return true;
 }
 
@@ -73,7 +78,7 @@ static LRESULT SendAndWait(const Window& w, std::shared_ptr<SentMessage> sent) {
   std::shared_ptr<ThreadQueue> me = wm.QueueOf(Scheduler::Current());
   sent->replyTo = me;
   target->sent.push_back(sent);
-  target->channel.WakeAll();
+  Arrived(*target);
   // While it waits, the sender handles what others send to it, so two threads sending to each
   // other do not wait for ever.
   Scheduler& s = Core().scheduler;
@@ -113,7 +118,7 @@ void NotifyWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ThreadQueue& target = *w->queue;
   if (target.ended || target.sent.size() >= kMaxQueued) return;
   target.sent.push_back(std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, nullptr}));
-  target.channel.WakeAll();
+  Arrived(target);
 }
 
 bool HandleSentMessages(ThreadQueue& queue) {
@@ -157,11 +162,42 @@ void ForgetWindow(ThreadQueue& queue, HWND hwnd) {
   if (queue.active == hwnd) queue.active = HWND();
 }
 
+// A window of the queue waits to be painted.
+static bool WantsPaint(const ThreadQueue& queue) {
+  WindowManager& wm = Windows();
+  for (HWND h : wm.TreeOrder()) {
+    const Window* w = wm.Find(h);
+    if (w && w->queue.get() == &queue && !Empty(w->invalid) && wm.IsVisible(*w)) return true;
+  }
+  return false;
+}
+
+bool HasInput(const ThreadQueue& queue, DWORD wakeMask, bool onlyNew) {
+  const Time now = Core().scheduler.Now();
+  if (wakeMask & QS_TIMER) {
+    for (const Timer& t : queue.timers)
+      if (t.due <= now && (!onlyNew || t.due > queue.lookedAt)) return true;
+  }
+  if (!(wakeMask & ~DWORD{QS_TIMER})) return false;
+  if (onlyNew) return queue.arrivals != queue.arrivalsSeen;
+  return !queue.posted.empty() || !queue.sent.empty() || queue.quit || WantsPaint(queue);
+}
+
+Time NextTimerDue(const ThreadQueue& queue) {
+  const Time now = Core().scheduler.Now();
+  Time next = kNever;
+  for (const Timer& t : queue.timers)
+    if (t.due > now) next = std::min(next, t.due);
+  return next;
+}
+
 bool FetchMessage(ThreadQueue& queue, MSG* msg, HWND filter, UINT low, UINT high, UINT flags, bool wait) {
   WindowManager& wm = Windows();
   Scheduler& s = Core().scheduler;
   const bool remove = (flags & PM_REMOVE) != 0;
   for (;;) {
+    queue.arrivalsSeen = queue.arrivals;
+    queue.lookedAt = s.Now();
     HandleSentMessages(queue);
 
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {

@@ -54,7 +54,16 @@ struct ThreadQueue {
   HWND focus;
   HWND active;
   WaitChannel channel;  // woken when something arrives
+  // What arrived (posted, sent, a window to paint, the quit request) is counted, and each fetch
+  // notes how far it looked: a wait for new input (MsgWaitForMultipleObjectsEx) ends only for
+  // what came after the last look.
+  uint64_t arrivals = 0;
+  uint64_t arrivalsSeen = 0;
+  Time lookedAt = 0;
 };
+
+// Something arrived for the queue: its waits wake.
+void Arrived(ThreadQueue& queue);
 
 // Most messages a queue holds; posting fails beyond it.
 inline constexpr size_t kMaxQueued = 10000;
@@ -82,6 +91,12 @@ bool HandleSentMessages(ThreadQueue& queue);
 void AbandonQueue(ThreadQueue& queue);
 // Drops what is queued for a window that is being destroyed.
 void ForgetWindow(ThreadQueue& queue, HWND hwnd);
+
+// Whether the queue holds input: of the kinds of a wake mask (QS_TIMER: a timer due; any other
+// kind: whatever else came), with onlyNew only what came after the last fetch looked.
+bool HasInput(const ThreadQueue& queue, DWORD wakeMask, bool onlyNew);
+// When the queue's next timer comes due, kNever when it has none to come.
+Time NextTimerDue(const ThreadQueue& queue);
 
 // The core of GetMessageW and PeekMessageW. Returns 1 with a message, 0 with nothing (only when
 // not waiting).

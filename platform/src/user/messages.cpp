@@ -1,5 +1,6 @@
 // The message calls of the phone's API.
 #include "core/device_core.h"
+#include "kernel/wait.h"
 #include "user/message_queue.h"
 #include "user/window_manager.h"
 #include <plat/kernel.h>
@@ -79,6 +80,20 @@ void PostQuitMessage(int exitCode) {
   if (!queue) return;
   queue->quit = true;
   queue->quitCode = exitCode;
+  Arrived(*queue);
+}
+
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD milliseconds, DWORD wakeMask,
+                                  DWORD flags) {
+  std::shared_ptr<ThreadQueue> queue = Windows().CurrentQueue();
+  if (!queue || (flags & ~DWORD{MWMO_INPUTAVAILABLE | MWMO_ALERTABLE}) || (wakeMask & ~DWORD{QS_ALLINPUT})) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  const bool onlyNew = !(flags & MWMO_INPUTAVAILABLE);
+  const OtherWake input{&queue->channel, [&] { return HasInput(*queue, wakeMask, onlyNew); },
+                        [&] { return wakeMask & QS_TIMER ? NextTimerDue(*queue) : kNever; }};
+  return WaitForObjectsOr(count, objects, FALSE, milliseconds, &input);
 }
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {

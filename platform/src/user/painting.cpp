@@ -20,7 +20,7 @@ void InvalidateWindow(Window& window, const RECT* clientRect, bool erase) {
   if (Empty(r)) return;
   window.invalid = Bounding(window.invalid, r);
   window.erase = window.erase || erase;
-  if (window.queue) window.queue->channel.WakeAll();
+  if (window.queue) Arrived(*window.queue);
 }
 
 void PaintNow(HWND hwnd, bool children) {
