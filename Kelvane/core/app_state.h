@@ -46,6 +46,8 @@ struct AppState {
   HANDLE firstStart;       // the first start's claim, held while the program runs
   WCHAR programFolder[MAX_PATH];  // folder of Kelvane.exe, without the trailing backslash
   int restartWanted;       // the loop ended for a restart
+  UINT endAsked;           // WM_KEL_EXIT or WM_KEL_RESTART that a loop of the platform's (a menu,
+                           // a dialog) took on its way to the main loop; 0: none
   int clockShown;          // the two tray clock icons are added
   UINT_PTR clockTimerId;   // the last SetTimer of the tray clock
   BYTE lastClockMinute;    // minute last drawn; NO_MINUTE = nothing drawn yet

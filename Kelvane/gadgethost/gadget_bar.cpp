@@ -3,6 +3,7 @@
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/modal_wait.h"
 #include "gadgethost/gadgets.h"
 #include "hotkeys/key_toolkit.h"
 
@@ -79,7 +80,7 @@ static int BarTick(GadgetBar* bar) {
 
 static void RunBarLoop(GadgetBar* bar) {
   MSG msg;
-  while (GetMessageW(&msg, bar->barWnd, 0, 0) > 0) {
+  while (GetModalMessage(&msg, bar->barWnd, 0, 0) > 0) {
     TranslateMessage(&msg);
     if (msg.message == WM_KEYDOWN) {
       if (!BarKeyDown(bar, msg.wParam)) return;

@@ -5,6 +5,7 @@
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
+#include "core/modal_wait.h"
 #include "gadgethost/gadgets.h"
 
 // The selected cell: dark above, and below either the pressed look or a glow rising from the
@@ -96,6 +97,9 @@ LRESULT CALLBACK GadgetBarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         }
       }
       break;
+    default:
+      // Found by another program in place of the main window (the class, an empty title).
+      if (PassEndToMainWindow(message)) return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -2,6 +2,7 @@
 // the gadget's callback as window procedure, until a close message gives the gadget's answer.
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/modal_wait.h"
 #include "gadgethost/gadgets.h"
 #include "hotkeys/key_toolkit.h"
 
@@ -55,9 +56,10 @@ static LRESULT RunGadgetPopup(HWND popup, BYTE key, GadgetBar* bar) {
   int choosingHeld = 1;
   MSG msg;
   for (;;) {
-    BOOL got = GetMessageW(&msg, popup, 0, 0);
+    BOOL got = GetModalMessage(&msg, popup, 0, 0);
     if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // the loops outside end too
+      // A WM_QUIT: the loops outside end too (an ending program ends them by itself).
+      if (msg.message == WM_QUIT) PostQuitMessage(static_cast<int>(msg.wParam));
       return 0;
     }
     if (got < 0) return 0;

@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/constants.h"
+#include "core/modal_wait.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
 #include "screens/screen_saver.h"
@@ -81,7 +82,7 @@ void KeylockLoop() {
   // The lock lasts while the lock screen's bar exists; without one it ends at the first message.
   // The program's own messages (from WM_HOTKEY up) stay queued for the main loop, which takes
   // them once the lock has ended.
-  while (GetMessageW(&msg, HWND(), 0, WM_HOTKEY - 1)) {
+  while (GetModalMessage(&msg, HWND(), 0, WM_HOTKEY - 1) > 0) {
     if (!IsWindow(app->lockMenuBar)) break;
     if (msg.message == WM_CLOSE) break;
     if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {

@@ -4,6 +4,7 @@
 #include "launcher/edit_bar.h"
 
 #include "core/app_state.h"
+#include "core/modal_wait.h"
 #include "hotkeys/key_toolkit.h"
 
 #define PICKER_PAGE 10
@@ -45,7 +46,7 @@ void CharacterPicker(HWND window, HWND focus, int digit) {
   MSG msg;
   for (;;) {
     SetTimer(window, PICKER_TIMER, PICKER_TIMER_MS, nullptr);
-    if (GetMessageW(&msg, window, WM_CLOSE, WM_HOTKEY) <= 0) break;
+    if (GetModalMessage(&msg, window, WM_CLOSE, WM_HOTKEY) <= 0) break;
     if (msg.message == WM_TIMER && msg.wParam == PICKER_TIMER) break;
     if (msg.message == WM_HOTKEY) {
       BYTE key = static_cast<BYTE>(HIWORD(msg.lParam));

@@ -6,6 +6,7 @@
 
 #include "appearance/skin.h"
 #include "core/app_state.h"
+#include "core/modal_wait.h"
 #include "hotkeys/key_toolkit.h"
 
 static LRESULT CALLBACK EditBarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -137,7 +138,7 @@ static int BarKey(EditBarState* bar, const MSG* msg) {
 static int KeyLoop(EditBarState* bar) {
   MSG msg;
   while (bar->shift || bar->symbols || bar->cursorKeypad) {
-    if (GetMessageW(&msg, bar->window, 0, 0) <= 0) return 0;
+    if (GetModalMessage(&msg, bar->window, 0, 0) <= 0) return 0;
     if (msg.message == WM_TIMER) {
       if (GetForegroundWindow() != bar->app) return 1;
     } else if (msg.message == WM_HOTKEY) {

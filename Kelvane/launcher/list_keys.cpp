@@ -1,6 +1,7 @@
 // What every list's loop shares around its keys: dropping the characters of used keys, and
 // serving the character that the search by letter waits for.
 #include "core/app_state.h"
+#include "core/modal_wait.h"
 #include "core/settings.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/menu_list.h"
@@ -39,7 +40,7 @@ int NextListMessage(MenuList* list, int page, MSG* msg) {
       if (Search(list, page, static_cast<WCHAR>(msg->wParam)) < 0) return -1;
       continue;
     }
-    if (GetMessageW(msg, popup, WM_KEYDOWN, WM_KEL_MENUCLOSE) <= 0) {
+    if (GetModalMessage(msg, popup, WM_KEYDOWN, WM_KEL_MENUCLOSE) <= 0) {
       // The loop ends as if the menus were closed.
       msg->message = WM_KEL_MENUCLOSE;
       msg->wParam = 0;

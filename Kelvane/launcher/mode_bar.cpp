@@ -5,6 +5,7 @@
 
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
+#include "core/modal_wait.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/menu_list.h"
 
@@ -78,7 +79,7 @@ int ModeBar(HWND) {
   BYTE key = 0;
   MSG msg;
   while (!result) {
-    if (GetMessageW(&msg, bar->window, 0, 0) <= 0) {
+    if (GetModalMessage(&msg, bar->window, 0, 0) <= 0) {
       result = MODEBAR_CANCEL;
     } else if (msg.message == WM_TIMER) {
       if (GetTickCount() - bar->lastKeyTick > MODE_BAR_IDLE_MS) result = MODEBAR_CANCEL;

@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/modal_wait.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/launcher.h"
 
@@ -86,7 +87,7 @@ static int Activate(StartMenu* menu, WPARAM key) {
 static int RunStartMenu(StartMenu* menu) {
   HWND popup = menu->popup.window;
   MSG msg;
-  while (GetMessageW(&msg, popup, WM_KEYDOWN, WM_KEL_MENUCLOSE) > 0) {
+  while (GetModalMessage(&msg, popup, WM_KEYDOWN, WM_KEL_MENUCLOSE) > 0) {
     if (msg.message == WM_KEL_MENUCLOSE) {
       if (msg.wParam == 0) return 0;
       continue;

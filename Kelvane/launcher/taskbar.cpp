@@ -7,6 +7,7 @@
 #include "core/deskbar_keys.h"
 #include "core/find_main_window.h"
 #include "core/messages.h"
+#include "core/modal_wait.h"
 #include "gadgethost/gadgets.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
@@ -166,7 +167,7 @@ static void RunTaskbarLoop(TaskbarState* bar) {
   SetTimer(window, TASKBAR_TIMER, 1000, nullptr);
   bar->lastActivity = GetTickCount();
   MSG msg;
-  while (GetMessageW(&msg, window, WM_KEYFIRST, WM_TIMER) > 0) {
+  while (GetModalMessage(&msg, window, WM_KEYFIRST, WM_TIMER) > 0) {
     if (msg.message == WM_CHAR && msg.wParam == 0 && msg.lParam == 0) break;
     if ((msg.message == WM_TIMER && msg.wParam != TASKBAR_TIMER) || msg.message == WM_CHAR) DispatchMessageW(&msg);
     if (!TaskbarKey(msg.message, msg.wParam)) break;

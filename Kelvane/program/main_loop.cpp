@@ -28,6 +28,18 @@ static void OpenLauncher(int result) {
   SetHotkeysActive(1);
 }
 
+// An exit or a restart taken from the queue, or noted by the main window's procedure while a
+// menu or dialog ran: the loop ends (1). It stays noted, so that the loops of other threads
+// (the deskbar's launcher) end too as the shutdown stops them.
+static int EndsLoop(UINT message) {
+  AppState* app = GetAppState();
+  if (message != WM_KEL_EXIT && message != WM_KEL_RESTART) message = app->endAsked;
+  if (!message) return 0;
+  app->endAsked = message;
+  app->restartWanted = message == WM_KEL_RESTART;
+  return 1;
+}
+
 void RunMainLoop() {
   AppState* app = GetAppState();
   MSG msg = {};
@@ -35,11 +47,7 @@ void RunMainLoop() {
     // A WM_QUIT does not end the loop: only the program's own messages do, or the main window
     // gone (then nothing is left to take).
     if (GetMessageW(&msg, app->mainWnd, 0, 0) == -1) break;
-    if (msg.message == WM_KEL_EXIT) break;
-    if (msg.message == WM_KEL_RESTART) {
-      app->restartWanted = 1;
-      break;
-    }
+    if (EndsLoop(msg.message)) break;
     if (msg.message >= WM_HOTKEY && msg.message <= WM_KEL_STARTPARAM) {
       int result = DECIDE_NOTHING;
       if (msg.message == WM_KEL_COMMAND)
@@ -59,9 +67,11 @@ void RunMainLoop() {
       // the launcher was open was answered by the open launcher.
       DropQueuedHotkeys(app->mainWnd);
       if (result != DECIDE_NOTHING) DropMessages(app->mainWnd, WM_KEL_STARTPARAM, WM_KEL_STARTPARAM);
+      if (EndsLoop(0)) break;
       continue;
     }
     if (msg.message == WM_CLOSE || msg.message == WM_QUIT) continue;
     DispatchMessageW(&msg);
+    if (EndsLoop(0)) break;
   }
 }

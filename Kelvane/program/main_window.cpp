@@ -32,9 +32,25 @@ static LRESULT AskToExit(HWND hwnd, UINT, WPARAM, LPARAM) {
 static LRESULT Ignore(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 // A message that the main loop takes and that reached the procedure instead (sent by another
-// program): it goes back to the queue, where the loop takes it.
-static LRESULT KeepForLoop(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  PostMessageW(hwnd, message, wParam, lParam);
+// program, or given to another window of the class): it goes back to the main window's queue,
+// where the loop takes it.
+static LRESULT KeepForLoop(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageW(GetAppState()->mainWnd, message, wParam, lParam);
+  return 0;
+}
+
+// An exit or a restart that a loop of the platform's (a menu, a dialog) took, or that another
+// program sent: noted, so that every loop on the way ends and the main loop leaves; the menu or
+// dialog in front ends as the front goes to the home screen; queued once more for a main loop
+// that waits idle.
+static LRESULT NoteEnd(HWND, UINT message, WPARAM, LPARAM) {
+  AppState* app = GetAppState();
+  if (app->endAsked) return 0;
+  app->endAsked = message;
+  DWORD front = 0;
+  GetWindowThreadProcessId(GetForegroundWindow(), &front);
+  if (front == GetCurrentProcessId()) SetForegroundWindow(GetDesktopWindow());
+  PostMessageW(app->mainWnd, message, 0, 0);
   return 0;
 }
 
@@ -52,8 +68,8 @@ static const ProgramMessage kProgramMessages[] = {
     {WM_KEL_COMMAND, KeepForLoop},
     {WM_KEL_MENUKEY, KeepForLoop},
     {WM_KEL_STARTPARAM, KeepForLoop},
-    {WM_KEL_EXIT, KeepForLoop},
-    {WM_KEL_RESTART, KeepForLoop},
+    {WM_KEL_EXIT, NoteEnd},
+    {WM_KEL_RESTART, NoteEnd},
 };
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,6 +7,7 @@
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
+#include "core/modal_wait.h"
 #include "hotkeys/hotkey_table.h"
 #include "hotkeys/key_toolkit.h"
 #include "screens/message_box_state.h"
@@ -140,7 +141,7 @@ static int RunMessageBox(MsgBox* mb) {
   for (;;) {
     if (!IsWindow(mb->box)) return mb->result;
     if (GetForegroundWindow() != mb->box) SetForegroundWindow(mb->box);
-    if (GetMessageW(&msg, mb->box, 0, 0) <= 0) return MSGBOX_NONE;
+    if (GetModalMessage(&msg, mb->box, 0, 0) <= 0) return MSGBOX_NONE;
     if (msg.hwnd == mb->box && msg.message == WM_TIMER && msg.wParam == MSGBOX_TIMER) {
       mb->remaining = RemainingSeconds(mb);
       if (mb->remaining <= 0) return mb->defaultFirst ? MSGBOX_FIRST : MSGBOX_SECOND;

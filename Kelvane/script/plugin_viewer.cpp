@@ -9,6 +9,7 @@
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/modal_wait.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/menu_list.h"
 #include "script/actions.h"
@@ -167,7 +168,7 @@ static BOOL IsClosingKey(WPARAM key) {
 static int RunPageMessages(PluginPage* page) {
   MSG msg;
   for (;;) {
-    if (GetMessageW(&msg, page->viewerWnd, 0, 0) <= 0) return VIEWER_CLOSE;
+    if (GetModalMessage(&msg, page->viewerWnd, 0, 0) <= 0) return VIEWER_CLOSE;
     switch (msg.message) {
       case WM_KEL_VIEWERRELOAD:
         return VIEWER_RELOAD;

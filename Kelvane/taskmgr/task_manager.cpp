@@ -3,6 +3,7 @@
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/modal_wait.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/menu_list.h"
 #include "launcher/taskbar.h"
@@ -179,7 +180,7 @@ static void RunTaskLoop(TaskManager* tm) {
       tm->closeAll = 1;
       return;
     }
-    if (GetMessageW(&msg, tm->window, 0, 0) <= 0) return;
+    if (GetModalMessage(&msg, tm->window, 0, 0) <= 0) return;
     TranslateMessage(&msg);
     if (msg.message < WM_KEYDOWN || msg.message > WM_KEL_MENUCLOSE) {
       DispatchMessageW(&msg);

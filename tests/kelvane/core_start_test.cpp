@@ -148,6 +148,28 @@ TEST_F(StartTest, OnlyExitOrRestartEndTheMainLoop) {
   EXPECT_FALSE(EditBarShown());
 }
 
+// A restart asked for while the Start menu is open (a settings page that needs a fresh start)
+// does not wait for the menu: it closes, and the program starts again at once.
+TEST_F(StartTest, ARestartWhileTheStartMenuIsOpenClosesItAndStartsAgain) {
+  HWND first = MainWindow();
+  OpenApp();
+  Press(0x5B);  // Home: the taskbar
+  Press(VK_F1);  // the Start menu
+  auto menuShown = [this] {
+    for (const WindowInfo& w : TopLevelWindows(Phone()))
+      if (w.visible && w.className == KEL_MAIN_CLASS && w.title == u"Menu") return true;
+    return false;
+  };
+  ASSERT_TRUE(menuShown());
+  const size_t before = Phone().JournalLines().size();
+  PostToKelvane(WM_KEL_RESTART);
+  EXPECT_FALSE(menuShown());
+  HWND second = MainWindow();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_GE(JournalIndex("start \\Program Files\\Kelvane\\Kelvane.exe", before), 0);
+}
+
 // The main window destroyed from outside while the exit question waits: once answered, the main
 // loop has no window left to wait for, and the program ends as on exit; the next start is a
 // first instance again.

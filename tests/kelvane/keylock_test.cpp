@@ -83,16 +83,17 @@ TEST_F(KeylockTest, UnlockByThePhonesSequenceRestoresHotkeysAndTheWatch) {
   EXPECT_NE(ForegroundClass(), u"HomeScreen");
 }
 
-// The program's own messages wait while the keypad is locked: an exit asked for meanwhile (the
-// setup hooks before an uninstallation) ends the program once the phone is unlocked.
-TEST_F(KeylockTest, AnExitAskedWhileLockedEndsTheProgramAfterTheUnlock) {
+// An exit asked for while the keypad is locked (the setup hooks before an uninstallation) does
+// not wait for the unlock: the program ends at once, its cover with it, and the phone stays
+// locked by its own lock screen, which unlocks as ever.
+TEST_F(KeylockTest, AnExitAskedWhileLockedEndsTheProgramAtOnce) {
   PostToKelvane(WM_KEL_COMMAND, CMD_KEYLOCK);
   ASSERT_TRUE(Locked());
   PostToKelvane(WM_KEL_EXIT);
+  EXPECT_FALSE(MainWindow());
   EXPECT_TRUE(Locked());
   Unlock();
   EXPECT_FALSE(Locked());
-  EXPECT_FALSE(MainWindow());
 }
 
 // The analog saver with the status bar left visible: the saver stands below the tray, dark with
