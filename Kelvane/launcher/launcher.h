@@ -41,6 +41,10 @@ struct StartMenu {
 // Runs the Start menu; nonzero when the taskbar is to stay open.
 int OpenStartMenu();
 void DrawStartMenu(StartMenu* menu, int mode);
+// Selects into dc the font of the texts of the column in front: the list font, or where a text
+// is wider than its row the fitting font of the widest for all rows; returns the font it
+// replaced, for RestoreFont.
+HFONT SelectStartColumnFont(HDC dc, const StartMenu* menu);
 // The System Power entry chosen (1 to 4, its command posted), or 0.
 int SystemPowerMenu();
 // The platform's Start Menu folder, "<Windows>\Start Menu".

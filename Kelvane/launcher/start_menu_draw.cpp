@@ -100,8 +100,13 @@ static void DrawRightRow(HDC dc, const StartMenu* menu, const StartLayout& l, in
   DrawDigit(dc, row, l.left + 2, y, l, text);
 }
 
-// Whether every text of the column in front fits its row in the DC's font.
-static int ColumnFits(HDC dc, const StartMenu* menu, const StartLayout& l) {
+HFONT SelectStartColumnFont(HDC dc, const StartMenu* menu) {
+  const StartLayout l = LayOut(menu);
+  HFONT old = SelectKindFont(dc, 0);
+  // The text that runs widest for its row gives the font for all of the column's rows, rather
+  // than some of them being cut short or the rows mixing sizes.
+  const WCHAR* tightest = TEXT("");
+  int tightestWidth = 0, tightestRoom = 1;
   for (int row = 0; row < 7; ++row) {
     int room;
     const WCHAR* text;
@@ -113,9 +118,16 @@ static int ColumnFits(HDC dc, const StartMenu* menu, const StartLayout& l) {
       room = l.left - (folder ? 11 : 1) - (5 + l.b);
       text = row < 6 ? menu->launcherNames[row] : GetLangText(TXT_ALL_PROGRAMS);
     }
-    if (TextWidth(dc, text) > room) return 0;
+    const int width = TextWidth(dc, text);
+    if (room > 0 && width * tightestRoom > tightestWidth * room) {
+      tightest = text;
+      tightestWidth = width;
+      tightestRoom = room;
+    }
   }
-  return 1;
+  HFONT listFont = SelectFittingFont(dc, tightest, tightestRoom);
+  if (listFont) DeleteObject(listFont);  // replaced by the fitting font, which RestoreFont deletes
+  return old;
 }
 
 static void DrawRow(HDC dc, const StartMenu* menu, const StartLayout& l, int column, int row) {
@@ -172,13 +184,7 @@ void DrawStartMenu(StartMenu* menu, int mode) {
   HDC dc = popup->backDC;
   StartLayout l = LayOut(menu);
   int full = mode != START_DRAW_CHANGES || menu->column != menu->previousColumn;
-  HFONT old = SelectKindFont(dc, 0);
-  // A column whose texts run wider than its rows (the phone's font runs wide) takes the smaller
-  // list font for all of its rows, rather than cutting some of them short.
-  if (!ColumnFits(dc, menu, l)) {
-    RestoreFont(dc, old);
-    old = SelectKindFont(dc, 5);
-  }
+  HFONT old = SelectStartColumnFont(dc, menu);
   if (full) {
     ComposeBackground(dc, menu, l);
     DrawSelection(dc, menu, l);

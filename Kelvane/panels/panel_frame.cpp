@@ -163,16 +163,17 @@ int PanelClientBottom(HWND dialog) {
   return top.y < client.bottom ? top.y : client.bottom;
 }
 
-// Moves every control by dy so that a control that took the focus outside the view shows.
+// Moves every control by dy so that a control that took the focus outside the view shows. The
+// page moves by whole rows, so that its top edge never cuts a label or a control in half.
 static void ScrollToControl(HWND dialog, HWND control) {
   RECT r;
   if (!control || !GetWindowRect(control, &r)) return;
   POINT top{r.left, r.top}, bottom{r.right, r.bottom};
   ScreenToClient(dialog, &top);
   ScreenToClient(dialog, &bottom);
-  const int visible = PanelClientBottom(dialog);
+  const int visible = PanelClientBottom(dialog), H = PanelRowHeight();
   int dy = 0;
-  if (bottom.y > visible) dy = visible - bottom.y;
+  if (bottom.y > visible) dy = -((bottom.y - visible + H - 1) / H) * H;
   if (top.y + dy < 0) dy = -top.y;
   if (!dy) return;
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

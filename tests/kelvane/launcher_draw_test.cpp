@@ -8,6 +8,8 @@
 #include "appearance/icon_set.h"
 #include "core/app_state.h"
 #include "core/settings.h"
+#include "appearance/lang_table.h"
+#include "launcher/launcher.h"
 #include "launcher/launcher_draw.h"
 #include "launcher/menu_list.h"
 #include "launcher/taskbar.h"
@@ -156,6 +158,57 @@ TEST_P(LauncherDrawTest, TheNumberLineAlwaysShowsTheKind) {
     TearDownLook();
   });
 }
+
+// The Start menu's column in front shows every one of its texts whole, in one font for all of
+// its rows: the list font, or a fitting one where a text is wider than its row (English "My
+// Documents" and the phone's "Internet Explorer" on the larger screens), where before the
+// smaller list font still cut them. The rooms are the rows' as the Start menu lays them out.
+struct StartFontCase {
+  const char* profile;
+  const char16_t* language;  // a file of deploy/langs, or none for the built-in texts
+};
+void PrintTo(const StartFontCase& c, std::ostream* os) { *os << c.profile << " " << (c.language[0] ? ToUtf8(c.language) : "English"); }
+
+class StartMenuFontTest : public LookTest, public ::testing::WithParamInterface<StartFontCase> {
+ protected:
+  StartMenuFontTest() : LookTest(GetParam().profile) {}
+};
+
+TEST_P(StartMenuFontTest, TheColumnInFrontShowsItsTextsWhole) {
+  if (GetParam().language[0]) InstallDeployed("langs");
+  OnPhone([] {
+    SetUpLook();
+    AppState* app = GetAppState();
+    app->rowH = GetSystemMetrics(SM_CYSMICON) == 22 ? 26 : 20;
+    wcscpy(app->langId, GetParam().language);
+    BuildLangTable();
+    StartMenu menu = {};
+    const char16_t* phoneOrder[6] = {u"Phone", u"Contacts", u"Messaging", u"Internet Explorer", u"Profiles", u"Pictures"};
+    for (int i = 0; i < 6; ++i) wcscpy(menu.launcherNames[i], phoneOrder[i]);
+    const int b = app->rowH, s = b / 5, right = 7 * b + s - (s + 3);
+    menu.popup.rect = {0, 0, 7 * b + s, 7 * b + 17};
+    HDC screen = GetDC(HWND());
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(HWND(), screen);
+    for (int column = 0; column < 2; ++column) {
+      menu.column = column;
+      const int left = column == 1 ? b + 6 : right - b - 1;  // the left area's right edge
+      HFONT old = SelectStartColumnFont(dc, &menu);
+      for (int row = 0; row < 7; ++row) {
+        const WCHAR* text = column == 1 ? GetLangText(55 + row) : row < 6 ? menu.launcherNames[row] : GetLangText(3);
+        const int room = column == 1 ? (row == 4 ? right : right - 10) - (left + 1 + b) : left - 1 - (5 + b);
+        EXPECT_LE(TextWidth(dc, text), room) << "column " << column << ": " << ToUtf8(text);
+      }
+      RestoreFont(dc, old);
+    }
+    DeleteDC(dc);
+    TearDownLook();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(HandsetsAndLanguages, StartMenuFontTest,
+                         ::testing::Values(StartFontCase{"240x320", u""}, StartFontCase{"176x220", u""},
+                                           StartFontCase{"320x240", u""}, StartFontCase{"176x220", u"Deutsch.lang"}));
 
 INSTANTIATE_TEST_SUITE_P(Handsets, LauncherDrawTest, ::testing::Values("240x320", "176x220"));
 

@@ -4,7 +4,9 @@
 // first after its wait, and a page closing when another program comes to the front.
 #include "panels/panel_frame.h"
 
+#include <aygshell.h>
 #include <gtest/gtest.h>
+#include <kel/keypad.h>
 #include <kel/sim/install.h>
 #include <string.h>
 
@@ -284,6 +286,54 @@ TEST_P(PanelLabelTest, EveryLabelHoldsItsWrappedText) {
     EXPECT_FALSE(PageDialog(page.frame)) << ToUtf8(page.frame);
   }
 }
+
+// Down through a page longer than the screen: the page moves by whole rows, so that no label
+// or control at its top is cut in half, and the control with the focus shows whole above the
+// soft keys. On the three handsets, the landscape one with the fewest rows.
+class PanelScrollTest : public PanelPhone, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void Configure(DeviceOptions& options) override { DeviceProfile::FromName(GetParam(), &options.profile); }
+};
+
+TEST_P(PanelScrollTest, ThePageMovesByWholeRows) {
+  OpenPage(CMD_AUTOKEYLOCK_PANEL);
+  HWND dialog = PageDialog(u"KEL_CPAKL.CLASS");
+  ASSERT_TRUE(dialog);
+  // The top of every control in the dialog, and the focus's bottom against the soft keys' top.
+  auto tops = [&] {
+    std::vector<LONG> at;
+    OnPhone([&] {
+      for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(c, &r);
+        at.push_back(r.top);
+      }
+    });
+    return at;
+  };
+  const std::vector<LONG> laidOut = tops();
+  int moved = 0;
+  for (int step = 0; step < 12; ++step) {
+    Press(VK_DOWN);
+    const std::vector<LONG> now = tops();
+    ASSERT_EQ(now.size(), laidOut.size());
+    const LONG dy = now[0] - laidOut[0];
+    for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i] - laidOut[i], dy) << "step " << step;
+    const HWND focused = KeyFocusWindow(Phone());
+    OnPhone([&] {
+      EXPECT_EQ(dy % PanelRowHeight(), 0) << "step " << step;
+      RECT focus, keys;
+      ASSERT_TRUE(GetWindowRect(focused, &focus));
+      GetWindowRect(SHFindMenuBar(dialog), &keys);
+      EXPECT_LE(focus.bottom, keys.top) << "step " << step;
+    });
+    moved += dy != 0;
+  }
+  EXPECT_GT(moved, 0) << "the page never moved";
+  Press(VK_TSOFT2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handsets, PanelScrollTest, ::testing::Values("240x320", "176x220", "320x240"));
 
 INSTANTIATE_TEST_SUITE_P(HandsetsAndLanguages, PanelLabelTest,
                          ::testing::Values(LabelCase{"240x320", u""}, LabelCase{"240x320", u"Deutsch.lang"},

@@ -275,6 +275,40 @@ TEST_F(EditTest, KeysMoveTheCaretAndEditLines) {
   });
 }
 
+// A single-line edit scrolls only as far as its text needs: a hint a little wider than the box,
+// selected and typed over, leaves the new short text showing from its first letter, as in a
+// fresh edit, where before the letters typed stood shifted left by what the hint had needed.
+TEST_F(EditTest, AShortTextTypedOverALongOneShowsFromItsStart) {
+  OnPhone([] {
+    // The caret's place after text in an edit of its own, scrolled to the caret at the end.
+    auto caretAfter = [](const std::u16string& text) {
+      Form alone(ES_AUTOHSCROLL, text.c_str());
+      SendMessageW(alone.edit, EM_SETSEL, text.size(), text.size());
+      UpdateWindow(alone.edit);
+      POINT caret{};
+      EXPECT_TRUE(GetCaretPos(&caret));
+      DestroyWindow(alone.parent);
+      return caret.x;
+    };
+    const int start = caretAfter(u""), letter = caretAfter(u"x") - start;
+    ASSERT_GT(letter, 0);
+    // The shortest hint of x's that does not fit: the edit scrolls it by less than a letter.
+    std::u16string hint = u"x";
+    while (hint.size() < 200 && caretAfter(hint + u'x') - caretAfter(hint) == letter) hint += u'x';
+    hint += u'x';
+    ASSERT_LT(hint.size(), 200u);
+    Form form(ES_AUTOHSCROLL, hint.c_str());
+    UpdateWindow(form.edit);
+    SendMessageW(form.edit, EM_SETSEL, 0, -1);
+    for (char16_t c : std::u16string(u"xx")) SendMessageW(form.edit, WM_CHAR, c, 0);
+    ASSERT_EQ(TextOf(form.edit), u"xx");
+    UpdateWindow(form.edit);
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_EQ(caret.x, start + 2 * letter);
+  });
+}
+
 TEST_F(EditTest, TheShellsBackKeyReachesTheFocusedEditAsABackspace) {
   OnPhone([] {
     Form form(ES_AUTOHSCROLL, u"word");

@@ -62,5 +62,22 @@ TEST_F(MessageBoxTest, TheBoxStandsOnItsSoftKeyBar) {
   EXPECT_GT(box.bottom - box.top, Phone().Options().profile.statusBarHeight);
 }
 
+// A word longer than a line (an address on a small screen) is broken where the line is full and
+// the box grows for the rest, where before its end was cut off at the box's edge.
+TEST_F(MessageBoxTest, AWordLongerThanALineGoesOnTheNextLine) {
+  auto boxHeight = [this](const char16_t* text) -> LONG {
+    std::vector<WindowInfo> seen;
+    Phone().At(Phone().Now() + 100, [&] { seen = TopLevelWindows(Phone()); });
+    TapKeys(Phone(), {VK_TSOFT1}, 200);
+    OnPhone([text] { EXPECT_EQ(MessageBoxW(HWND(), text, u"Setup", MB_OK), IDOK); });
+    for (const WindowInfo& w : seen)
+      if (w.className == u"Dialog") return w.rect.bottom - w.rect.top;
+    return 0;
+  };
+  const LONG oneLine = boxHeight(u"www");
+  ASSERT_GT(oneLine, 0);
+  EXPECT_GT(boxHeight(std::u16string(80, u'w').c_str()), oneLine);
+}
+
 }  // namespace
 }  // namespace kel::test

@@ -145,6 +145,22 @@ TEST_F(GdiTest, WordBreaksMeasuredWithCalcRect) {
   RECT narrow{0, 0, 20, 0};
   EXPECT_EQ(DrawTextW(m.dc(), u"a Unbreakable b", -1, &narrow, DT_CALCRECT | DT_WORDBREAK), 3 * line);
   EXPECT_EQ(narrow.right, Extent(m.dc(), u"Unbreakable").cx);
+  // As an edit control lays it out, the word is broken where a line is full, each piece as
+  // long as fits; the words around it keep their lines.
+  const int width = Extent(m.dc(), u"xxxx").cx;
+  RECT broken{0, 0, width, 0};
+  EXPECT_EQ(DrawTextW(m.dc(), u"a xxxxxxxxxx xxxx", -1, &broken, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL), 5 * line);
+  EXPECT_EQ(broken.right, width);
+  MemoryDC drawn(100, 100), expected(100, 100);
+  SelectedFont f2(drawn.dc(), -14, 800), f3(expected.dc(), -14, 800);
+  RECT box2{0, 0, width, 100};
+  DrawTextW(drawn.dc(), u"a xxxxxxxxxx xxxx", -1, &box2, DT_WORDBREAK | DT_EDITCONTROL);
+  int y = 0;
+  for (const char16_t* piece : {u"a", u"xxxx", u"xxxx", u"xx", u"xxxx"}) {
+    ExtTextOutW(expected.dc(), 0, y, 0, nullptr, piece, static_cast<UINT>(std::u16string(piece).size()), nullptr);
+    y += line;
+  }
+  EXPECT_EQ(HashText(drawn.Hash()), HashText(expected.Hash()));
   // Line breaks in the text break lines unless it is a single line.
   RECT lines{0, 0, 200, 0};
   EXPECT_EQ(DrawTextW(m.dc(), u"one\r\ntwo\nthree", -1, &lines, DT_CALCRECT), 3 * line);

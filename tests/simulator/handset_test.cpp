@@ -382,6 +382,34 @@ TEST_F(HandsetTest, TheHomeScreensClockTurnsWithTheMinuteAndTheStatusBarHasNone)
   EXPECT_EQ(TrayHash(false) ^ TrayHash(true), tray);
 }
 
+// A window that its program owns (a settings page, a question) shows its title as any other
+// does, where before the status bar passed over it to the windows behind.
+TEST_F(HandsetTest, TheStatusBarShowsTheTitleOfAnOwnedWindowInFront) {
+  uint64_t alone = 0, owned = 0;
+  OnPhone([&] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"TitledPage";
+    RegisterClassW(&wc);
+    auto shown = [&](HWND owner) {
+      HWND page = CreateWindowExW(0, u"TitledPage", u"Appearance", WS_POPUP | WS_VISIBLE, 0, 30, 100, 100, owner,
+                                  HMENU(), HINSTANCE(), nullptr);
+      SetForegroundWindow(page);
+      Sleep(10);  // the status bar repaints
+      const uint64_t hash = TrayHash(false);
+      DestroyWindow(page);
+      return hash;
+    };
+    alone = shown(HWND());
+    HWND program = CreateWindowExW(0, u"TitledPage", u"", WS_POPUP | WS_VISIBLE, 0, 30, 100, 100, HWND(), HMENU(),
+                                   HINSTANCE(), nullptr);
+    owned = shown(program);
+    DestroyWindow(program);
+  });
+  EXPECT_EQ(owned, alone);
+  EXPECT_NE(alone, TrayHash(false));  // the home screen's: no title
+}
+
 // The title of the window in front, and the text input mode of its edit control, which star and
 // hash change; a program that moves the status bar away finds it back in its place.
 TEST_F(HandsetTest, TheStatusBarShowsTheTitleAndInputModeInFrontAndStaysInPlace) {

@@ -305,6 +305,7 @@ struct KelLoadedImage {
 #define DT_NOCLIP 0x0100
 #define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
+#define DT_EDITCONTROL 0x2000  // with DT_WORDBREAK: a word wider than a line is broken
 #define DT_END_ELLIPSIS 0x8000
 
 #define ETO_OPAQUE 0x0002

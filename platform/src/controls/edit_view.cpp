@@ -110,6 +110,9 @@ void EditLayout(HWND hwnd, EditState& s) {
     const int x = m.Width(s.text, 0, s.caret);
     if (x - s.scrollX > width - 1) s.scrollX = x - width + 1;
     if (x < s.scrollX) s.scrollX = std::max(0, x - width / 3);
+    // Never scrolled further than the text needs: a long text replaced by a short one (a hint
+    // typed over) shows from its first character again.
+    s.scrollX = std::min(s.scrollX, std::max(0, m.Width(s.text, 0, s.text.size()) - width + 1));
     return;
   }
   const bool wrap = !(Style(hwnd) & ES_AUTOHSCROLL);

@@ -10,6 +10,10 @@ namespace kel {
 
 namespace {
 
+// The text as the phone's message box lays it out: wrapped between words, a word too long for a
+// line (an address) broken where the line is full, '&' shown as it is.
+constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+
 struct Box {
   const WCHAR* text;
   const WCHAR* caption;
@@ -47,7 +51,7 @@ void Layout(HWND dialog, Box& box) {
   RECT text{textLeft, 0, width - pad, 0};
   HDC dc = CreateCompatibleDC(HDC());
   HGDIOBJ old = SelectObject(dc, look.Font());
-  DrawTextW(dc, box.text ? box.text : u"", -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  DrawTextW(dc, box.text ? box.text : u"", -1, &text, kTextFormat | DT_CALCRECT);
   SelectObject(dc, old);
   DeleteDC(dc);
   box.band = row;
@@ -95,7 +99,7 @@ void Paint(HWND dialog, const Box& box) {
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, GetSysColor(COLOR_CAPTIONTEXT),
              TheControls().look.Bold());
   if (box.type & MB_ICONMASK) DrawIcon(dc, box, pad, box.band + pad);
-  look::Text(dc, box.text ? box.text : u"", -1, box.textRect, DT_LEFT | DT_WORDBREAK, GetSysColor(COLOR_WINDOWTEXT),
+  look::Text(dc, box.text ? box.text : u"", -1, box.textRect, kTextFormat, GetSysColor(COLOR_WINDOWTEXT),
              TheControls().look.Font());
 }
 

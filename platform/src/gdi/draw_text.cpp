@@ -55,8 +55,9 @@ Line WithoutPrefixes(std::u16string_view text, bool noPrefix) {
 }
 
 // Breaks a paragraph between words so that each line fits maxWidth; a word wider than that
-// stays whole on its own line. The spaces at a break belong to no line.
-void Wrap(FontFace& face, const Line& para, int64_t maxWidth, std::vector<Line>* out) {
+// stays whole on its own line, or with breakWords (DT_EDITCONTROL) is broken where the line is
+// full. The spaces at a break belong to no line.
+void Wrap(FontFace& face, const Line& para, int64_t maxWidth, bool breakWords, std::vector<Line>* out) {
   const std::u16string& t = para.text;
   const std::vector<int> adv = Advances(face, t);
   const size_t n = t.size();
@@ -74,6 +75,14 @@ void Wrap(FontFace& face, const Line& para, int64_t maxWidth, std::vector<Line>*
         break;
       }
       end = j = e;
+    }
+    if (breakWords && Sum(adv, start, end) > maxWidth) {
+      // Only a line's first word can be too wide: it keeps what fits, at least one character
+      // (with the second half of a surrogate pair, which has no advance of its own).
+      size_t cut = start + 1;
+      int64_t width = adv[start];
+      while (cut < end && (adv[cut] == 0 || width + adv[cut] <= maxWidth)) width += adv[cut++];
+      if (cut < end) end = next = cut;
     }
     Line line;
     line.text = t.substr(start, end - start);
@@ -123,7 +132,7 @@ std::vector<Line> Layout(FontFace& face, std::u16string_view text, UINT format, 
   for (std::u16string_view p : paragraphs) {
     Line para = WithoutPrefixes(p, format & DT_NOPREFIX);
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
-      Wrap(face, para, maxWidth, &lines);
+      Wrap(face, para, maxWidth, (format & DT_EDITCONTROL) != 0, &lines);
     } else {
       para.width = TextWidth(face, para.text);
       lines.push_back(std::move(para));

@@ -102,13 +102,14 @@ void DrawNotifyIcon(HDC dc, int x, int y, const Surface& image) {
 }
 
 // The title of the window in front: the foreground window's, or, while it has none (a bar laid
-// over a program), that of the first titled window behind it. The home screen shows none.
+// over a program), that of the first titled window behind it. The home screen shows none. An
+// owned window counts as any other: a settings page or a question is a dialog its program owns.
 void TitleInFront(HWND tray, WCHAR (&title)[64]) {
   title[0] = 0;
   HWND w = GetForegroundWindow();
   for (int i = 0; w && i < kTitleSearch; ++i, w = GetWindow(w, GW_HWNDNEXT)) {
     if (w == GetDesktopWindow()) return;
-    if (w == tray || !IsWindowVisible(w) || !IsWindowEnabled(w) || GetParent(w)) continue;
+    if (w == tray || !IsWindowVisible(w) || !IsWindowEnabled(w)) continue;
     if (GetWindowTextW(w, title, 64) > 0) return;
   }
 }
