@@ -129,6 +129,18 @@ TEST_F(HandsetTest, AFirstBootLaysOutTheShellAndItsSettings) {
     EXPECT_TRUE(SHGetShortcutTarget(link, target, MAX_PATH)) << ToUtf8(link);
     EXPECT_EQ(std::u16string(target), want) << ToUtf8(link);
   }
+  // The sample pictures and sounds hold their zero bytes whole, so their kind can be told.
+  const std::pair<const char16_t*, DWORD> documents[] = {
+      {u"\\My Documents\\My Pictures\\Beach.jpg", 22},
+      {u"\\My Documents\\My Ringtones\\Chime.wav", 16},
+      {u"\\Storage Card\\Rock 'n' Roll.mp3", 10},
+  };
+  for (const auto& [path, size] : documents) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, HANDLE());
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << ToUtf8(path);
+    EXPECT_EQ(GetFileSize(file, nullptr), size) << ToUtf8(path);
+    CloseHandle(file);
+  }
 }
 
 // Every program of the phone shows its own icon, none the shell's picture of a program.

@@ -11,8 +11,11 @@ namespace kel::sim {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // The start of a picture file, enough for the shell and the picture viewer to tell its kind.
-constexpr std::string_view kJpegStart = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9";
+// Binary contents are string_view literals (sv), which keep their zero bytes.
+constexpr std::string_view kJpegStart = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9"sv;
 
 struct Document {
   const char16_t* path;
@@ -25,11 +28,11 @@ constexpr Document kDocuments[] = {
     {u"\\My Documents\\My Pictures\\Beach.jpg", kJpegStart},
     {u"\\My Documents\\My Pictures\\Birthday 2026.jpg", kJpegStart},
     {u"\\My Documents\\My Pictures\\Family\\Grandma & Grandpa.jpg", kJpegStart},
-    {u"\\My Documents\\My Ringtones\\Chime.wav", "RIFF\x24\x00\x00\x00WAVEfmt "},
+    {u"\\My Documents\\My Ringtones\\Chime.wav", "RIFF\x24\x00\x00\x00WAVEfmt "sv},
     {u"\\My Documents\\Templates\\Reply.txt", "Sorry, I can't talk now.\r\n"},
     {u"\\Storage Card\\Budget 100%.txt", "Rent 40%\r\nFood 25%\r\n"},
     {u"\\Storage Card\\Tom & Jerry.txt", "A cat and a mouse.\r\n"},
-    {u"\\Storage Card\\Rock 'n' Roll.mp3", "ID3\x03\x00\x00\x00\x00\x00\x00"},
+    {u"\\Storage Card\\Rock 'n' Roll.mp3", "ID3\x03\x00\x00\x00\x00\x00\x00"sv},
     {u"\\Storage Card\\Photos\\Mountains.jpg", kJpegStart},
     {u"\\Storage Card\\Photos\\River.jpg", kJpegStart},
 };
