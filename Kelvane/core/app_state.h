@@ -7,6 +7,7 @@
 
 #include "appearance/kept_frame.h"
 #include "appearance/lang_table.h"
+#include "core/tray_skin.h"
 #include "hotkeys/hotkey_table.h"
 
 struct SkinInfo;
@@ -153,6 +154,7 @@ struct AppState {
   WNDPROC menuBarOwnProc;        // the skinned soft-key bar's own procedure
   WCHAR skinClockText[16];       // the clock text the skinned status bar shows; empty = none
   HICON skinIndicator;           // the press indicator it shows; null = none
+  SkinShown skinShown;           // what the skin window showed last
 
   // --- edit bar ---
   EditBarState* editBar;         // the running edit bar (on RunEditBar's stack), null when none

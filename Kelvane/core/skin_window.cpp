@@ -2,13 +2,13 @@
 // foreground application's soft-key bar when that changes, and draws the skinned status bar
 // (the skin's picture, the window title in front, the program's clock or press indicator).
 #include <aygshell.h>
+#include <strsafe.h>
 
 #include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "core/tray_skin.h"
 
-#define TITLE_MAX 30
 // The system colour under the skin picture.
 #define SKIN_FILL_COLOR 6
 
@@ -22,6 +22,7 @@ void FreeTraySkinPicture(TraySkin* skin) {
 }
 
 void ReloadTraySkin(TraySkin* skin) {
+  ForgetSkinShown();
   GetClientRect(skin->statusWnd, &skin->statusRect);
   skin->statusHeight = skin->statusRect.bottom;
   int w = skin->statusRect.right, h = skin->statusHeight;
@@ -71,53 +72,88 @@ static void RefreshMenuBar(TraySkin* skin) {
   }
 }
 
+void ForgetSkinShown() {
+  SkinShown* shown = &GetAppState()->skinShown;
+  if (shown->dc) {
+    SelectObject(shown->dc, shown->old);
+    DeleteDC(shown->dc);
+  }
+  if (shown->bitmap) DeleteObject(shown->bitmap);
+  *shown = SkinShown{};
+}
+
+// The picture of the skin window, drawn into shown->dc (which the caller made width x height).
+static void DrawSkinPicture(SkinShown* shown, const TraySkin* skin, int w, int h) {
+  const AppState* app = GetAppState();
+  HDC work = shown->dc;
+  RECT client = {0, 0, w, h};
+  FillRect(work, &client, GetSysColorBrush(SKIN_FILL_COLOR));
+  if (skin->pictureDC) BitBlt(work, 0, 0, w, h, skin->pictureDC, 0, 1, SRCCOPY);
+  int clockLeft = w;
+  if (app->skinIndicator) {
+    clockLeft = w - skin->iconSize - 1;
+    DrawIconEx(work, clockLeft, (skin->statusHeight - skin->iconSize) / 2, app->skinIndicator, 0, 0, 0, HBRUSH(),
+               DI_NORMAL);
+  } else if (app->skinClockText[0]) {
+    HFONT font = SelectKindFont(work, 2);
+    SIZE size = {};
+    GetTextExtentPoint32W(work, app->skinClockText, lstrlenW(app->skinClockText), &size);
+    clockLeft = w - size.cx - 3;
+    RECT text = {clockLeft, 0, w - 2, h};
+    DrawShadowText(work, app->skinClockText, &text, shown->ink, TEXT_PLAIN, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RestoreFont(work, font);
+    // A line in the base colour parts the clock from the title.
+    RECT line = {clockLeft - 2, 2, clockLeft - 1, h - 2};
+    HBRUSH brush = CreateSolidBrush(shown->base);
+    FillRect(work, &line, brush);
+    DeleteObject(brush);
+  }
+  HFONT font = SelectKindFont(work, 1);
+  RECT text = {h / 5, 0, clockLeft - 4, h};
+  HFONT fitted = SelectFittingFont(work, shown->title, text.right - text.left);
+  DrawRowText(work, shown->title, &text, shown->ink, TEXT_PLAIN, 0);
+  if (fitted) RestoreFont(work, fitted);
+  RestoreFont(work, font);
+}
+
 static void DrawSkinWindow(HWND hwnd, const TraySkin* skin) {
   const AppState* app = GetAppState();
+  SkinShown* shown = &GetAppState()->skinShown;
   RECT client;
   GetClientRect(hwnd, &client);
   int w = client.right, h = client.bottom;
   if (w <= 0 || h <= 0) return;
+  WCHAR title[SKIN_TITLE_MAX + 1] = {};
+  HWND front = GetForegroundWindow();
+  if (front) GetWindowTextW(front, title, SKIN_TITLE_MAX + 1);
+  COLORREF ink = GetSkinColor(SKIN_BAR_TEXT), base = GetSkinColor(SKIN_BASE);
+  int same = shown->picture && shown->picture == skin->pictureDC && shown->width == w && shown->height == h &&
+             shown->ink == ink && shown->base == base && shown->indicator == app->skinIndicator &&
+             wcscmp(shown->clock, app->skinClockText) == 0 && wcscmp(shown->title, title) == 0;
   HDC dc = GetDC(hwnd);
-  HDC work = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-  if (work && bitmap) {
-    HGDIOBJ old = SelectObject(work, bitmap);
-    FillRect(work, &client, GetSysColorBrush(SKIN_FILL_COLOR));
-    if (skin->pictureDC) BitBlt(work, 0, 0, w, h, skin->pictureDC, 0, 1, SRCCOPY);
-    COLORREF ink = GetSkinColor(SKIN_BAR_TEXT);
-    int clockLeft = w;
-    if (app->skinIndicator) {
-      clockLeft = w - skin->iconSize - 1;
-      DrawIconEx(work, clockLeft, (skin->statusHeight - skin->iconSize) / 2, app->skinIndicator, 0, 0, 0, HBRUSH(),
-                 DI_NORMAL);
-    } else if (app->skinClockText[0]) {
-      HFONT font = SelectKindFont(work, 2);
-      SIZE size = {};
-      GetTextExtentPoint32W(work, app->skinClockText, lstrlenW(app->skinClockText), &size);
-      clockLeft = w - size.cx - 3;
-      RECT text = {clockLeft, 0, w - 2, h};
-      DrawShadowText(work, app->skinClockText, &text, ink, TEXT_PLAIN, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      RestoreFont(work, font);
-      // A line in the base colour parts the clock from the title.
-      RECT line = {clockLeft - 2, 2, clockLeft - 1, h - 2};
-      HBRUSH brush = CreateSolidBrush(GetSkinColor(SKIN_BASE));
-      FillRect(work, &line, brush);
-      DeleteObject(brush);
+  if (!same) {
+    if (!shown->dc || shown->width != w || shown->height != h) {
+      ForgetSkinShown();
+      shown->dc = CreateCompatibleDC(dc);
+      shown->bitmap = CreateCompatibleBitmap(dc, w, h);
+      if (!shown->dc || !shown->bitmap) {
+        ForgetSkinShown();
+        ReleaseDC(hwnd, dc);
+        return;
+      }
+      shown->old = SelectObject(shown->dc, shown->bitmap);
+      shown->width = w;
+      shown->height = h;
     }
-    WCHAR title[TITLE_MAX + 1] = {};
-    HWND front = GetForegroundWindow();
-    if (front) GetWindowTextW(front, title, TITLE_MAX + 1);
-    HFONT font = SelectKindFont(work, 1);
-    RECT text = {h / 5, 0, clockLeft - 4, h};
-    HFONT fitted = SelectFittingFont(work, title, text.right - text.left);
-    DrawRowText(work, title, &text, ink, TEXT_PLAIN, 0);
-    if (fitted) RestoreFont(work, fitted);
-    RestoreFont(work, font);
-    BitBlt(dc, 0, 0, w, h, work, 0, 0, SRCCOPY);
-    SelectObject(work, old);
+    shown->ink = ink;
+    shown->base = base;
+    shown->indicator = app->skinIndicator;
+    StringCchCopyW(shown->clock, ARRAYSIZE(shown->clock), app->skinClockText);
+    StringCchCopyW(shown->title, ARRAYSIZE(shown->title), title);
+    DrawSkinPicture(shown, skin, w, h);
+    shown->picture = skin->pictureDC;
   }
-  if (bitmap) DeleteObject(bitmap);
-  if (work) DeleteDC(work);
+  BitBlt(dc, 0, 0, w, h, shown->dc, 0, 0, SRCCOPY);
   ReleaseDC(hwnd, dc);
 }
 

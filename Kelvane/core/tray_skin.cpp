@@ -61,6 +61,7 @@ static DWORD WINAPI SkinThread(LPVOID parameter) {
   }
   skin->skinWnd = HWND();
   FreeTraySkinPicture(skin);
+  ForgetSkinShown();
   return 0;
 }
 

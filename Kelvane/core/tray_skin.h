@@ -18,6 +18,25 @@
 #define SKIN_WATCH_TIMER 1
 #define SKIN_WATCH_MS 1000
 
+// The longest title of the window in front the skinned status bar shows.
+#define SKIN_TITLE_MAX 30
+
+// What the skin window showed last (the skin thread's): the status bar asks for it again at each
+// of its own paints, and it is copied again while nothing it shows changed.
+struct SkinShown {
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  int width, height;
+  HDC picture;          // the skin's picture it was drawn over; null: nothing is kept
+  COLORREF ink, base;
+  HICON indicator;
+  WCHAR clock[16];
+  WCHAR title[SKIN_TITLE_MAX + 1];
+};
+// Lets what the skin window showed go (the skin was read again, or stops).
+void ForgetSkinShown();
+
 struct TraySkin {
   BYTE active;          // the procedures are installed
   BYTE foundOther;      // the status bar already had a child window (another skin)

@@ -168,6 +168,35 @@ TEST_F(TraySkinTest, TheTitleFollowsTheWindowInFrontWhenABoxCloses) {
   }
 }
 
+// What the skinned status bar shows follows the minute of the clock and a change of the phone's
+// colours as soon as it is drawn again.
+TEST_F(TraySkinTest, TheSkinnedBarFollowsTheClockAndTheColours) {
+  HWND tray = Find(u"Tray"), skin = TraySkinWindow();
+  ASSERT_TRUE(skin);
+  RECT r{};
+  OnPhone([&] { GetClientRect(skin, &r); });
+  auto area = [&](LONG from, LONG to) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 26; ++y)
+      for (LONG x = from; x < to; ++x) pixels.push_back(ScreenPixel(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> clock = area(r.right - 40, r.right);
+  Phone().RunFor(60'000);
+  EXPECT_NE(area(r.right - 40, r.right), clock) << "the next minute";
+  const std::vector<uint32_t> title = area(0, r.right - 60);
+  OnPhone([&] {
+    const int captions[] = {COLOR_ACTIVECAPTION, COLOR_GRADIENTACTIVECAPTION};
+    const COLORREF green[] = {RGB(0, 140, 40), RGB(0, 140, 40)};
+    SetSysColors(2, captions, green);
+    SendMessageW(tray, WM_SYSCOLORCHANGE, 0, 0);
+    InvalidateRect(tray, nullptr, FALSE);
+  });
+  Phone().RunUntilIdle();
+  EXPECT_NE(area(0, r.right - 60), title) << "the new colours";
+  EXPECT_EQ(ScreenPixel(2, 12), PicturePixel(skin, 2, 13));
+}
+
 TEST_F(TraySkinTest, BitSixOfTheGeneralSettingsLeavesTheBarsAlone) {
   HWND tray = Find(u"Tray");
   PostToKelvane(WM_KEL_EXIT);
