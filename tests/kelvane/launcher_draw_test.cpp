@@ -97,6 +97,32 @@ TEST_P(LauncherDrawTest, WholeWhereItHasRoomElseCutWithTheIconKept) {
   });
 }
 
+// The German Task caption shows whole beside the taskbar's clock on both handsets, in the bar
+// font or a fitting one; "Aufgaben" had to be cut there.
+TEST_P(LauncherDrawTest, TheGermanTaskCaptionShowsWholeBesideTheClock) {
+  InstallDeployed("langs");
+  OnPhone([] {
+    SetUpLook();
+    AppState* app = GetAppState();
+    app->screenW = GetSystemMetrics(SM_CXSCREEN);
+    app->rowH = GetSystemMetrics(SM_CYSMICON) == 22 ? 26 : 20;
+    wcscpy(app->langId, u"Deutsch.lang");
+    BuildLangTable();
+    const int w = app->screenW, b = app->rowH;
+    CaptionPicture bar(w, b);
+    HFONT list = SelectKindFont(bar.dc, 0);
+    const int clockRight = w / 2 + TextWidth(bar.dc, u"00:00") / 2 + 1;  // as the bar centres its clock
+    RestoreFont(bar.dc, list);
+    const int room = (w - 4) - (clockRight + 4) - b;  // the icon stands before the caption
+    HFONT font = SelectKindFont(bar.dc, 4);
+    HFONT fitted = SelectFittingFont(bar.dc, GetLangText(1), room);
+    EXPECT_LE(TextWidth(bar.dc, GetLangText(1)), room) << ToUtf8(GetLangText(1));
+    if (fitted) RestoreFont(bar.dc, fitted);
+    RestoreFont(bar.dc, font);
+    TearDownLook();
+  });
+}
+
 // With the gadget bar over the two right thirds the "Start" caption keeps to the left third,
 // where it shows whole; over the clock's empty edge it may reach only when nothing covers it.
 TEST_P(LauncherDrawTest, StartKeepsToItsThirdBesideTheGadgetBar) {
