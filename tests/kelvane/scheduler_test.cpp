@@ -488,6 +488,7 @@ class AlarmPictureTest : public ScheduledRunTest, public testing::WithParamInter
 
 TEST_P(AlarmPictureTest, TheAlarmPanelStandsAboveTheSoftKeys) {
   Phone().SetClock(LocalTime(2026, 12, 18, 8, 0, 30));
+  sim::ConditionChanged(Phone());  // as a scenario's clock line: the home screen's clock follows
   UseSchedules(Line(8, 1, u"1111111", u'A', u"\\alarm.wav\x05Time to leave for the 8:30 train", false, false));
   Phone().RunFor(35'000);
   ASSERT_TRUE(PlayerShown());
