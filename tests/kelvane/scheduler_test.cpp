@@ -479,7 +479,7 @@ TEST_F(ScheduledRunTest, AnEntryDueWithTheLauncherOpenClosesItAndRuns) {
   }
 }
 
-// The alarm window at both screen sizes, for the eye (docs/screens with KEL_DOCS_DIR set): the
+// The alarm window on the three handsets, for the eye (docs/screens with KEL_DOCS_DIR set): the
 // panel above the soft-key strip, white to light grey, with the title and the message, and "OK".
 class AlarmPictureTest : public ScheduledRunTest, public testing::WithParamInterface<const char*> {
  protected:
@@ -493,7 +493,7 @@ TEST_P(AlarmPictureTest, TheAlarmPanelStandsAboveTheSoftKeys) {
   Phone().RunFor(35'000);
   ASSERT_TRUE(PlayerShown());
   const Surface& screen = Framebuffer(Phone());
-  const int row = screen.width == 240 ? 26 : 20;
+  const int row = Phone().Options().profile.statusBarHeight;  // the soft-key strip's height too
   const int top = screen.height - 6 * row;  // five rows above the soft-key strip
   EXPECT_GE(screen.Row(top)[screen.width - 2] & 0xFF, 0xF8u);  // the gradient's top: white
   const uint32_t bottom = screen.Row(screen.height - row - 1)[screen.width - 2] & 0xFFFFFF;
@@ -506,7 +506,7 @@ TEST_P(AlarmPictureTest, TheAlarmPanelStandsAboveTheSoftKeys) {
   Press(VK_F1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSizes, AlarmPictureTest, testing::Values("176x220", "240x320"));
+INSTANTIATE_TEST_SUITE_P(Handsets, AlarmPictureTest, testing::Values("176x220", "240x320", "320x240"));
 
 }  // namespace
 }  // namespace kel::test
