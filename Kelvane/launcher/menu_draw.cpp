@@ -63,18 +63,22 @@ static void DrawNumberEnd(HDC dc, const WCHAR* number, const RECT* room, COLORRE
   DrawRowText(dc, shown, room, colour, TEXT_SHADOW, 2);
 }
 
-// The width of text in the font of kind.
-static int KindTextWidth(HDC dc, int kind, const WCHAR* text) {
+// The width of text in the font of kind, or with smallest set in the smallest font that the
+// fitting of text tries.
+static int KindTextWidth(HDC dc, int kind, const WCHAR* text, int smallest = 0) {
   HFONT old = SelectKindFont(dc, kind);
+  HFONT fitted = smallest ? SelectFittingFont(dc, text, 0) : HFONT();
   const int width = TextWidth(dc, text);
+  if (fitted) RestoreFont(dc, fitted);
   RestoreFont(dc, old);
   return width;
 }
 
 // The selected row's second line in a two-line list: which kind of number it is, and the
-// number. The kind always shows, without its position where the whole label leaves the number
-// too little; where both are still too wide the number, then the label, take a smaller font,
-// and a number that still does not fit keeps its end.
+// number. The kind always shows: with its position where the line has room for it, by its
+// initial alone where even the smallest fonts leave the number too little beside the kind's
+// name; where both are still too wide the number, then the label, take a smaller font, and a
+// number that still does not fit keeps its end.
 void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right, int y, COLORREF colour) {
   const int b = GetAppState()->rowH;
   if (!detail || detail->entryCount <= 0 || detail->current < 0 || detail->current >= detail->entryCount) return;
@@ -89,6 +93,13 @@ void DrawDetailLine(HDC dc, const ItemDetail* detail, int left, int right, int y
   if (detail->entryCount < 2 ||
       KindTextWidth(dc, 6, label) + gap + KindTextWidth(dc, 5, entry->text) > room)
     StringCchPrintfW(label, ARRAYSIZE(label), TEXT("%s:"), kind);
+  if (KindTextWidth(dc, 6, label, 1) + gap + KindTextWidth(dc, 5, entry->text, 1) > room) {
+    int n = 0;
+    if (kind[0]) label[n++] = kind[0];
+    if (kind[0] >= 0xD800 && kind[0] < 0xDC00 && kind[1]) label[n++] = kind[1];  // a pair stays whole
+    label[n++] = TEXT(':');
+    label[n] = 0;
+  }
 
   HFONT numberOld = SelectKindFont(dc, 5);
   HFONT numberFitted = SelectFittingFont(dc, entry->text, room - KindTextWidth(dc, 6, label) - gap);

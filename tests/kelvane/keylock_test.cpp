@@ -119,7 +119,7 @@ TEST_F(KeylockTest, TheAnalogSaverCoversTheLockScreenBelowTheTray) {
 }
 
 
-// The three savers at both screen sizes, for the eye (docs/screens with KEL_DOCS_DIR set): the
+// The three savers on the three handsets, for the eye (docs/screens with KEL_DOCS_DIR set): the
 // blank one on the gradient with the network strip and a wrapped text, the digital clock, the
 // analog clock with the tray.
 class SaverPictureTest : public KeylockTest, public testing::WithParamInterface<const char*> {
@@ -164,7 +164,7 @@ TEST_P(SaverPictureTest, TheThreeSavers) {
   EXPECT_GT(LightInMiddle(), 20) << "the hands";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSizes, SaverPictureTest, testing::Values("176x220", "240x320"));
+INSTANTIATE_TEST_SUITE_P(Handsets, SaverPictureTest, testing::Values("176x220", "240x320", "320x240"));
 
 }  // namespace
 }  // namespace kel::test

@@ -97,6 +97,32 @@ TEST_P(LauncherDrawTest, WholeWhereItHasRoomElseCutWithTheIconKept) {
   });
 }
 
+// The German Task caption shows whole beside the taskbar's clock on both handsets, in the bar
+// font or a fitting one; "Aufgaben" had to be cut there.
+TEST_P(LauncherDrawTest, TheGermanTaskCaptionShowsWholeBesideTheClock) {
+  InstallDeployed("langs");
+  OnPhone([] {
+    SetUpLook();
+    AppState* app = GetAppState();
+    app->screenW = GetSystemMetrics(SM_CXSCREEN);
+    app->rowH = GetSystemMetrics(SM_CYSMICON) == 22 ? 26 : 20;
+    wcscpy(app->langId, u"Deutsch.lang");
+    BuildLangTable();
+    const int w = app->screenW, b = app->rowH;
+    CaptionPicture bar(w, b);
+    HFONT list = SelectKindFont(bar.dc, 0);
+    const int clockRight = w / 2 + TextWidth(bar.dc, u"00:00") / 2 + 1;  // as the bar centres its clock
+    RestoreFont(bar.dc, list);
+    const int room = (w - 4) - (clockRight + 4) - b;  // the icon stands before the caption
+    HFONT font = SelectKindFont(bar.dc, 4);
+    HFONT fitted = SelectFittingFont(bar.dc, GetLangText(1), room);
+    EXPECT_LE(TextWidth(bar.dc, GetLangText(1)), room) << ToUtf8(GetLangText(1));
+    if (fitted) RestoreFont(bar.dc, fitted);
+    RestoreFont(bar.dc, font);
+    TearDownLook();
+  });
+}
+
 // With the gadget bar over the two right thirds the "Start" caption keeps to the left third,
 // where it shows whole; over the clock's empty edge it may reach only when nothing covers it.
 TEST_P(LauncherDrawTest, StartKeepsToItsThirdBesideTheGadgetBar) {
@@ -125,7 +151,8 @@ TEST_P(LauncherDrawTest, StartKeepsToItsThirdBesideTheGadgetBar) {
 
 // A contact's number line in the list's width: the kind's label starts the line (after the
 // arrow when there are several numbers) and the number ends it, both within the line, for a
-// long number as for a short one.
+// long number as for a short one. A number that fits beside the kind's initial shows whole,
+// its first digits too, where before the kind's name took their room.
 TEST_P(LauncherDrawTest, TheNumberLineAlwaysShowsTheKind) {
   OnPhone([] {
     SetUpLook();
@@ -137,23 +164,35 @@ TEST_P(LauncherDrawTest, TheNumberLineAlwaysShowsTheKind) {
     struct Case {
       const char16_t* number;
       int count;
-    } cases[] = {{u"+46 70 123 4567", 1}, {u"+46 70 123 4567", 3}, {u"112", 2}, {u"+44 20 7946 0958 1234 5678", 2}};
+      bool whole;  // shows whole on every handset
+    } cases[] = {{u"+46 70 123 4567", 1, true},  {u"+46 70 123 4567", 3, true},
+                 {u"+86 10 6552 9988", 3, true}, {u"112", 2, true},
+                 {u"+44 20 7946 0958 1234 5678", 2, false}};
     for (const Case& c : cases) {
-      DetailEntry entries[3] = {};
-      for (DetailEntry& e : entries) {
-        e.kind = DETAIL_MOBILE;
-        lstrcpynW(e.text, c.number, DETAIL_TEXT_MAX);
-      }
-      ItemDetail detail = {};
-      detail.entries = entries;
-      detail.entryCount = c.count;
-      CaptionPicture line(app->screenW, b);
-      DrawDetailLine(line.dc, &detail, left, right, 0, kWhite);
+      // The line drawn with the number as it is, or with its first digit changed.
+      auto draw = [&](CaptionPicture& line, bool changed) {
+        DetailEntry entries[3] = {};
+        for (DetailEntry& e : entries) {
+          e.kind = DETAIL_MOBILE;
+          lstrcpynW(e.text, c.number, DETAIL_TEXT_MAX);
+          if (changed) e.text[1] = e.text[1] == u'9' ? u'8' : static_cast<WCHAR>(e.text[1] + 1);
+        }
+        ItemDetail detail = {};
+        detail.entries = entries;
+        detail.entryCount = c.count;
+        DrawDetailLine(line.dc, &detail, left, right, 0, kWhite);
+      };
+      CaptionPicture line(app->screenW, b), other(app->screenW, b);
+      draw(line, false);
+      draw(other, true);
       const int arrows = c.count >= 2 ? 11 : 3;
       const auto [first, last] = line.Ink(left + arrows, right - arrows);
       EXPECT_LE(first, left + arrows + 2) << ToUtf8(c.number) << ": the kind starts the line";
       EXPECT_GE(last, right - arrows - 4) << ToUtf8(c.number) << ": the number ends it";
       EXPECT_EQ(line.Ink(right - 3, app->screenW).first, -1) << "nothing past the line";
+      if (c.whole) {
+        EXPECT_FALSE(line.SameColumns(other, 0, app->screenW)) << ToUtf8(c.number) << ": its first digits show";
+      }
     }
     TearDownLook();
   });

@@ -1,4 +1,4 @@
-// Screenshots of the bar background with each skin and without, at both screen sizes: the bar
+// Screenshots of the bar background with each skin and without, on the three handsets: the bar
 // with the normal Start button over it, and below it the bar with the highlighted one. Written
 // where KEL_DOCS_DIR points (the documentation's pictures), and always into the test's folder.
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST_P(BarPictureTest, Screenshots) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Handsets, BarPictureTest, ::testing::Values("240x320", "176x220"));
+INSTANTIATE_TEST_SUITE_P(Handsets, BarPictureTest, ::testing::Values("240x320", "176x220", "320x240"));
 
 }  // namespace
 }  // namespace kel::test

@@ -260,7 +260,7 @@ TEST_P(MessageBoxPictureTest, Screenshots) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Handsets, MessageBoxPictureTest, ::testing::Values("240x320", "176x220"));
+INSTANTIATE_TEST_SUITE_P(Handsets, MessageBoxPictureTest, ::testing::Values("240x320", "176x220", "320x240"));
 
 }  // namespace
 }  // namespace kel::test

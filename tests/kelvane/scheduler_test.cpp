@@ -479,7 +479,7 @@ TEST_F(ScheduledRunTest, AnEntryDueWithTheLauncherOpenClosesItAndRuns) {
   }
 }
 
-// The alarm window at both screen sizes, for the eye (docs/screens with KEL_DOCS_DIR set): the
+// The alarm window on the three handsets, for the eye (docs/screens with KEL_DOCS_DIR set): the
 // panel above the soft-key strip, white to light grey, with the title and the message, and "OK".
 class AlarmPictureTest : public ScheduledRunTest, public testing::WithParamInterface<const char*> {
  protected:
@@ -488,11 +488,12 @@ class AlarmPictureTest : public ScheduledRunTest, public testing::WithParamInter
 
 TEST_P(AlarmPictureTest, TheAlarmPanelStandsAboveTheSoftKeys) {
   Phone().SetClock(LocalTime(2026, 12, 18, 8, 0, 30));
+  sim::ConditionChanged(Phone());  // as a scenario's clock line: the home screen's clock follows
   UseSchedules(Line(8, 1, u"1111111", u'A', u"\\alarm.wav\x05Time to leave for the 8:30 train", false, false));
   Phone().RunFor(35'000);
   ASSERT_TRUE(PlayerShown());
   const Surface& screen = Framebuffer(Phone());
-  const int row = screen.width == 240 ? 26 : 20;
+  const int row = Phone().Options().profile.statusBarHeight;  // the soft-key strip's height too
   const int top = screen.height - 6 * row;  // five rows above the soft-key strip
   EXPECT_GE(screen.Row(top)[screen.width - 2] & 0xFF, 0xF8u);  // the gradient's top: white
   const uint32_t bottom = screen.Row(screen.height - row - 1)[screen.width - 2] & 0xFFFFFF;
@@ -505,7 +506,7 @@ TEST_P(AlarmPictureTest, TheAlarmPanelStandsAboveTheSoftKeys) {
   Press(VK_F1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSizes, AlarmPictureTest, testing::Values("176x220", "240x320"));
+INSTANTIATE_TEST_SUITE_P(Handsets, AlarmPictureTest, testing::Values("176x220", "240x320", "320x240"));
 
 }  // namespace
 }  // namespace kel::test

@@ -1,10 +1,12 @@
 // The platform's message box: its answers to the soft keys, Action and Back, its owner disabled
 // meanwhile, and its place above its soft-key bar.
+#include <string>
 #include <vector>
 
 #include "device_test.h"
 #include "key_taps.h"
 #include "message_log.h"
+#include "pixel_hash.h"
 #include <kel/screen.h>
 #include <windows.h>
 
@@ -77,6 +79,44 @@ TEST_F(MessageBoxTest, AWordLongerThanALineGoesOnTheNextLine) {
   const LONG oneLine = boxHeight(u"www");
   ASSERT_GT(oneLine, 0);
   EXPECT_GT(boxHeight(std::u16string(80, u'w').c_str()), oneLine);
+}
+
+// A text one line longer than the tallest box holds takes a smaller font and shows its last line,
+// which the box cut off before: the screen differs with the last line's word changed.
+TEST_F(MessageBoxTest, ATextTooLongForTheTallestBoxTakesASmallerFont) {
+  auto shown = [this](const std::u16string& text, LONG* height) {
+    uint64_t hash = 0;
+    Phone().At(Phone().Now() + 100, [&] {
+      for (const WindowInfo& w : TopLevelWindows(Phone()))
+        if (w.className == u"Dialog") *height = w.rect.bottom - w.rect.top;
+      const Surface& s = Framebuffer(Phone());
+      hash = PixelHash(s, RECT{0, 0, s.width, s.height});
+    });
+    TapKeys(Phone(), {VK_TSOFT1}, 200);
+    OnPhone([&] { EXPECT_EQ(MessageBoxW(HWND(), text.c_str(), u"Setup", MB_OK), IDOK); });
+    return hash;
+  };
+  // n lines, the last one last.
+  auto lines = [](int n, const char16_t* last) {
+    std::u16string text;
+    for (int i = 1; i < n; ++i) text += ToUtf16(std::to_string(i)) + u"\n";
+    return text + last;
+  };
+  // Lines are added while the box grows by a line each: the first that does not grow it so is
+  // one line more than the phone's font fits into the tallest box.
+  LONG one = 0, two = 0;
+  shown(lines(1, u"END"), &one);
+  shown(lines(2, u"END"), &two);
+  const LONG step = two - one;
+  ASSERT_GT(step, 0);
+  int n = 2;
+  for (LONG previous = two, height = 0;; previous = height) {
+    ASSERT_LT(++n, 60) << "the box never stopped growing";
+    shown(lines(n, u"END"), &height);
+    if (height - previous != step) break;
+  }
+  LONG unused = 0;
+  EXPECT_NE(shown(lines(n, u"END"), &unused), shown(lines(n, u"FIN"), &unused)) << n << " lines";
 }
 
 }  // namespace

@@ -14,13 +14,37 @@ namespace {
 // line (an address) broken where the line is full, '&' shown as it is.
 constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 
+// A text that the tallest box cannot hold takes a smaller font, at most this many pixels smaller
+// (smaller still would not read); what even that cannot hold is cut at the box's bottom.
+constexpr int kSmallerFont = 3;
+
+// A font the box made for itself, deleted with it.
+class OwnedFont {
+ public:
+  OwnedFont() = default;
+  ~OwnedFont() { Reset(HFONT()); }
+  OwnedFont(const OwnedFont&) = delete;
+  OwnedFont& operator=(const OwnedFont&) = delete;
+  void Reset(HFONT font) {
+    if (font_) DeleteObject(font_);
+    font_ = font;
+  }
+  HFONT Get() const { return font_; }
+
+ private:
+  HFONT font_{};
+};
+
 struct Box {
   const WCHAR* text;
   const WCHAR* caption;
   UINT type;
   RECT textRect{};
   int band = 0;
+  OwnedFont smaller;  // the text's font where the phone's is too large for the box
 };
+
+HFONT TextFont(const Box& box) { return box.smaller.Get() ? box.smaller.Get() : TheControls().look.Font(); }
 
 Box* BoxOf(HWND dialog) { return reinterpret_cast<Box*>(GetWindowLongW(dialog, DWLP_USER)); }
 
@@ -48,15 +72,29 @@ void Layout(HWND dialog, Box& box) {
   const bool icon = (box.type & MB_ICONMASK) != 0;
   const int width = screenW - 2 * margin;
   const int textLeft = pad + (icon ? IconSize() + pad : 0);
-  RECT text{textLeft, 0, width - pad, 0};
-  HDC dc = CreateCompatibleDC(HDC());
-  HGDIOBJ old = SelectObject(dc, look.Font());
-  DrawTextW(dc, box.text ? box.text : u"", -1, &text, kTextFormat | DT_CALCRECT);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  const int tallest = screenH - 2 * row;
   box.band = row;
-  const int body = std::max<int>(text.bottom - text.top, icon ? IconSize() : 0);
-  const int height = std::min(box.band + 2 * pad + body, screenH - 2 * row);
+  HDC dc = CreateCompatibleDC(HDC());
+  // The text's height in the box's width and the text's font.
+  auto textHeight = [&] {
+    RECT text{textLeft, 0, width - pad, 0};
+    HGDIOBJ old = SelectObject(dc, TextFont(box));
+    DrawTextW(dc, box.text ? box.text : u"", -1, &text, kTextFormat | DT_CALCRECT);
+    SelectObject(dc, old);
+    return static_cast<int>(text.bottom - text.top);
+  };
+  int need = textHeight();
+  LOGFONTW lf{};
+  GetObjectW(look.Font(), sizeof lf, &lf);
+  const LONG size = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  for (int step = 1; step <= kSmallerFont && box.band + 2 * pad + need > tallest && size - step > 0; ++step) {
+    lf.lfHeight = lf.lfHeight < 0 ? -(size - step) : size - step;
+    box.smaller.Reset(CreateFontIndirectW(&lf));
+    need = textHeight();
+  }
+  DeleteDC(dc);
+  const int body = std::max<int>(need, icon ? IconSize() : 0);
+  const int height = std::min(box.band + 2 * pad + body, tallest);
   box.textRect = RECT{textLeft, box.band + pad, width - pad, height - pad};
   SetWindowPos(dialog, (box.type & MB_TOPMOST) ? HWND_TOPMOST : HWND(), margin, screenH - row - height, width, height,
                SWP_NOACTIVATE | ((box.type & MB_TOPMOST) ? 0 : SWP_NOZORDER));
@@ -99,8 +137,7 @@ void Paint(HWND dialog, const Box& box) {
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, GetSysColor(COLOR_CAPTIONTEXT),
              TheControls().look.Bold());
   if (box.type & MB_ICONMASK) DrawIcon(dc, box, pad, box.band + pad);
-  look::Text(dc, box.text ? box.text : u"", -1, box.textRect, kTextFormat, GetSysColor(COLOR_WINDOWTEXT),
-             TheControls().look.Font());
+  look::Text(dc, box.text ? box.text : u"", -1, box.textRect, kTextFormat, GetSysColor(COLOR_WINDOWTEXT), TextFont(box));
 }
 
 // Action is the left key's answer, Back the one that declines.
