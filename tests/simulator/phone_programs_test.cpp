@@ -150,6 +150,63 @@ TEST_F(PhoneProgramsTest, NotesOpensTheFileItIsGivenAndSavesItOnDone) {
   EXPECT_EQ(read(u"\\My Documents\\big.txt"), big);
 }
 
+// The phone's own programs have the phone's soft-key bars, made from their resources as any
+// program's are (so whatever dresses the phone's bars dresses theirs too), with their own texts;
+// Settings changes them with its page, and hides "Remove" while there is nothing to remove.
+TEST_F(PhoneProgramsTest, TheStockProgramsSoftKeysAreThePhonesBars) {
+  // The foreground window's soft keys, left and right: "-" for a hidden one, "" for none.
+  auto keys = [&] {
+    std::u16string texts[2];
+    OnPhone([&] {
+      HWND bar = SHFindMenuBar(GetForegroundWindow());
+      ASSERT_TRUE(bar);
+      WCHAR cls[32] = {};
+      GetClassNameW(bar, cls, 32);
+      EXPECT_EQ(std::u16string(cls), u"MS_SOFTKEY_CE_1.0");
+      const LRESULT count = SendMessageW(bar, TB_BUTTONCOUNT, 0, 0);
+      for (LRESULT i = 0; i < count && i < 2; ++i) {
+        TBBUTTON b{};
+        ASSERT_TRUE(SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b)));
+        texts[i] = (b.fsState & TBSTATE_HIDDEN) ? u"-" : reinterpret_cast<const WCHAR*>(b.iString);
+      }
+    });
+    return texts[0] + u"|" + texts[1];
+  };
+  struct Case {
+    const char16_t* file;
+    const char16_t* parameters;
+    const char16_t* cls;
+    const char16_t* keys;
+    BYTE closes;  // the soft key that closes it
+  };
+  const Case cases[] = {
+      {u"\\Windows\\iexplore.exe", u"http://example.com/", u"IExplore", u"Close|", VK_TSOFT1},
+      {u"\\Windows\\poutlook.exe", nullptr, u"MSContactsUI", u"Close|", VK_TSOFT1},
+      {u"\\Windows\\calc.exe", nullptr, u"Calculator", u"Close|", VK_TSOFT1},
+      {u"\\Windows\\appman.exe", nullptr, u"MSStart", u"Select|Back", VK_TSOFT2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls, c.cls + std::char_traits<char16_t>::length(c.cls)));
+    Run(c.file, c.parameters);
+    ASSERT_EQ(ForegroundClass(), c.cls);
+    EXPECT_EQ(keys(), c.keys);
+    Press(c.closes);
+    EXPECT_FALSE(Shown(c.cls));
+  }
+
+  Run(u"\\Windows\\settings.exe", nullptr);
+  ASSERT_EQ(ForegroundClass(), u"Settings");
+  EXPECT_EQ(keys(), u"Select|Done");
+  Press(VK_TSOFT1);  // Remove Programs, with nothing installed
+  EXPECT_EQ(keys(), u"-|Back");
+  Press(VK_TSOFT1);  // hidden: nothing happens
+  EXPECT_EQ(keys(), u"-|Back");
+  Press(VK_TSOFT2);
+  EXPECT_EQ(keys(), u"Select|Done");
+  Press(VK_TSOFT2);
+  EXPECT_FALSE(Shown(u"Settings"));
+}
+
 TEST_F(PhoneProgramsTest, TheProfileListSelectsByDigitAndConfirmsOnTheLeftSoftKey) {
   Run(u":MSProfiles", nullptr);
   ASSERT_EQ(ForegroundClass(), u"MSProfiles");

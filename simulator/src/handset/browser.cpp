@@ -14,13 +14,11 @@ namespace {
 
 constexpr char16_t kBrowserClass[] = u"IExplore";
 constexpr char16_t kBrowserTitle[] = u"Internet Explorer";
-constexpr UINT kCommandClose = 1;
 constexpr UINT kShowAddress = WM_APP + 1;  // lParam: the address (a std::u16string) to copy
 constexpr size_t kAddressMax = 4096;       // longer addresses are shown cut
 
 struct Browser {
   std::u16string address;
-  SoftKeys keys{u"Close", kCommandClose, nullptr, 0};
 };
 
 // The address in lines that fit width: a line ends where the next character would not fit.
@@ -44,48 +42,26 @@ void DrawAddress(HDC dc, const std::u16string& address, RECT area) {
 }
 
 void Paint(HWND hwnd, const Browser& b) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, kBrowserTitle, m.row);
-  const int pad = m.row / 4;
-  ScopedFont font(dc, m.row / 2, false);
-  DrawAddress(dc, b.address, RECT{pad, m.row + pad, client.right - pad, client.bottom - m.row - pad});
-  EndPaint(hwnd, &ps);
+  PaintPage(hwnd, kBrowserTitle, [&b](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    ScopedFont font(dc, m.row / 2, false);
+    DrawAddress(dc, b.address, RECT{pad, m.row + pad, client.right - pad, client.bottom - m.row - pad});
+  });
 }
 
 LRESULT CALLBACK BrowserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Browser* b = StateOf<Browser>(hwnd, message, lParam);
   if (!b) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_CREATE:
-      CreateSoftKeys(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, &b->keys);
-      return 0;
     case kShowAddress:
       b->address = *reinterpret_cast<const std::u16string*>(lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     case WM_PAINT:
       Paint(hwnd, *b);
       return 0;
-    case WM_SETTINGCHANGE:  // the screen turned
-      FitPage(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) DestroyWindow(hwnd);
-      return 0;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kCommandClose) DestroyWindow(hwnd);
-      return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefViewPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -101,23 +77,10 @@ int BrowserMain(HINSTANCE instance, LPWSTR commandLine) {
     SetForegroundWindow(shown);
     return 0;
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = BrowserProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kBrowserClass;
-  if (!RegisterClassW(&wc)) return 1;
   auto b = std::make_unique<Browser>();
   b->address = address;
-  const Metrics m = ScreenMetrics();
-  if (!CreateWindowExW(0, kBrowserClass, kBrowserTitle, WS_POPUP | WS_VISIBLE, 0, m.row, m.width, m.height - m.row,
-                       HWND(), HMENU(), instance, b.get()))
-    return 1;
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  if (!CreatePage(instance, kBrowserClass, BrowserProc, kBrowserTitle, b.get())) return 1;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

@@ -43,38 +43,33 @@ void Dial(HWND hwnd, CallState& call, const WCHAR* number) {
 }
 
 void Paint(HWND hwnd, const CallState& call) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, u"Phone", m.row);
-  const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 11 / 20, false);
-    Text(dc, u"Call in progress", RECT{pad, m.row * 2, client.right - pad, m.row * 3}, DT_CENTER | DT_VCENTER,
-         colour::kPageText);
-  }
-  {
-    // The number large, in a smaller font where a long one would not fit.
-    const int room = client.right - 2 * pad;
-    int pixels = m.row;
-    for (; pixels > m.row / 2; --pixels) {
-      ScopedFont probe(dc, pixels, true);
-      SIZE extent{};
-      GetTextExtentPoint32W(dc, call.number.c_str(), static_cast<int>(call.number.size()), &extent);
-      if (extent.cx <= room) break;
+  PaintPage(hwnd, u"Phone", [&call](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    {
+      ScopedFont font(dc, m.row * 11 / 20, false);
+      Text(dc, u"Call in progress", RECT{pad, m.row * 2, client.right - pad, m.row * 3}, DT_CENTER | DT_VCENTER,
+           colour::kPageText);
     }
-    ScopedFont font(dc, pixels, true);
-    Text(dc, call.number.c_str(), RECT{pad, m.row * 3, client.right - pad, m.row * 5}, DT_CENTER | DT_VCENTER,
-         colour::kPageText);
-  }
-  const DWORD seconds = (GetTickCount() - call.startedAt) / 1000;
-  WCHAR lasted[16];
-  wsprintfW(lasted, u"%02u:%02u", seconds / 60, seconds % 60);
-  ScopedFont font(dc, m.row * 3 / 4, true);
-  Text(dc, lasted, RECT{pad, m.row * 5, client.right - pad, m.row * 6}, DT_CENTER | DT_VCENTER, colour::kHeading);
-  EndPaint(hwnd, &ps);
+    {
+      // The number large, in a smaller font where a long one would not fit.
+      const int room = client.right - 2 * pad;
+      int pixels = m.row;
+      for (; pixels > m.row / 2; --pixels) {
+        ScopedFont probe(dc, pixels, true);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, call.number.c_str(), static_cast<int>(call.number.size()), &extent);
+        if (extent.cx <= room) break;
+      }
+      ScopedFont font(dc, pixels, true);
+      Text(dc, call.number.c_str(), RECT{pad, m.row * 3, client.right - pad, m.row * 5}, DT_CENTER | DT_VCENTER,
+           colour::kPageText);
+    }
+    const DWORD seconds = (GetTickCount() - call.startedAt) / 1000;
+    WCHAR lasted[16];
+    wsprintfW(lasted, u"%02u:%02u", seconds / 60, seconds % 60);
+    ScopedFont font(dc, m.row * 3 / 4, true);
+    Text(dc, lasted, RECT{pad, m.row * 5, client.right - pad, m.row * 6}, DT_CENTER | DT_VCENTER, colour::kHeading);
+  });
 }
 
 void EndKey(HWND hwnd, CallState& call) {
@@ -132,11 +127,7 @@ LRESULT CALLBACK CallProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 HWND CreateCallProgress(HINSTANCE instance, CallState* state) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = CallProgressProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kCallProgressClass;
-  if (!RegisterClassW(&wc)) return HWND();
+  if (!RegisterProgramClass(instance, kCallProgressClass, CallProgressProc)) return HWND();
   return CreateWindowExW(0, kCallProgressClass, u"Phone", WS_POPUP, 0, 0, 0, 0, HWND(), HMENU(), instance, state);
 }
 

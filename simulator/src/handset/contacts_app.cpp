@@ -19,7 +19,6 @@ namespace kel::sim {
 namespace {
 
 constexpr char16_t kContactsClass[] = u"MSContactsUI";
-enum : UINT { kCommandClose = 1 };
 
 // The contacts of a new phone, in the store's order: with both names, one name only, only the
 // name they are filed under, without numbers and with many.
@@ -115,55 +114,29 @@ LONG ShownId(const std::u16string& line) {
   return oid;
 }
 
-struct ContactsWindow {
-  Card card;
-  SoftKeys keys{u"Close", kCommandClose, nullptr, 0};
-};
-
-void Paint(HWND hwnd, const ContactsWindow& w) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, w.card.title.c_str(), m.row);
-  const int pad = m.row / 4;
-  int y = m.row + pad;
-  for (size_t i = 0; i < w.card.lines.size(); ++i) {
-    ScopedFont font(dc, i == 0 ? m.row * 3 / 4 : m.row / 2, i == 0);
-    const int h = i == 0 ? m.row : m.row * 3 / 4;
-    Text(dc, w.card.lines[i].c_str(), RECT{pad, y, client.right - pad, y + h}, DT_LEFT | DT_VCENTER, colour::kPageText);
-    y += h;
-  }
-  EndPaint(hwnd, &ps);
+void Paint(HWND hwnd, const Card& card) {
+  PaintPage(hwnd, card.title.c_str(), [&card](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    int y = m.row + pad;
+    for (size_t i = 0; i < card.lines.size(); ++i) {
+      ScopedFont font(dc, i == 0 ? m.row * 3 / 4 : m.row / 2, i == 0);
+      const int h = i == 0 ? m.row : m.row * 3 / 4;
+      Text(dc, card.lines[i].c_str(), RECT{pad, y, client.right - pad, y + h}, DT_LEFT | DT_VCENTER,
+           colour::kPageText);
+      y += h;
+    }
+  });
 }
 
 LRESULT CALLBACK ContactsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  ContactsWindow* w = StateOf<ContactsWindow>(hwnd, message, lParam);
-  if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
+  Card* card = StateOf<Card>(hwnd, message, lParam);
+  if (!card) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_CREATE:
-      CreateSoftKeys(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, &w->keys);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     case WM_PAINT:
-      Paint(hwnd, *w);
-      return 0;
-    case WM_SETTINGCHANGE:  // the screen turned
-      FitPage(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_KEYDOWN:
-      if (wParam == VK_TBACK) DestroyWindow(hwnd);
-      return 0;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kCommandClose) DestroyWindow(hwnd);
+      Paint(hwnd, *card);
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefViewPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -191,37 +164,25 @@ void ProvisionContacts() {
 int ContactsMain(HINSTANCE instance, LPWSTR commandLine) {
   const std::u16string line = commandLine ? commandLine : u"";
   JournalLine("app poutlook.exe" + (line.empty() ? std::string() : " " + Utf8(line.c_str())));
-  auto w = std::make_unique<ContactsWindow>();
+  auto card = std::make_unique<Card>();
   if (line.find(u"-new") != std::u16string::npos) {
-    w->card.title = u"New Contact";
-    w->card.lines = {u"", u"First name:", u"Last name:", u"Mobile:", u"Home:", u"Work:"};
+    card->title = u"New Contact";
+    card->lines = {u"", u"First name:", u"Last name:", u"Mobile:", u"Home:", u"Work:"};
     JournalLine("contact new");
-  } else if (const LONG oid = ShownId(line); oid && ReadCard(oid, &w->card)) {
-    JournalLine("contact show " + Utf8(w->card.lines.front().c_str()));
+  } else if (const LONG oid = ShownId(line); oid && ReadCard(oid, card.get())) {
+    JournalLine("contact show " + Utf8(card->lines.front().c_str()));
   } else {
-    w->card.title = u"Contacts";
-    w->card.lines = {u"", u"No such contact"};
+    card->title = u"Contacts";
+    card->lines = {u"", u"No such contact"};
     JournalLine("contact none");
   }
   // One card at a time: a second start closes the first one's.
   if (HWND shown = FindWindowW(kContactsClass, nullptr)) PostMessageW(shown, WM_CLOSE, 0, 0);
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = ContactsProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kContactsClass;
-  if (!RegisterClassW(&wc)) return 1;
-  const Metrics m = ScreenMetrics();
-  HWND hwnd = CreateWindowExW(0, kContactsClass, w->card.title.c_str(), WS_POPUP | WS_VISIBLE, 0, m.row, m.width,
-                              m.height - m.row, HWND(), HMENU(), instance, w.get());
+  HWND hwnd = CreatePage(instance, kContactsClass, ContactsProc, card->title.c_str(), card.get());
   if (!hwnd) return 1;
   SetForegroundWindow(hwnd);
   SetFocus(hwnd);
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

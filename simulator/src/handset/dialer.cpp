@@ -22,17 +22,12 @@ struct Dialer {
 };
 
 void Paint(HWND hwnd, const Dialer& dialer) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, u"Phone", m.row);
-  const int pad = m.row / 4;
-  ScopedFont font(dc, m.row, true);
-  Text(dc, dialer.number.c_str(), RECT{pad, m.row * 2, client.right - pad, m.row * 4}, DT_RIGHT | DT_VCENTER,
-       colour::kPageText);
-  EndPaint(hwnd, &ps);
+  PaintPage(hwnd, u"Phone", [&dialer](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    ScopedFont font(dc, m.row, true);
+    Text(dc, dialer.number.c_str(), RECT{pad, m.row * 2, client.right - pad, m.row * 4}, DT_RIGHT | DT_VCENTER,
+         colour::kPageText);
+  });
 }
 
 void Call(HWND hwnd, const Dialer& dialer) {
@@ -58,17 +53,9 @@ LRESULT CALLBACK DialerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CREATE:
       CreatePhoneBar(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, kDialerBar);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     case WM_PAINT:
       Paint(hwnd, *dialer);
       return 0;
-    case WM_SETTINGCHANGE:  // the screen turned
-      FitPage(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_KEYDOWN:
       if (const WCHAR c = DialedCharacter(wParam); c && dialer->number.size() < kMaxDigits) dialer->number += c;
       if (wParam == VK_TBACK) {
@@ -85,7 +72,7 @@ LRESULT CALLBACK DialerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (LOWORD(wParam) == kDialerCancelCommand) DestroyWindow(hwnd);
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -98,27 +85,15 @@ int DialerMain(HINSTANCE instance, LPWSTR commandLine) {
     SetForegroundWindow(shown);
     return 0;
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = DialerProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kDialerClass;
-  if (!RegisterClassW(&wc)) return 1;
   auto dialer = std::make_unique<Dialer>();
   for (WCHAR c : line)
     if (((c >= u'0' && c <= u'9') || c == u'*' || c == u'#' || c == u'+') && dialer->number.size() < kMaxDigits)
       dialer->number += c;
-  const Metrics m = ScreenMetrics();
-  HWND hwnd = CreateWindowExW(0, kDialerClass, u"Phone", WS_POPUP | WS_VISIBLE, 0, m.row, m.width, m.height - m.row,
-                              HWND(), HMENU(), instance, dialer.get());
+  HWND hwnd = CreatePage(instance, kDialerClass, DialerProc, u"Phone", dialer.get());
   if (!hwnd) return 1;
   SetForegroundWindow(hwnd);
   SetFocus(hwnd);
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

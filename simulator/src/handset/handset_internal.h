@@ -1,5 +1,5 @@
-// What the handset's programs share: their entry points, their windows and their states, the
-// handset's own soft-key bar, and the messages they send each other.
+// What the handset's programs share: their entry points, their windows and their states, their
+// soft-key bars, and the messages they send each other.
 #pragma once
 
 #include <string>
@@ -72,31 +72,29 @@ T* StateOf(HWND hwnd, UINT message, LPARAM lParam) {
   return reinterpret_cast<T*>(GetWindowLongW(hwnd, GWL_USERDATA));
 }
 
-// --- soft-key bars ---
-// The phone's own soft-key bars are made from menu-bar resources, which the handset's built-in
-// programs do not carry; until they can, the handset's windows show their soft keys in a bar of
-// their own, made and found only through these two calls. The bar takes the soft keys as the
-// phone's bars do (WM_HOTKEY with the key in the high word of lParam, MOD_KEYUP on the release)
-// and posts WM_COMMAND with the button's command to its window on the release.
+// --- pages: the windows of the handset's programs, between the status bar and the bottom of
+// the screen, each with its soft-key bar ---
 
-struct SoftKeys {
-  const char16_t* left = nullptr;  // null: no button
-  UINT leftCommand = 0;
-  const char16_t* right = nullptr;
-  UINT rightCommand = 0;
-  bool pressed[2] = {false, false};  // the bar's own: left, right
-};
-// The bar uses *keys, which must live as long as the bar.
-HWND CreateSoftKeys(HWND owner, HINSTANCE instance, SoftKeys* keys);
-// The bar of a window: the phone's (SHFindMenuBar) or the handset's own; null when it has none.
-HWND FindSoftKeyBar(HWND window);
-// A program's page, between the status bar and the bottom of the screen, takes the screen's
-// size after it turned (WM_SETTINGCHANGE), with the handset's own soft-key bar on its bottom row
-// (the phone's bars move themselves).
+// Registers a window class of the calling program; true also when the program registered it
+// before (classes are the process's own).
+bool RegisterProgramClass(HINSTANCE instance, const char16_t* name, WNDPROC proc);
+// The program's page window, shown, with state as its creation parameter (see StateOf); null
+// when the class or the window cannot be made.
+HWND CreatePage(HINSTANCE instance, const char16_t* windowClass, WNDPROC proc, const WCHAR* title, void* state);
+// The calling thread's message loop, until WM_QUIT; gives 0.
+int RunMessages();
+// What every page does alike, for its window procedure's other messages: it ends its thread's
+// loop when it goes (WM_DESTROY), fits itself to a turned screen (WM_SETTINGCHANGE) and paints
+// all of itself (WM_ERASEBKGND does nothing).
+LRESULT DefPageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The same for a page that only shows something (the browser, a contact, the stock programs):
+// its bar has "Close" (kCloseBar), which closes it, as Back does.
+LRESULT DefViewPageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A page takes the screen's size after it turned; its soft-key bar moves itself.
 void FitPage(HWND page);
 
 // The phone's own soft-key bars of the handset's programs, from handset.krc: made with
-// SHCreateMenuBar, so that programs find them as on the phone (SHFindMenuBar).
+// SHCreateMenuBar, so that programs find them (SHFindMenuBar) and dress them as on the phone.
 enum : UINT {
   kLockBar = 31001,
   kUnlockCommand = 31011,
@@ -116,6 +114,14 @@ enum : UINT {
   kHomeContactsCommand = 31062,
   kCallBar = 31007,
   kCallEndCommand = 31071,
+  kCloseBar = 31008,  // the stock programs that only show something: the browser, contacts, ...
+  kCloseCommand = 31081,
+  kStartBar = 31009,
+  kStartSelectCommand = 31091,
+  kStartBackCommand = 31092,
+  kSettingsBar = 31010,  // its texts change with the page (Remove Programs: "Remove", "Back")
+  kSettingsTakeCommand = 31101,
+  kSettingsBackCommand = 31102,
 };
 HWND CreatePhoneBar(HWND owner, HINSTANCE instance, UINT barId);
 

@@ -47,47 +47,43 @@ void ReadOwnerName(WCHAR (&name)[64]) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  FillGradient(dc, client, colour::kHomeTop, colour::kHomeBottom);
+  PaintWindow(hwnd, [](HDC dc, const RECT& client, const Metrics& m) {
+    FillGradient(dc, client, colour::kHomeTop, colour::kHomeBottom);
 
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  WCHAR time[8];
-  FormatTime(t, time);
-  WCHAR owner[64];
-  ReadOwnerName(owner);
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    WCHAR time[8];
+    FormatTime(t, time);
+    WCHAR owner[64];
+    ReadOwnerName(owner);
 
-  // The time large in the upper third, the date under it, the owner's name above the bar.
-  const int area = m.height - 2 * m.row;
-  const int big = area / 5;
-  RECT r{0, m.row + area / 8, m.width, m.row + area / 8 + big * 5 / 4};
-  {
-    ScopedFont font(dc, big, true);
-    Text(dc, time, r, DT_CENTER | DT_VCENTER, colour::kHomeText);
-  }
-  r = {m.width / 20, r.bottom, m.width - m.width / 20, r.bottom + m.row * 3 / 2};
-  {
-    // "Friday, 18 December 2026", or "Fri 18 Dec 2026" where that does not fit.
-    ScopedFont font(dc, m.row * 3 / 5, false);
-    const std::u16string day = kDays[t.wDayOfWeek % 7], month = kMonths[(t.wMonth + 11) % 12];
-    WCHAR date[64];
-    wsprintfW(date, u"%s, %i %s %i", day.c_str(), t.wDay, month.c_str(), t.wYear);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, date, lstrlenW(date), &extent);
-    if (extent.cx > r.right - r.left)
-      wsprintfW(date, u"%s %i %s %i", day.substr(0, 3).c_str(), t.wDay, month.substr(0, 3).c_str(), t.wYear);
-    Text(dc, date, r, DT_CENTER | DT_VCENTER, colour::kHomeText);
-  }
-  r = {m.width / 20, m.height - m.row * 3, m.width - m.width / 20, m.height - m.row * 3 / 2};
-  {
-    ScopedFont font(dc, m.row * 3 / 5, true);
-    Text(dc, owner, r, DT_CENTER | DT_VCENTER, colour::kHomeText);
-  }
-  EndPaint(hwnd, &ps);
+    // The time large in the upper third, the date under it, the owner's name above the bar.
+    const int area = m.height - 2 * m.row;
+    const int big = area / 5;
+    RECT r{0, m.row + area / 8, m.width, m.row + area / 8 + big * 5 / 4};
+    {
+      ScopedFont font(dc, big, true);
+      Text(dc, time, r, DT_CENTER | DT_VCENTER, colour::kHomeText);
+    }
+    r = {m.width / 20, r.bottom, m.width - m.width / 20, r.bottom + m.row * 3 / 2};
+    {
+      // "Friday, 18 December 2026", or "Fri 18 Dec 2026" where that does not fit.
+      ScopedFont font(dc, m.row * 3 / 5, false);
+      const std::u16string day = kDays[t.wDayOfWeek % 7], month = kMonths[(t.wMonth + 11) % 12];
+      WCHAR date[64];
+      wsprintfW(date, u"%s, %i %s %i", day.c_str(), t.wDay, month.c_str(), t.wYear);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, date, lstrlenW(date), &extent);
+      if (extent.cx > r.right - r.left)
+        wsprintfW(date, u"%s %i %s %i", day.substr(0, 3).c_str(), t.wDay, month.substr(0, 3).c_str(), t.wYear);
+      Text(dc, date, r, DT_CENTER | DT_VCENTER, colour::kHomeText);
+    }
+    r = {m.width / 20, m.height - m.row * 3, m.width - m.width / 20, m.height - m.row * 3 / 2};
+    {
+      ScopedFont font(dc, m.row * 3 / 5, true);
+      Text(dc, owner, r, DT_CENTER | DT_VCENTER, colour::kHomeText);
+    }
+  });
 }
 
 LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -138,23 +134,14 @@ int HomeMain(HINSTANCE instance, LPWSTR) {
     SetForegroundWindow(shown);
     return 0;
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = HomeProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kHomeScreenClass;
-  if (!RegisterClassW(&wc)) return 1;
+  if (!RegisterProgramClass(instance, kHomeScreenClass, HomeProc)) return 1;
   HomeState home{};
   const Metrics m = ScreenMetrics();
   HWND hwnd = CreateWindowExW(0, kHomeScreenClass, u"Home", WS_POPUP | WS_VISIBLE, 0, 0, m.width, m.height, HWND(),
                               HMENU(), instance, &home);
   if (!hwnd) return 1;
   SetDesktopWindow(*Device::Current(), hwnd);
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

@@ -18,27 +18,23 @@ constexpr UINT_PTR kMinuteTimer = 2;
 constexpr UINT kSecondKeyMs = 5000;
 
 void Paint(HWND hwnd, const LockState& lock) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  FillGradient(dc, client, colour::kHomeTop, colour::kHomeBottom);
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  WCHAR time[8];
-  FormatTime(t, time);
-  const int area = client.bottom - m.row;
-  {
-    ScopedFont font(dc, area / 5, true);
-    Text(dc, time, RECT{0, area / 8, m.width, area / 8 + area / 4}, DT_CENTER | DT_VCENTER, colour::kHomeText);
-  }
-  ScopedFont font(dc, m.row * 3 / 5, true);
-  Text(dc, u"Keypad locked", RECT{0, area / 2, m.width, area / 2 + m.row}, DT_CENTER | DT_VCENTER, colour::kHomeText);
-  const WCHAR* hint = lock.armed ? (lock.secondKey == VK_TPOUND ? u"Now press #" : u"Now press *") : u"Press Unlock";
-  Text(dc, hint, RECT{0, area / 2 + m.row * 3 / 2, m.width, area / 2 + m.row * 5 / 2}, DT_CENTER | DT_VCENTER,
-       colour::kHomeText);
-  EndPaint(hwnd, &ps);
+  PaintWindow(hwnd, [&lock](HDC dc, const RECT& client, const Metrics& m) {
+    FillGradient(dc, client, colour::kHomeTop, colour::kHomeBottom);
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    WCHAR time[8];
+    FormatTime(t, time);
+    const int area = client.bottom - m.row;
+    {
+      ScopedFont font(dc, area / 5, true);
+      Text(dc, time, RECT{0, area / 8, m.width, area / 8 + area / 4}, DT_CENTER | DT_VCENTER, colour::kHomeText);
+    }
+    ScopedFont font(dc, m.row * 3 / 5, true);
+    Text(dc, u"Keypad locked", RECT{0, area / 2, m.width, area / 2 + m.row}, DT_CENTER | DT_VCENTER, colour::kHomeText);
+    const WCHAR* hint = lock.armed ? (lock.secondKey == VK_TPOUND ? u"Now press #" : u"Now press *") : u"Press Unlock";
+    Text(dc, hint, RECT{0, area / 2 + m.row * 3 / 2, m.width, area / 2 + m.row * 5 / 2}, DT_CENTER | DT_VCENTER,
+         colour::kHomeText);
+  });
 }
 
 void ArmMinuteTimer(HWND hwnd) {
@@ -102,11 +98,7 @@ LRESULT CALLBACK LockProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HWND OpenKeypadLock(HINSTANCE instance, LockState* state) {
   if (HWND shown = FindWindowW(kLockClass, nullptr)) return shown;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = LockProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kLockClass;
-  RegisterClassW(&wc);  // once per process; a second registration fails harmlessly
+  if (!RegisterProgramClass(instance, kLockClass, LockProc)) return HWND();
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof(version);
   GetVersionExW(&version);

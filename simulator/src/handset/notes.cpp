@@ -166,16 +166,6 @@ void SaveAndClose(HWND hwnd, Notes& notes) {
   if (Save(hwnd, notes)) DestroyWindow(hwnd);
 }
 
-void Paint(HWND hwnd, const Notes& notes) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, notes.title.c_str(), m.row);
-  EndPaint(hwnd, &ps);
-}
-
 LRESULT CALLBACK NotesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Notes* notes = StateOf<Notes>(hwnd, message, lParam);
   if (!notes) return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -199,29 +189,21 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         MoveWindow(notes->edit, 0, m.row, LOWORD(lParam), HIWORD(lParam) - 2 * m.row, TRUE);
       }
       return 0;
-    case WM_SETTINGCHANGE:
-      FitPage(hwnd);
-      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && notes->edit) SetFocus(notes->edit);
       return 0;
     case WM_CLOSE:
       SaveAndClose(hwnd, *notes);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
+    case WM_PAINT:  // the edit control covers the rest
+      PaintPage(hwnd, notes->title.c_str(), [](HDC, const RECT&, const Metrics&) {});
       return 0;
-    case WM_PAINT:
-      Paint(hwnd, *notes);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_COMMAND:
       if (LOWORD(wParam) == kNotesDoneCommand) SaveAndClose(hwnd, *notes);
       if (LOWORD(wParam) == kNotesClearCommand) SetWindowTextW(notes->edit, u"");
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -252,14 +234,7 @@ int NotesMain(HINSTANCE instance, LPWSTR commandLine) {
       return 1;
     }
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = NotesProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kNotesClass;
-  RegisterClassW(&wc);  // once per process; a second registration fails harmlessly
-  const Metrics m = ScreenMetrics();
-  HWND hwnd = CreateWindowExW(0, kNotesClass, notes->title.c_str(), WS_POPUP | WS_VISIBLE, 0, m.row, m.width,
-                              m.height - m.row, HWND(), HMENU(), instance, notes.get());
+  HWND hwnd = CreatePage(instance, kNotesClass, NotesProc, notes->title.c_str(), notes.get());
   if (!hwnd) return 1;
   SetForegroundWindow(hwnd);
   SetFocus(notes->edit);

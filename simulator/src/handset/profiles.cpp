@@ -87,28 +87,23 @@ void Choose(HWND hwnd, const ProfileList& list) {
 }
 
 void Paint(HWND hwnd, const ProfileList& list) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, u"Profiles", m.row);
-  const int pad = m.row / 4;
-  ScopedFont font(dc, m.row * 11 / 20, false);
-  for (size_t i = 0; i < list.profiles.size(); ++i) {
-    const int top = m.row * static_cast<int>(i + 1);
-    if (top + m.row > client.bottom - m.row) break;
-    const RECT row{0, top, client.right, top + m.row};
-    const bool selected = i == list.selected;
-    if (selected) Fill(dc, row, colour::kSelection);
-    const Profile& p = list.profiles[i];
-    WCHAR line[96];
-    wsprintfW(line, u"%i  %s%s", static_cast<int>(i + 1), p.name.c_str(),
-              _wcsicmp(p.key.c_str(), list.active.c_str()) == 0 ? u" (active)" : u"");
-    Text(dc, line, RECT{pad, top, client.right - pad, top + m.row}, DT_LEFT | DT_VCENTER,
-         selected ? colour::kSelectionText : colour::kPageText);
-  }
-  EndPaint(hwnd, &ps);
+  PaintPage(hwnd, u"Profiles", [&list](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    ScopedFont font(dc, m.row * 11 / 20, false);
+    for (size_t i = 0; i < list.profiles.size(); ++i) {
+      const int top = m.row * static_cast<int>(i + 1);
+      if (top + m.row > client.bottom - m.row) break;
+      const RECT row{0, top, client.right, top + m.row};
+      const bool selected = i == list.selected;
+      if (selected) Fill(dc, row, colour::kSelection);
+      const Profile& p = list.profiles[i];
+      WCHAR line[96];
+      wsprintfW(line, u"%i  %s%s", static_cast<int>(i + 1), p.name.c_str(),
+                _wcsicmp(p.key.c_str(), list.active.c_str()) == 0 ? u" (active)" : u"");
+      Text(dc, line, RECT{pad, top, client.right - pad, top + m.row}, DT_LEFT | DT_VCENTER,
+           selected ? colour::kSelectionText : colour::kPageText);
+    }
+  });
 }
 
 LRESULT CALLBACK ProfilesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -118,17 +113,9 @@ LRESULT CALLBACK ProfilesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CREATE:
       CreatePhoneBar(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, kProfilesBar);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     case WM_PAINT:
       Paint(hwnd, *list);
       return 0;
-    case WM_SETTINGCHANGE:  // the screen turned
-      FitPage(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_KEYDOWN:
       if (wParam >= '1' && wParam <= '9' && wParam - '1' < list->profiles.size()) list->selected = wParam - '1';
       if (wParam == VK_TUP && list->selected > 0) --list->selected;
@@ -148,7 +135,7 @@ LRESULT CALLBACK ProfilesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (LOWORD(wParam) == kProfilesCancelCommand) DestroyWindow(hwnd);
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -160,24 +147,12 @@ int ProfilesMain(HINSTANCE instance, LPWSTR) {
     SetForegroundWindow(shown);
     return 0;
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = ProfilesProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kProfilesClass;
-  if (!RegisterClassW(&wc)) return 1;
   auto list = std::make_unique<ProfileList>(ReadProfiles());
-  const Metrics m = ScreenMetrics();
-  HWND hwnd = CreateWindowExW(0, kProfilesClass, u"Profiles", WS_POPUP | WS_VISIBLE, 0, m.row, m.width,
-                              m.height - m.row, HWND(), HMENU(), instance, list.get());
+  HWND hwnd = CreatePage(instance, kProfilesClass, ProfilesProc, u"Profiles", list.get());
   if (!hwnd) return 1;
   SetForegroundWindow(hwnd);
   SetFocus(hwnd);
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

@@ -27,11 +27,7 @@ LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 int ServiceMain(const Service& service, HINSTANCE instance) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = ServiceProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = service.windowClass;
-  if (!RegisterClassW(&wc)) return 1;
+  if (!RegisterProgramClass(instance, service.windowClass, ServiceProc)) return 1;
   HLOCAL state = LocalAlloc(LPTR, service.stateBytes);
   if (!CreateWindowExW(0, service.windowClass, service.windowClass, WS_POPUP, 0, 0, 0, 0, HWND(), HMENU(), instance,
                        nullptr)) {

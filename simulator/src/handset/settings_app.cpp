@@ -9,6 +9,7 @@
 #include "handset/handset_internal.h"
 #include "handset/installer.h"
 #include "handset/shell_look.h"
+#include <aygshell.h>
 
 namespace kel::sim {
 
@@ -16,54 +17,54 @@ namespace {
 
 constexpr char16_t kSettingsClass[] = u"Settings";
 constexpr char16_t kRemoveTitle[] = u"Remove Programs";
-enum : UINT { kCommandTake = 1, kCommandBack = 2 };
 enum class Page { Settings, RemovePrograms };
 
 struct SettingsWindow {
   Page page = Page::Settings;
   std::vector<std::u16string> entries;
   int selected = 0;
-  SoftKeys keys{u"Select", kCommandTake, u"Done", kCommandBack};
 };
+
+// The text of the soft key with that command; null hides the key.
+void SetSoftKey(HWND bar, UINT command, const WCHAR* text) {
+  WCHAR copy[32] = {};
+  if (text) lstrcpynW(copy, text, 32);
+  TBBUTTONINFOW info{};
+  info.cbSize = sizeof(info);
+  info.dwMask = TBIF_TEXT | TBIF_STATE;
+  info.pszText = copy;
+  info.fsState = text ? TBSTATE_ENABLED : TBSTATE_HIDDEN;
+  SendMessageW(bar, TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
+}
 
 void Show(HWND hwnd, SettingsWindow& w, Page page) {
   w.page = page;
   w.selected = 0;
-  if (page == Page::Settings) {
-    w.entries = {kRemoveTitle};
-    w.keys.left = u"Select";
-    w.keys.right = u"Done";
-  } else {
-    w.entries = InstalledProgramNames();
-    w.keys.left = w.entries.empty() ? nullptr : u"Remove";
-    w.keys.right = u"Back";
-  }
+  w.entries = page == Page::Settings ? std::vector<std::u16string>{kRemoveTitle} : InstalledProgramNames();
+  const HWND bar = SHFindMenuBar(hwnd);
+  SetSoftKey(bar, kSettingsTakeCommand, page == Page::Settings ? u"Select" : w.entries.empty() ? nullptr : u"Remove");
+  SetSoftKey(bar, kSettingsBackCommand, page == Page::Settings ? u"Done" : u"Back");
   SetWindowTextW(hwnd, page == Page::Settings ? u"Settings" : kRemoveTitle);
   InvalidateRect(hwnd, nullptr, FALSE);
-  if (HWND bar = FindSoftKeyBar(hwnd)) InvalidateRect(bar, nullptr, FALSE);
 }
 
 void Paint(HWND hwnd, const SettingsWindow& w) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, w.page == Page::Settings ? u"Settings" : kRemoveTitle, m.row);
-  const int pad = m.row / 4;
-  ScopedFont font(dc, m.row * 11 / 20, false);
-  if (w.entries.empty())
-    Text(dc, u"No programs to remove.", RECT{pad, m.row, client.right - pad, 2 * m.row}, DT_LEFT | DT_VCENTER,
-         colour::kPageText);
-  for (size_t i = 0; i < w.entries.size(); ++i) {
-    const RECT r{0, m.row * static_cast<int>(i + 1), client.right, m.row * static_cast<int>(i + 2)};
-    if (r.bottom > client.bottom - m.row) break;
-    const bool selected = static_cast<int>(i) == w.selected;
-    if (selected) Fill(dc, r, colour::kSelection);
-    Text(dc, w.entries[i].c_str(), RECT{pad, r.top, r.right - pad, r.bottom}, DT_LEFT | DT_VCENTER,
-         selected ? colour::kSelectionText : colour::kPageText);
-  }
-  EndPaint(hwnd, &ps);
+  const WCHAR* title = w.page == Page::Settings ? u"Settings" : kRemoveTitle;
+  PaintPage(hwnd, title, [&w](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    ScopedFont font(dc, m.row * 11 / 20, false);
+    if (w.entries.empty())
+      Text(dc, u"No programs to remove.", RECT{pad, m.row, client.right - pad, 2 * m.row}, DT_LEFT | DT_VCENTER,
+           colour::kPageText);
+    for (size_t i = 0; i < w.entries.size(); ++i) {
+      const RECT r{0, m.row * static_cast<int>(i + 1), client.right, m.row * static_cast<int>(i + 2)};
+      if (r.bottom > client.bottom - m.row) break;
+      const bool selected = static_cast<int>(i) == w.selected;
+      if (selected) Fill(dc, r, colour::kSelection);
+      Text(dc, w.entries[i].c_str(), RECT{pad, r.top, r.right - pad, r.bottom}, DT_LEFT | DT_VCENTER,
+           selected ? colour::kSelectionText : colour::kPageText);
+    }
+  });
 }
 
 void Take(HWND hwnd, SettingsWindow& w) {
@@ -90,20 +91,12 @@ LRESULT CALLBACK SettingsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
-      CreateSoftKeys(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, &w->keys);
+      CreatePhoneBar(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, kSettingsBar);
       Show(hwnd, *w, Page::Settings);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
       return 0;
     case WM_PAINT:
       Paint(hwnd, *w);
       return 0;
-    case WM_SETTINGCHANGE:  // the screen turned
-      FitPage(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_KEYDOWN: {
       const int count = static_cast<int>(w->entries.size());
       if ((wParam == VK_UP || wParam == VK_DOWN) && count > 0) {
@@ -115,11 +108,11 @@ LRESULT CALLBACK SettingsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case WM_COMMAND:
-      if (LOWORD(wParam) == kCommandTake) Take(hwnd, *w);
-      if (LOWORD(wParam) == kCommandBack) Back(hwnd, *w);
+      if (LOWORD(wParam) == kSettingsTakeCommand) Take(hwnd, *w);
+      if (LOWORD(wParam) == kSettingsBackCommand) Back(hwnd, *w);
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -131,22 +124,9 @@ int SettingsMain(HINSTANCE instance, LPWSTR) {
     SetForegroundWindow(shown);
     return 0;
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = SettingsProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kSettingsClass;
-  if (!RegisterClassW(&wc)) return 1;
   auto w = std::make_unique<SettingsWindow>();
-  const Metrics m = ScreenMetrics();
-  if (!CreateWindowExW(0, kSettingsClass, u"Settings", WS_POPUP | WS_VISIBLE, 0, m.row, m.width, m.height - m.row,
-                       HWND(), HMENU(), instance, w.get()))
-    return 1;
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  if (!CreatePage(instance, kSettingsClass, SettingsProc, u"Settings", w.get())) return 1;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

@@ -6,8 +6,7 @@
 namespace kel::sim {
 
 namespace colour {
-inline constexpr COLORREF kBar = RGB(0x1C, 0x24, 0x30);        // status bar and soft-key bars
-inline constexpr COLORREF kBarPressed = RGB(0x3C, 0x64, 0x9C);
+inline constexpr COLORREF kBar = RGB(0x1C, 0x24, 0x30);        // status bar and volume popup
 inline constexpr COLORREF kBarText = RGB(0xFF, 0xFF, 0xFF);
 inline constexpr COLORREF kHomeTop = RGB(0x10, 0x38, 0x70);    // the home screen's gradient
 inline constexpr COLORREF kHomeBottom = RGB(0x50, 0x90, 0xC8);
@@ -50,6 +49,25 @@ void Text(HDC dc, const WCHAR* text, RECT r, UINT format, COLORREF colour);
 // A program's page: the page colour over the client area, then a heading row `height` high
 // with the title in the heading font.
 void DrawPageHeading(HDC dc, const RECT& client, const WCHAR* title, int height);
+// A window's WM_PAINT: draw(dc, client, metrics) between BeginPaint and EndPaint.
+template <class Draw>
+void PaintWindow(HWND hwnd, Draw&& draw) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  const Metrics m = ScreenMetrics();
+  RECT client;
+  GetClientRect(hwnd, &client);
+  draw(dc, client, m);
+  EndPaint(hwnd, &ps);
+}
+// A page's: its heading (a row high) with the title, then draw for the rest.
+template <class Draw>
+void PaintPage(HWND hwnd, const WCHAR* title, Draw&& draw) {
+  PaintWindow(hwnd, [&](HDC dc, const RECT& client, const Metrics& m) {
+    DrawPageHeading(dc, client, title, m.row);
+    draw(dc, client, m);
+  });
+}
 
 // "HH:MM" of a local time.
 void FormatTime(const SYSTEMTIME& t, WCHAR (&out)[8]);

@@ -100,12 +100,7 @@ int ShellMain(HINSTANCE instance, LPWSTR) {
   StartHomeScreen();
   RunBootInstalls();
   RunStartUpFolder();
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

@@ -31,20 +31,15 @@ std::u16string FileOf(const WCHAR* line) {
 }
 
 void Paint(HWND hwnd, const Player& player) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, kPlayerTitle, m.row);
-  const int pad = m.row / 4;
-  ScopedFont font(dc, m.row / 2, false);
-  const size_t slash = player.file.find_last_of(u'\\');
-  const std::u16string name = slash == std::u16string::npos ? player.file : player.file.substr(slash + 1);
-  const std::u16string line = name.empty() ? u"Nothing to play" : u"Playing " + name;
-  Text(dc, line.c_str(), RECT{pad, m.row + pad, client.right - pad, 2 * m.row + pad}, DT_LEFT | DT_VCENTER,
-       colour::kPageText);
-  EndPaint(hwnd, &ps);
+  PaintPage(hwnd, kPlayerTitle, [&player](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    ScopedFont font(dc, m.row / 2, false);
+    const size_t slash = player.file.find_last_of(u'\\');
+    const std::u16string name = slash == std::u16string::npos ? player.file : player.file.substr(slash + 1);
+    const std::u16string line = name.empty() ? u"Nothing to play" : u"Playing " + name;
+    Text(dc, line.c_str(), RECT{pad, m.row + pad, client.right - pad, 2 * m.row + pad}, DT_LEFT | DT_VCENTER,
+         colour::kPageText);
+  });
 }
 
 LRESULT CALLBACK PlayerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,17 +49,9 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CREATE:
       CreatePhoneBar(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, kPlayerBar);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     case WM_PAINT:
       Paint(hwnd, *player);
       return 0;
-    case WM_SETTINGCHANGE:  // the screen turned
-      FitPage(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_PLAYER_PLAY:
       player->file = reinterpret_cast<const WCHAR*>(lParam);
       InvalidateRect(hwnd, nullptr, FALSE);
@@ -76,7 +63,7 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (LOWORD(wParam) == kPlayerDoneCommand) DestroyWindow(hwnd);
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -90,24 +77,12 @@ int SoundPlayerMain(HINSTANCE instance, LPWSTR commandLine) {
     SetForegroundWindow(shown);
     return 0;
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = PlayerProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kPlayerClass;
-  if (!RegisterClassW(&wc)) return 1;
   auto player = std::make_unique<Player>();
   player->file = file;
-  const Metrics m = ScreenMetrics();
-  HWND hwnd = CreateWindowExW(0, kPlayerClass, kPlayerTitle, WS_POPUP | WS_VISIBLE, 0, m.row, m.width,
-                              m.height - m.row, HWND(), HMENU(), instance, player.get());
+  HWND hwnd = CreatePage(instance, kPlayerClass, PlayerProc, kPlayerTitle, player.get());
   if (!hwnd) return 1;
   SetForegroundWindow(hwnd);
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

@@ -15,7 +15,6 @@ namespace {
 
 constexpr char16_t kStartClass[] = u"MSStart";
 constexpr char16_t kStartMenuFolder[] = u"\\Windows\\Start Menu";
-enum : UINT { kCommandSelect = 1, kCommandBack = 2 };
 
 struct Entry {
   std::u16string path;
@@ -29,7 +28,6 @@ struct StartMenu {
   std::vector<Entry> entries;
   int selected = 0;
   int top = 0;  // the first entry shown
-  SoftKeys keys{u"Select", kCommandSelect, u"Back", kCommandBack};
 
   StartMenu() = default;
   StartMenu(const StartMenu&) = delete;
@@ -114,33 +112,29 @@ Layout LayoutOf(HWND hwnd) {
 }
 
 void Paint(HWND hwnd, const StartMenu& menu) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
   const Layout l = LayoutOf(hwnd);
-  RECT client;
-  GetClientRect(hwnd, &client);
   const std::u16string title =
       menu.folder == kStartMenuFolder ? u"Start" : menu.folder.substr(menu.folder.find_last_of(u'\\') + 1);
-  DrawPageHeading(dc, client, title.c_str(), l.header);
-  const int pad = m.row / 4;
-  ScopedFont font(dc, m.row * 11 / 20, false);
-  for (int row = 0; row < l.rows && menu.top + row < static_cast<int>(menu.entries.size()); ++row) {
-    const int index = menu.top + row;
-    const Entry& e = menu.entries[static_cast<size_t>(index)];
-    const RECT r{0, l.header + row * l.rowHeight, client.right, l.header + (row + 1) * l.rowHeight};
-    const bool selected = index == menu.selected;
-    if (selected) Fill(dc, r, colour::kSelection);
-    if (e.icon) DrawIconEx(dc, pad, r.top + (l.rowHeight - m.icon) / 2, e.icon, m.icon, m.icon, 0, HBRUSH(), DI_NORMAL);
-    WCHAR label[MAX_PATH + 8];
-    if (index < 9)
-      wsprintfW(label, u"%i  %s", index + 1, e.name.c_str());
-    else
-      wsprintfW(label, u"   %s", e.name.c_str());
-    Text(dc, label, RECT{pad * 2 + m.icon, r.top, client.right - pad, r.bottom}, DT_LEFT | DT_VCENTER,
-         selected ? colour::kSelectionText : colour::kPageText);
-  }
-  EndPaint(hwnd, &ps);
+  PaintPage(hwnd, title.c_str(), [&menu, &l](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    ScopedFont font(dc, m.row * 11 / 20, false);
+    for (int row = 0; row < l.rows && menu.top + row < static_cast<int>(menu.entries.size()); ++row) {
+      const int index = menu.top + row;
+      const Entry& e = menu.entries[static_cast<size_t>(index)];
+      const RECT r{0, l.header + row * l.rowHeight, client.right, l.header + (row + 1) * l.rowHeight};
+      const bool selected = index == menu.selected;
+      if (selected) Fill(dc, r, colour::kSelection);
+      if (e.icon)
+        DrawIconEx(dc, pad, r.top + (l.rowHeight - m.icon) / 2, e.icon, m.icon, m.icon, 0, HBRUSH(), DI_NORMAL);
+      WCHAR label[MAX_PATH + 8];
+      if (index < 9)
+        wsprintfW(label, u"%i  %s", index + 1, e.name.c_str());
+      else
+        wsprintfW(label, u"   %s", e.name.c_str());
+      Text(dc, label, RECT{pad * 2 + m.icon, r.top, client.right - pad, r.bottom}, DT_LEFT | DT_VCENTER,
+           selected ? colour::kSelectionText : colour::kPageText);
+    }
+  });
 }
 
 void Select(HWND hwnd, StartMenu& menu, int index) {
@@ -185,19 +179,11 @@ LRESULT CALLBACK StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case WM_CREATE:
       Load(*menu);
-      CreateSoftKeys(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, &menu->keys);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
+      CreatePhoneBar(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, kStartBar);
       return 0;
     case WM_PAINT:
       Paint(hwnd, *menu);
       return 0;
-    case WM_SETTINGCHANGE:  // the screen turned
-      FitPage(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_KEYDOWN:
       if (wParam == VK_UP) Select(hwnd, *menu, menu->selected - 1);
       if (wParam == VK_DOWN) Select(hwnd, *menu, menu->selected + 1);
@@ -206,11 +192,11 @@ LRESULT CALLBACK StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (wParam == VK_ESCAPE) Back(hwnd, *menu);
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) == kCommandSelect) Open(hwnd, *menu, menu->selected);
-      if (LOWORD(wParam) == kCommandBack) Back(hwnd, *menu);
+      if (LOWORD(wParam) == kStartSelectCommand) Open(hwnd, *menu, menu->selected);
+      if (LOWORD(wParam) == kStartBackCommand) Back(hwnd, *menu);
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -223,22 +209,9 @@ int StartMenuMain(HINSTANCE instance, LPWSTR) {
     SetForegroundWindow(shown);
     return 0;
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = StartProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kStartClass;
-  if (!RegisterClassW(&wc)) return 1;
   auto menu = std::make_unique<StartMenu>();
-  const Metrics m = ScreenMetrics();
-  if (!CreateWindowExW(0, kStartClass, u"Start", WS_POPUP | WS_VISIBLE, 0, m.row, m.width, m.height - m.row, HWND(),
-                       HMENU(), instance, menu.get()))
-    return 1;
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  if (!CreatePage(instance, kStartClass, StartProc, u"Start", menu.get())) return 1;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

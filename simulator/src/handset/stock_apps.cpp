@@ -18,29 +18,21 @@ constexpr StockApp kApps[] = {
     {u"\\Windows\\marbles.exe", u"MarblesGame", u"Marbles", 96 * 1024, true},
 };
 
-enum : UINT { kCommandClose = 1 };
-
 struct AppWindow {
   const StockApp* app;
   std::u16string commandLine;
-  SoftKeys keys{u"Close", kCommandClose, nullptr, 0};
   HLOCAL cache;  // freed when the phone asks the window to hibernate
 };
 
 void Paint(HWND hwnd, const AppWindow& w) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, w.app->title, m.row);
-  const int pad = m.row / 4;
-  ScopedFont font(dc, m.row / 2, false);
-  RECT r{pad, m.row + pad, client.right - pad, client.bottom - m.row - pad};
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, colour::kPageText);
-  DrawTextW(dc, w.commandLine.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-  EndPaint(hwnd, &ps);
+  PaintPage(hwnd, w.app->title, [&w](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    ScopedFont font(dc, m.row / 2, false);
+    RECT r{pad, m.row + pad, client.right - pad, client.bottom - m.row - pad};
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour::kPageText);
+    DrawTextW(dc, w.commandLine.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  });
 }
 
 std::u16string FileName(const char16_t* path) {
@@ -52,12 +44,6 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   AppWindow* w = StateOf<AppWindow>(hwnd, message, lParam);
   if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_CREATE:
-      CreateSoftKeys(hwnd, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance, &w->keys);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     case WM_CLOSE:
       if (w->app->ignoresClose) return 0;
       return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -72,19 +58,8 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_PAINT:
       Paint(hwnd, *w);
       return 0;
-    case WM_SETTINGCHANGE:  // the screen turned
-      FitPage(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) DestroyWindow(hwnd);
-      return 0;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kCommandClose) DestroyWindow(hwnd);
-      return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefViewPageProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -102,25 +77,12 @@ int StockAppMain(const StockApp& app, HINSTANCE instance, LPWSTR commandLine) {
     SetForegroundWindow(shown);
     return 0;
   }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = AppProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = app.windowClass;
-  if (!RegisterClassW(&wc)) return 1;
   auto w = std::make_unique<AppWindow>();
   w->app = &app;
   w->commandLine = line;
   w->cache = LocalAlloc(LPTR, app.cacheBytes);
-  const Metrics m = ScreenMetrics();
-  if (!CreateWindowExW(0, app.windowClass, app.title, WS_POPUP | WS_VISIBLE, 0, m.row, m.width, m.height - m.row,
-                       HWND(), HMENU(), instance, w.get()))
-    return 1;
-  MSG msg;
-  while (GetMessageW(&msg, HWND(), 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  if (!CreatePage(instance, app.windowClass, AppProc, app.title, w.get())) return 1;
+  return RunMessages();
 }
 
 }  // namespace kel::sim

@@ -140,36 +140,32 @@ int DrawInputMode(HDC dc, const WCHAR* text, int right, int row) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  const int row = client.bottom, gap = row / 5;
-  Fill(dc, client, colour::kBar);
+  PaintWindow(hwnd, [hwnd](HDC dc, const RECT& client, const Metrics& m) {
+    const int row = client.bottom, gap = row / 5;
+    Fill(dc, client, colour::kBar);
 
-  const int area = client.right - (2 * m.icon + 5);
-  const int iconTop = (row - m.icon) / 2;
-  DrawSignal(dc, area + 1, iconTop, m.icon);
-  DrawBattery(dc, client.right - m.icon - 2, iconTop, m.icon);
+    const int area = client.right - (2 * m.icon + 5);
+    const int iconTop = (row - m.icon) / 2;
+    DrawSignal(dc, area + 1, iconTop, m.icon);
+    DrawBattery(dc, client.right - m.icon - 2, iconTop, m.icon);
 
-  int right = area - gap / 2;
-  if (const WCHAR* mode = InputModeText(FocusInputMode(*Device::Current())))
-    right = DrawInputMode(dc, mode, right, row) - gap / 2;
-  // The icons stand left to right in the order they were added, the newest on the right; the
-  // oldest are left out when they do not all fit, and the title takes what is left.
-  const std::vector<NotifyIcon> icons = NotifyIcons(*Device::Current());
-  for (auto it = icons.rbegin(); it != icons.rend(); ++it) {
-    const int left = right - m.icon;
-    if (left < gap) break;
-    DrawNotifyIcon(dc, left, iconTop, it->image);
-    right = left - gap / 2;
-  }
-  WCHAR title[64];
-  TitleInFront(hwnd, title);
-  ScopedFont font(dc, row * 11 / 20, true);
-  Text(dc, title, RECT{gap, 0, right - gap / 2, row}, DT_LEFT | DT_VCENTER, colour::kBarText);
-  EndPaint(hwnd, &ps);
+    int right = area - gap / 2;
+    if (const WCHAR* mode = InputModeText(FocusInputMode(*Device::Current())))
+      right = DrawInputMode(dc, mode, right, row) - gap / 2;
+    // The icons stand left to right in the order they were added, the newest on the right; the
+    // oldest are left out when they do not all fit, and the title takes what is left.
+    const std::vector<NotifyIcon> icons = NotifyIcons(*Device::Current());
+    for (auto it = icons.rbegin(); it != icons.rend(); ++it) {
+      const int left = right - m.icon;
+      if (left < gap) break;
+      DrawNotifyIcon(dc, left, iconTop, it->image);
+      right = left - gap / 2;
+    }
+    WCHAR title[64];
+    TitleInFront(hwnd, title);
+    ScopedFont font(dc, row * 11 / 20, true);
+    Text(dc, title, RECT{gap, 0, right - gap / 2, row}, DT_LEFT | DT_VCENTER, colour::kBarText);
+  });
 }
 
 LRESULT CALLBACK TrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -210,11 +206,7 @@ LRESULT CALLBACK TrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 HWND CreateTray(HINSTANCE instance, TrayState* state) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = TrayProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kTrayClass;
-  if (!RegisterClassW(&wc)) return HWND();
+  if (!RegisterProgramClass(instance, kTrayClass, TrayProc)) return HWND();
   const Metrics m = ScreenMetrics();
   // Disabled: it takes keys only as hotkeys and never becomes the foreground window.
   HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, kTrayClass, u"Tray", WS_POPUP | WS_DISABLED, 0, 0, m.width, m.row,

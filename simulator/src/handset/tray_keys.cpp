@@ -9,6 +9,7 @@
 #include <kel/sim/scenario.h>
 
 #include "handset/handset_internal.h"
+#include <aygshell.h>
 
 namespace kel::sim {
 
@@ -28,7 +29,7 @@ void PostKey(BYTE vk, bool down) {
 // The soft key goes to the foreground window's bar; a window without one (an open soft-key
 // menu) gets it as a key.
 void SoftKey(BYTE vk, bool down) {
-  if (HWND bar = FindSoftKeyBar(GetForegroundWindow())) {
+  if (HWND bar = SHFindMenuBar(GetForegroundWindow())) {
     PostMessageW(bar, WM_HOTKEY, vk == VK_TSOFT1 ? 0 : 1, MAKELPARAM(down ? 0 : MOD_KEYUP, vk));
     return;
   }

@@ -14,31 +14,27 @@ constexpr int kSteps = 10;
 constexpr COLORREF kUnlit = RGB(0x50, 0x58, 0x68);
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  const int level = static_cast<int>(GetWindowLongW(hwnd, GWL_USERDATA));
-  Fill(dc, client, colour::kBar);
-  HBRUSH frame = CreateSolidBrush(colour::kSelection);
-  FrameRect(dc, &client, frame);
-  DeleteObject(HGDIOBJ(frame));
-  const int pad = m.row / 4;
-  {
-    ScopedFont font(dc, m.row * 11 / 20, true);
-    Text(dc, u"Volume", RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kBarText);
-  }
-  // Ten steps of growing height, lit up to the level.
-  const int width = client.right - 2 * pad, step = width / kSteps, bottom = client.bottom - pad;
-  const int tallest = client.bottom - m.row - pad;
-  const int left = pad + (width - step * kSteps) / 2;
-  for (int i = 0; i < kSteps; ++i) {
-    const int h = tallest * (i + 1) / kSteps;
-    Fill(dc, RECT{left + i * step + 1, bottom - h, left + (i + 1) * step - 1, bottom},
-         i < level ? colour::kBarText : kUnlit);
-  }
-  EndPaint(hwnd, &ps);
+  PaintWindow(hwnd, [hwnd](HDC dc, const RECT& client, const Metrics& m) {
+    const int level = static_cast<int>(GetWindowLongW(hwnd, GWL_USERDATA));
+    Fill(dc, client, colour::kBar);
+    HBRUSH frame = CreateSolidBrush(colour::kSelection);
+    FrameRect(dc, &client, frame);
+    DeleteObject(HGDIOBJ(frame));
+    const int pad = m.row / 4;
+    {
+      ScopedFont font(dc, m.row * 11 / 20, true);
+      Text(dc, u"Volume", RECT{pad, 0, client.right - pad, m.row}, DT_LEFT | DT_VCENTER, colour::kBarText);
+    }
+    // Ten steps of growing height, lit up to the level.
+    const int width = client.right - 2 * pad, step = width / kSteps, bottom = client.bottom - pad;
+    const int tallest = client.bottom - m.row - pad;
+    const int left = pad + (width - step * kSteps) / 2;
+    for (int i = 0; i < kSteps; ++i) {
+      const int h = tallest * (i + 1) / kSteps;
+      Fill(dc, RECT{left + i * step + 1, bottom - h, left + (i + 1) * step - 1, bottom},
+           i < level ? colour::kBarText : kUnlit);
+    }
+  });
 }
 
 LRESULT CALLBACK VolumeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,11 +57,7 @@ LRESULT CALLBACK VolumeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 void ShowVolumePopup(HINSTANCE instance, int level) {
   HWND hwnd = FindWindowW(kVolumeClass, nullptr);
   if (!hwnd) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = VolumeProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = kVolumeClass;
-    RegisterClassW(&wc);  // once per process; a second registration fails harmlessly
+    if (!RegisterProgramClass(instance, kVolumeClass, VolumeProc)) return;
     const Metrics m = ScreenMetrics();
     const int w = m.width * 3 / 4, h = m.row * 5 / 2;
     hwnd = CreateWindowExW(WS_EX_TOPMOST, kVolumeClass, u"", WS_POPUP | WS_DISABLED, (m.width - w) / 2,

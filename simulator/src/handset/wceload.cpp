@@ -44,19 +44,14 @@ struct InstallerWindow {
 };
 
 void Paint(HWND hwnd, const InstallerWindow& w) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  const Metrics m = ScreenMetrics();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DrawPageHeading(dc, client, u"Installation", m.row);
-  const int pad = m.row / 4;
-  ScopedFont font(dc, m.row / 2, false);
-  RECT r{pad, m.row + pad, client.right - pad, client.bottom - pad};
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, colour::kPageText);
-  DrawTextW(dc, w.text.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-  EndPaint(hwnd, &ps);
+  PaintPage(hwnd, u"Installation", [&w](HDC dc, const RECT& client, const Metrics& m) {
+    const int pad = m.row / 4;
+    ScopedFont font(dc, m.row / 2, false);
+    RECT r{pad, m.row + pad, client.right - pad, client.bottom - pad};
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour::kPageText);
+    DrawTextW(dc, w.text.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  });
 }
 
 LRESULT CALLBACK InstallerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -65,12 +60,7 @@ LRESULT CALLBACK InstallerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     Paint(hwnd, *w);
     return 0;
   }
-  if (message == WM_ERASEBKGND) return 1;
-  if (message == WM_SETTINGCHANGE) {  // the screen turned
-    FitPage(hwnd);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
+  return DefPageProc(hwnd, message, wParam, lParam);
 }
 
 BOOL CALLBACK AnswerBox(HWND window, LPARAM installer) {
@@ -89,17 +79,10 @@ void CALLBACK AnswerQuestions(HWND installer, UINT, UINT_PTR, DWORD) {
 int InstallerMain(HINSTANCE instance, LPWSTR commandLine) {
   const Request request = ParseCommandLine(commandLine ? commandLine : u"");
   RollBackInterruptedInstalls();
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = InstallerProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kInstallerClass;
-  if (!RegisterClassW(&wc)) return 1;
   auto w = std::make_unique<InstallerWindow>();
   const std::u16string shown = request.package.substr(request.package.find_last_of(u'\\') + 1);
   w->text = u"Installing " + shown + u"...";
-  const Metrics m = ScreenMetrics();
-  HWND hwnd = CreateWindowExW(0, kInstallerClass, u"Installation", WS_POPUP | WS_VISIBLE, 0, m.row, m.width,
-                              m.height - m.row, HWND(), HMENU(), instance, w.get());
+  HWND hwnd = CreatePage(instance, kInstallerClass, InstallerProc, u"Installation", w.get());
   if (!hwnd) return 1;
   UpdateWindow(hwnd);
   if (request.answerYes) SetTimer(hwnd, kAnswerTimer, kAnswerMs, AnswerQuestions);
