@@ -32,6 +32,8 @@ typedef BOOL(WINAPI* AlphaBlendProc)(HDC dst, int x, int y, int width, int heigh
 // The panel fonts (kinds 1 and 2) of the pages open on one thread: pages run on several
 // threads, each owns the fonts it made.
 #define PANEL_FONT_SETS 8
+// Scheduled runs under way at once that the shutdown waits for.
+#define SCHEDULED_RUNS_MAX 8
 struct PanelFonts {
   DWORD thread;  // 0: a free set
   HFONT fonts[2];
@@ -199,6 +201,8 @@ struct AppState {
   int scheduleCount;
   int nextRun;                 // 1-based number of the registered entry, 0 = none
   int coldRun;                 // a timed start began the program: the entry that fell due, once
+  HANDLE runThreads[SCHEDULED_RUNS_MAX];  // the runs' threads, until seen ended
+  int runThreadCount;
 
   // --- plugin viewer (its soft-key bar state is titleMode: TITLE_OPTIONS, TITLE_VIEWER_BACK) ---
   PluginPage* viewerPage;       // the open viewer's page record, null while it is closed

@@ -22,9 +22,17 @@ int ProgramEnding() {
   return 0;
 }
 
+// The deskbar's thread runs its launcher in these loops too; a stop of the deskbar (for a keypad
+// lock, a new look) waits for that thread, so its loops end as they do for the program's end.
+static int DeskbarStopping() {
+  const AppState* app = GetAppState();
+  return !app->deskbarThreadId && app->deskbarWnd &&
+         GetWindowThreadProcessId(app->deskbarWnd, nullptr) == GetCurrentThreadId();
+}
+
 BOOL GetModalMessage(MSG* msg, HWND window, UINT first, UINT last) {
   for (;;) {
-    if (ProgramEnding()) {
+    if (ProgramEnding() || DeskbarStopping()) {
       *msg = MSG();
       return FALSE;
     }

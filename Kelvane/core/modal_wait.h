@@ -11,7 +11,8 @@
 // loop of the platform's and noted in AppState.
 int ProgramEnding();
 // GetMessageW for window (null: the thread's every window) and the range first to last, which
-// also returns 0 as soon as the program is ending; msg then holds no message (WM_NULL).
+// also returns 0 as soon as the program is ending, or on the deskbar's thread as soon as the
+// deskbar is asked to stop; msg then holds no message (WM_NULL).
 BOOL GetModalMessage(MSG* msg, HWND window, UINT first, UINT last);
 // Another program looks for the main window by its class and an empty title, and may find a
 // window of the program's that stands before it (the gadget bar): an exit or a restart such a

@@ -8,6 +8,7 @@
 #include "appearance/lang_table.h"
 #include "core/app_state.h"
 #include "core/find_main_window.h"
+#include "core/modal_wait.h"
 #include "core/settings.h"
 #include "hotkeys/key_toolkit.h"
 #include "hotkeys/keylock.h"
@@ -85,14 +86,16 @@ static HWND TakeOverPlayer(HWND player) {
   return info.hwndMB;
 }
 
-// The alarm window's loop; ends on "OK", after the time limit, or when the window goes.
+// The alarm window's loop; ends on "OK", after the time limit, when the window goes, or as the
+// program ends (as if answered).
 static void RunAlarmLoop(HWND player, HWND bar, AlarmRun* run) {
   SetTimer(bar, ALARM_TIMER, ALARM_TICK_MS, nullptr);
   const DWORD start = GetTickCount();
   StartPhase(run, 1);
   PaintAlarm(run);
   MSG msg;
-  while (GetMessageW(&msg, bar, 0, 0) > 0) {
+  BOOL got;
+  while ((got = GetModalMessage(&msg, bar, 0, 0)) > 0) {
     if (msg.message == WM_TIMER && msg.wParam == ALARM_TIMER) {
       DWORD now = GetTickCount();
       if (now - start >= ALARM_LIMIT_MS) {
@@ -115,6 +118,7 @@ static void RunAlarmLoop(HWND player, HWND bar, AlarmRun* run) {
     DispatchMessageW(&msg);
     if (msg.message == WM_PAINT) PaintAlarm(run);
   }
+  if (got == FALSE) PostMessageW(player, WM_CLOSE, 0, 0);
 }
 
 void AlarmPopup(const WCHAR* file, const WCHAR* title, const WCHAR* message, int volume, int blink, int vibrate,

@@ -41,6 +41,11 @@ void FreeSchedules();
 void RegisterNextRun(int served);
 // The thread of a timed start: runs the entry that fell due, then registers the next.
 DWORD WINAPI RunDueSchedule(LPVOID parameter);
+// Starts that thread, so that the second instance delivering the timed start is never held up.
+void StartScheduledRun();
+// The shutdown gives the runs under way a moment to end: they end as the program does (an alarm
+// as if answered) and leave the phone as they found it.
+void WaitForScheduledRuns();
 // The alarm: plays file through the phone's sound player and turns the player's window into
 // the alarm window (title, message, "OK") for at most a minute; volume 1..5 for its duration.
 void AlarmPopup(const WCHAR* file, const WCHAR* title, const WCHAR* message, int volume, int blink, int vibrate,

@@ -13,6 +13,9 @@
 #include "hotkeys/phone_actions.h"
 #include "hotkeys/scheduler.h"
 
+// What the shutdown waits for the runs under way: less than the setup hooks give the program.
+#define SCHEDULED_RUN_END_MS 3000
+
 // The entry that fell due: the one a timed start of the program found (once), else the one
 // registered, else the stored number.
 static int DueEntry() {
@@ -80,4 +83,31 @@ DWORD WINAPI RunDueSchedule(LPVOID) {
   if (wasLocked) PostMessageW(app->mainWnd, WM_HOTKEY, KEYLOCK_HOTKEY_ID, HOTKEY_PRESS(VK_TKEYLOCK));
   RegisterNextRun(n);
   return 0;
+}
+
+// Lets go of the threads of the runs that ended.
+static void DropEndedRuns() {
+  AppState* app = GetAppState();
+  int kept = 0;
+  for (int i = 0; i < app->runThreadCount; ++i) {
+    if (WaitForSingleObject(app->runThreads[i], 0) == WAIT_OBJECT_0) CloseHandle(app->runThreads[i]);
+    else app->runThreads[kept++] = app->runThreads[i];
+  }
+  app->runThreadCount = kept;
+}
+
+void StartScheduledRun() {
+  AppState* app = GetAppState();
+  DropEndedRuns();
+  HANDLE thread = CreateThread(nullptr, 0, RunDueSchedule, nullptr, 0, nullptr);
+  if (!thread) return;
+  if (app->runThreadCount < SCHEDULED_RUNS_MAX) app->runThreads[app->runThreadCount++] = thread;
+  else CloseHandle(thread);
+}
+
+void WaitForScheduledRuns() {
+  AppState* app = GetAppState();
+  if (app->runThreadCount) WaitForMultipleObjects(app->runThreadCount, app->runThreads, TRUE, SCHEDULED_RUN_END_MS);
+  for (int i = 0; i < app->runThreadCount; ++i) CloseHandle(app->runThreads[i]);
+  app->runThreadCount = 0;
 }

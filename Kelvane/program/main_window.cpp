@@ -8,11 +8,9 @@
 #include "hotkeys/scheduler.h"
 #include "program/program.h"
 
-// The scheduled work runs on its own thread, so that a second instance delivering this is never
-// held up; the answer tells it that it reached the running program.
+// The answer tells the second instance delivering this that it reached the running program.
 static LRESULT StartDueRun(HWND, UINT, WPARAM, LPARAM) {
-  HANDLE thread = CreateThread(nullptr, 0, RunDueSchedule, nullptr, 0, nullptr);
-  if (thread) CloseHandle(thread);
+  StartScheduledRun();
   return KEL_RUNATTIME_ANSWER;
 }
 

@@ -24,6 +24,7 @@ void ShutdownApp() {
   StopTraySkin();
   StopTakeover(1);
   StopActivityWatch();
+  WaitForScheduledRuns();
   FreeSchedules();
   FreeBarImage();
   FreeKeptFrame(&app->popupFrame);

@@ -405,6 +405,34 @@ TEST_F(ScheduledRunTest, OkEndsTheAlarmAtOnce) {
   EXPECT_EQ(SystemVolume(), 3u);  // absent before: the default 3 is written back
 }
 
+// The program asked to end while an alarm rings (the setup hooks before an uninstallation), in
+// its vibrating and lit phase or in its still and dark one: the alarm ends as if answered and the
+// phone is left as it was (lit, still, its volume back, no player); then the program is gone.
+class AlarmExitTest : public ScheduledRunTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AlarmExitTest, AnExitWhileTheAlarmRingsEndsItAndRestoresThePhone) {
+  const std::string phase = GetParam();
+  Phone().SetClock(LocalTime(2026, 12, 18, 8, 0, 30));
+  SetSystemVolume(2);
+  UseSchedules(Line(8, 1, u"1111111", u'A', u"\\alarm.wav\x05Wake up", true, true));
+  Phone().RunFor(33'000);
+  for (int step = 0; step < 100; ++step) {
+    std::vector<std::string> lines = Phone().JournalLines();
+    if (!lines.empty() && lines.back() == phase && PlayerShown()) break;
+    Phone().RunFor(50);
+  }
+  ASSERT_EQ(Phone().JournalLines().back(), phase);
+  PostToKelvane(WM_KEL_EXIT);
+  Phone().RunFor(2'000);
+  EXPECT_FALSE(MainWindow());
+  EXPECT_FALSE(PlayerShown());
+  EXPECT_EQ(Count("vibrate on"), Count("vibrate off"));
+  EXPECT_EQ(Count("display on"), Count("display off"));
+  EXPECT_EQ(SystemVolume(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, AlarmExitTest, testing::Values("display on", "display off"));
+
 // The keypad locked when the alarm falls due: the program unlocks by the phone's sequence, plays
 // the alarm, and locks again once it is answered.
 TEST_F(ScheduledRunTest, AnAlarmWhileLockedUnlocksPlaysAndLocksAgain) {

@@ -141,6 +141,7 @@ const OpenCase kOpenCases[] = {
     {"plugin viewer", kOverApp, 0, {kHome, VK_RETURN}, u"KEL_HTMLVIEWER", nullptr},
     {"message box", kOverApp, CMD_REBOOT_QUESTION, {}, u"KEL_MSGBOX", u"Reboot"},
     {"settings page", kOverApp, CMD_GENERAL_PANEL, {}, u"KEL_CPGENERAL.CLASS", nullptr},
+    {"hotkey capture", kOverApp, CMD_HOTKEY_PANEL, {kSoft2, '3', VK_DOWN, VK_DOWN, VK_RETURN, '1'}, KEL_MAIN_CLASS, u""},
     {"keypad lock", kOverApp, CMD_KEYLOCK, {}, u"KeypadLock", nullptr},
     {"edit bar's mode bar", kInNotes, 0, {}, u"KEL_EDITBAR", nullptr},
     {"edit bar's cursor keypad", kInNotes, 0, {'4'}, u"KEL_EDITBAR", nullptr},

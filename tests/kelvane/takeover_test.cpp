@@ -206,6 +206,32 @@ TEST_F(DeskbarTest, AStartWordWhileItsLauncherRunsOpensNoSecondOne) {
   }
 }
 
+// The keypad locks while the deskbar's Start menu is open (the idle watch, a plugin's Keylock):
+// the deskbar stops for the lock, and its menu closes at once rather than holding the lock up
+// until the deskbar's thread is given up on; after the unlock the deskbar is back and works.
+TEST_F(DeskbarTest, ALockWhileItsStartMenuIsOpenClosesTheMenuAtOnce) {
+  Press(kSoft1);
+  ASSERT_TRUE(Shown(KEL_MAIN_CLASS, u"Menu"));
+  HWND main = MainWindow();
+  DWORD asked = 0, locked = 0;
+  OnPhone([&] {
+    asked = GetTickCount();
+    PostMessageW(main, WM_KEL_COMMAND, CMD_KEYLOCK, 0);
+  });
+  for (int step = 0; step < 100 && ForegroundClass() != u"KeypadLock"; ++step) Phone().RunFor(100);
+  OnPhone([&] { locked = GetTickCount(); });
+  ASSERT_EQ(ForegroundClass(), u"KeypadLock");
+  EXPECT_LT(locked - asked, 1'000u);
+  EXPECT_FALSE(Shown(KEL_MAIN_CLASS, u"Menu"));
+  Press(VK_F1);  // the phone's unlock: "Unlock", then *
+  Press(VK_TSTAR);
+  Phone().RunFor(3'000);
+  EXPECT_EQ(ForegroundClass(), u"HomeScreen");
+  EXPECT_TRUE(InPlace());
+  Press(kSoft1);
+  EXPECT_TRUE(Shown(KEL_MAIN_CLASS, u"Menu"));
+}
+
 // Whatever gives the deskbar the front (a window above it that closes hands the front to the
 // next one), the home screen takes it back at once, with the deskbar in place.
 TEST_F(DeskbarTest, ItGivesTheFrontToTheHomeScreen) {
