@@ -18,6 +18,9 @@ namespace {
 constexpr char16_t kSettingsClass[] = u"Settings";
 constexpr char16_t kRemoveTitle[] = u"Remove Programs";
 enum class Page { Settings, RemovePrograms };
+// The left soft key's command, taken once the bar has returned: removing a program can end the
+// program that dresses the phone's bars, whose window procedure the command came through.
+constexpr UINT kTakeLater = WM_APP + 1;
 
 struct SettingsWindow {
   Page page = Page::Settings;
@@ -107,8 +110,11 @@ LRESULT CALLBACK SettingsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (wParam == VK_ESCAPE) Back(hwnd, *w);
       return 0;
     }
+    case kTakeLater:
+      Take(hwnd, *w);
+      return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) == kSettingsTakeCommand) Take(hwnd, *w);
+      if (LOWORD(wParam) == kSettingsTakeCommand) PostMessageW(hwnd, kTakeLater, 0, 0);
       if (LOWORD(wParam) == kSettingsBackCommand) Back(hwnd, *w);
       return 0;
     default:
