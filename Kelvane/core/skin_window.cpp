@@ -174,6 +174,8 @@ LRESULT CALLBACK SkinWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_KEL_SKINRELOAD:
       ReloadTraySkin(skin);
       InvalidateRect(hwnd, nullptr, FALSE);
+      // The soft-key bar in front is drawn on the same picture.
+      if (skin->skinnedMenuBar && IsWindow(skin->skinnedMenuBar)) InvalidateRect(skin->skinnedMenuBar, nullptr, FALSE);
       return 0;
     case WM_KEL_SKINREFRESH:
       RefreshMenuBar(skin);
