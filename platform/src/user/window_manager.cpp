@@ -20,6 +20,7 @@ WindowManager::WindowManager(DeviceCore& c) : core(c) {
   input = std::make_unique<Input>(*this);
   CreateRoot();
   core.scheduler.OnThreadEnd([this](SimThread& t) { ThreadEnded(t); });
+  core.scheduler.OnIdle([this] { ComposeDamage(); });
   core.processes.OnProcessEnd([this](Process& p) { ProcessEnded(p); });
 }
 

@@ -15,6 +15,7 @@
 
 #include <kel/surface.h>
 #include "kernel/scheduler.h"
+#include "user/damage.h"
 #include <plat/user.h>
 
 namespace kel {
@@ -155,7 +156,12 @@ class WindowManager {
   HWND KeyFocus() const;
 
   // --- screen changes ---
+  // The screen changed there. It is composed once the phone's threads have all stopped, or
+  // sooner when the screen itself is drawn on or read (ComposeDamage), so that everyone who
+  // looks at it sees it as if it had been composed at every change.
   void Damage(const RECT& screenRect);
+  // Composes what changed since the last time.
+  void ComposeDamage();
   // The area a window covered changed (shown, hidden, moved, restacked): recompose it, or have
   // the parent redraw it.
   void Uncovered(const Window& window, const RECT& screenRect);
@@ -180,6 +186,7 @@ class WindowManager {
   void Unlink(Window& window);
   void CreateRoot();
 
+  DamageRegion damage_;
   std::unordered_map<uint32_t, std::unique_ptr<Window>> windows_;
   std::vector<std::shared_ptr<WindowClass>> classes_;
   std::vector<HWND> zorder_;

@@ -232,7 +232,21 @@ HWND WindowManager::KeyFocus() const {
 
 // --- screen changes --------------------------------------------------------------------------
 
-void WindowManager::Damage(const RECT& screenRect) { compositor->Compose(screenRect, Layers()); }
+namespace {
+// More separate rectangles than this are composed at once rather than kept.
+constexpr size_t kMostDamage = 64;
+}  // namespace
+
+void WindowManager::Damage(const RECT& screenRect) {
+  damage_.Add(Intersection(screenRect, RECT{0, 0, compositor->Framebuffer()->width, compositor->Framebuffer()->height}));
+  if (damage_.Count() > kMostDamage) ComposeDamage();
+}
+
+void WindowManager::ComposeDamage() {
+  if (damage_.Empty()) return;
+  const std::vector<Layer> layers = Layers();
+  for (const RECT& r : damage_.Take()) compositor->Compose(r, layers);
+}
 
 void WindowManager::Uncovered(const Window& window, const RECT& screenRect) {
   if (!window.IsChild()) {
