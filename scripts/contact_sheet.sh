@@ -2,8 +2,9 @@
 # The contact sheet of every screen the scenarios and the picture tests produce, for review:
 # each scenario of tests/scenarios is played on every handset (240x320, 176x220, 320x240), on
 # version 5.2 and 4.20, in English and in Deutsch (its own profile and version lines give way to
-# these), and the picture tests run once. Each scenario gets one sheet, a row per handset,
-# version and language in that order, the shots of a row in the order the scenario takes them;
+# these), and the picture tests (the program's and the phone's controls') run once, on the three
+# handsets. Each scenario gets one sheet, a row per handset, version and language in that order,
+# the shots of a row in the order the scenario takes them;
 # index.html names every row and lists the plays whose expectations did not all hold there
 # (expected where a scenario was written for another handset).
 #
@@ -14,7 +15,7 @@ build=$(realpath "${1:-build}")
 out=$(realpath -m "${2:-contact-sheet}")
 sim="$build/bin/kelvane-sim"
 sheet="$build/bin/kel-sheet"
-for tool in "$sim" "$sheet" "$build/bin/kelvane_tests"; do
+for tool in "$sim" "$sheet" "$build/bin/kelvane_tests" "$build/bin/platform_tests"; do
   [[ -x "$tool" ]] || { echo "contact_sheet: $tool is missing; build first" >&2; exit 2; }
 done
 rm -rf "$out"
@@ -56,8 +57,11 @@ for scenario in tests/scenarios/*.scn; do
   done
 done | xargs -P "${JOBS:-4}" -n 4 bash -c 'play "$@"' _
 
-# The picture tests write their pictures where KEL_DOCS_DIR points.
-KEL_DOCS_DIR="$out/pictures" "$build/bin/kelvane_tests" --gtest_filter='*Picture*' > "$out/pictures/log.txt" 2>&1 || true
+# The picture tests, the program's and the phone's controls', write their pictures where
+# KEL_DOCS_DIR points.
+for tests in kelvane_tests platform_tests; do
+  KEL_DOCS_DIR="$out/pictures" "$build/bin/$tests" --gtest_filter='*Picture*' >> "$out/pictures/log.txt" 2>&1 || true
+done
 
 {
   echo "<!doctype html><meta charset=utf-8><title>Contact sheet</title><body style='background:#444;color:#eee'>"

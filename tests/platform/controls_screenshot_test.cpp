@@ -156,7 +156,7 @@ TEST_P(ControlsPicture, ASettingsPageWithEveryControlAndAMenuOverIt) {
   EXPECT_NE(menuShot, pageShot);  // the menu showed over the page
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, ControlsPicture, ::testing::Values("240x320", "176x220"));
+INSTANTIATE_TEST_SUITE_P(Profiles, ControlsPicture, ::testing::Values("240x320", "176x220", "320x240"));
 
 }  // namespace
 }  // namespace kel::test
