@@ -282,29 +282,62 @@ void AlphaBlend(const Canvas& dst, const Box& dstBox, const Source& src, const B
   Run(dst, m, s->surface, [alpha](uint32_t sp, uint32_t d) { return OverPremultiplied(sp, d, alpha); });
 }
 
+namespace {
+
+// c0 + (c1 - c0) * i / n (the division truncating) for i = first, first + 1, ..., stepped without
+// dividing: the quotient of |c1 - c0| * i by n and its remainder grow by fixed amounts.
+class Ramp {
+ public:
+  Ramp(uint16_t c0, uint16_t c1, int64_t n, int64_t first) : c0_(c0), n_(n) {
+    const int64_t d = static_cast<int64_t>(c1) - c0;
+    negative_ = d < 0;
+    const int64_t m = negative_ ? -d : d;
+    q_ = m * first / n;
+    r_ = m * first % n;
+    stepQ_ = m / n;
+    stepR_ = m % n;
+  }
+  int64_t Value() const { return negative_ ? c0_ - q_ : c0_ + q_; }
+  void Next() {
+    q_ += stepQ_;
+    r_ += stepR_;
+    if (r_ >= n_) {
+      ++q_;
+      r_ -= n_;
+    }
+  }
+
+ private:
+  int64_t c0_, n_, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
+  bool negative_ = false;
+};
+
+}  // namespace
+
 void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uint16_t c1[3], bool vertical) {
   const RECT r = Clipped(dst.clip, box);
   if (r.left >= r.right || r.top >= r.bottom) return;
   const int64_t n = vertical ? box.bottom - box.top : box.right - box.left;
-  auto colourAt = [&](int64_t i) {
-    uint32_t px = kOpaque;
-    for (int ch = 0; ch < 3; ++ch) {  // red, green, blue
-      const int64_t v = c0[ch] + (static_cast<int64_t>(c1[ch]) - c0[ch]) * i / n;
-      px |= static_cast<uint32_t>((v >> 8) & 0xFF) << (16 - 8 * ch);
-    }
+  const int64_t first = vertical ? r.top - box.top : r.left - box.left;
+  Ramp red(c0[0], c1[0], n, first), green(c0[1], c1[1], n, first), blue(c0[2], c1[2], n, first);
+  auto next = [&] {
+    const uint32_t px = kOpaque | static_cast<uint32_t>((red.Value() >> 8) & 0xFF) << 16 |
+                        static_cast<uint32_t>((green.Value() >> 8) & 0xFF) << 8 |
+                        static_cast<uint32_t>((blue.Value() >> 8) & 0xFF);
+    red.Next();
+    green.Next();
+    blue.Next();
     return px;
   };
   if (vertical) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      uint32_t* row = dst.surface->Row(y);
-      FillPixels(row + r.left, static_cast<size_t>(r.right - r.left), colourAt(y - box.top));
-    }
+    for (int y = r.top; y < r.bottom; ++y)
+      FillPixels(dst.surface->Row(y) + r.left, static_cast<size_t>(r.right - r.left), next());
     return;
   }
-  uint32_t* first = dst.surface->Row(r.top);
-  for (int x = r.left; x < r.right; ++x) first[x] = colourAt(x - box.left);
+  uint32_t* firstRow = dst.surface->Row(r.top);
+  for (int x = r.left; x < r.right; ++x) firstRow[x] = next();
   for (int y = r.top + 1; y < r.bottom; ++y)
-    CopyPixels(dst.surface->Row(y) + r.left, first + r.left, static_cast<size_t>(r.right - r.left));
+    CopyPixels(dst.surface->Row(y) + r.left, firstRow + r.left, static_cast<size_t>(r.right - r.left));
 }
 
 namespace {
