@@ -134,7 +134,7 @@ DeviceCore& Core() {
 
 std::u16string FoldCase(std::u16string_view text) {
   std::u16string folded(text);
-  for (char16_t& c : folded) c = KelToUpper(c);
+  for (char16_t& c : folded) c = c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 32 : c) : KelToUpper(c);
   return folded;
 }
 
