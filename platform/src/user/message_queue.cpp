@@ -165,6 +165,7 @@ void ForgetWindow(ThreadQueue& queue, HWND hwnd) {
 // A window of the queue waits to be painted.
 static bool WantsPaint(const ThreadQueue& queue) {
   WindowManager& wm = Windows();
+  if (!wm.AnyInvalid(queue)) return false;
   for (HWND h : wm.TreeOrder()) {
     const Window* w = wm.Find(h);
     if (w && w->queue.get() == &queue && !Empty(w->invalid) && wm.IsVisible(*w)) return true;
@@ -214,7 +215,7 @@ bool FetchMessage(ThreadQueue& queue, MSG* msg, HWND filter, UINT low, UINT high
       return true;
     }
 
-    if (InRange(WM_PAINT, low, high)) {
+    if (InRange(WM_PAINT, low, high) && wm.AnyInvalid(queue)) {
       // Parents come before their children, so a child paints over its parent.
       for (HWND h : wm.TreeOrder()) {
         const Window* w = wm.Find(h);

@@ -203,6 +203,12 @@ void WindowManager::Unlink(Window& w) {
   }
 }
 
+bool WindowManager::AnyInvalid(const ThreadQueue& queue) const {
+  for (const auto& [id, w] : windows_)
+    if (w->queue.get() == &queue && !Empty(w->invalid)) return true;
+  return false;
+}
+
 // On the platform, a thread's windows die with it; nobody can run their procedures any more.
 void WindowManager::ThreadEnded(SimThread& thread) {
   std::shared_ptr<ThreadQueue> queue = thread.queue;

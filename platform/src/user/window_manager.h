@@ -131,6 +131,9 @@ class WindowManager {
   // Every window in painting order: top-level windows in Z order, each followed by its
   // children from the back child to the front one.
   std::vector<HWND> TreeOrder() const;
+  // Whether a window of the queue has something to paint, shown or not: most fetches find none
+  // and need not walk the tree.
+  bool AnyInvalid(const ThreadQueue& queue) const;
 
   // --- Z order, front to back ---
   const std::vector<HWND>& ZOrder() const { return zorder_; }
