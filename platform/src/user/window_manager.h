@@ -128,9 +128,22 @@ class WindowManager {
   // Where the window may draw, in surface coordinates: its rectangle within every parent's,
   // empty while it or a parent below the top-level window is hidden.
   RECT SurfaceClip(const Window& window) const;
-  // Every window in painting order: top-level windows in Z order, each followed by its
-  // children from the back child to the front one.
-  std::vector<HWND> TreeOrder() const;
+  // The first window in painting order (top-level windows in Z order, each followed by its
+  // children from the back child to the front one) that passes the test, or none.
+  template <class Test>
+  HWND FirstInTreeOrder(Test test) const {
+    std::vector<HWND> stack(zorder_.rbegin(), zorder_.rend());
+    while (!stack.empty()) {
+      const HWND h = stack.back();
+      stack.pop_back();
+      const Window* w = Find(h);
+      if (!w) continue;
+      if (test(*w)) return h;
+      // The back child comes off the stack first, so the front one paints last, over it.
+      stack.insert(stack.end(), w->children.begin(), w->children.end());
+    }
+    return HWND();
+  }
   // Whether a window of the queue has something to paint, shown or not: most fetches find none
   // and need not walk the tree.
   bool AnyInvalid(const ThreadQueue& queue) const;

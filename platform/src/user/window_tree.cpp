@@ -74,21 +74,6 @@ RECT WindowManager::SurfaceClip(const Window& window) const {
   return Intersection(clip, RECT{0, 0, width, height});
 }
 
-std::vector<HWND> WindowManager::TreeOrder() const {
-  std::vector<HWND> order;
-  std::vector<HWND> stack(zorder_.rbegin(), zorder_.rend());
-  while (!stack.empty()) {
-    HWND h = stack.back();
-    stack.pop_back();
-    const Window* w = Find(h);
-    if (!w) continue;
-    order.push_back(h);
-    // The back child comes off the stack first, so the front one paints last, over it.
-    stack.insert(stack.end(), w->children.begin(), w->children.end());
-  }
-  return order;
-}
-
 // --- Z order ---------------------------------------------------------------------------------
 
 void WindowManager::Link(Window& window) {
