@@ -61,7 +61,9 @@ PROGRAMS = ["tmail", "pimg", "sync", "calendar", "calc", "notes", "poutlook", "s
 
 
 def programs(count):
-    return [f'run "\\Windows\\{p}.exe"' for p in PROGRAMS[:count]]
+    """The first count programs, the first started last: the task manager lists the last started
+    first, so that a page shows the same programs at both sizes and the ones added lie below it."""
+    return [f'run "\\Windows\\{p}.exe"' for p in reversed(PROGRAMS[:count])]
 
 
 # key, label, setup before boot (size), prelude after boot, cycle, [row whose cycle is subtracted]
