@@ -251,6 +251,34 @@ TEST(RasterPictures, StraightAlphaRoundsEachChannel) {
   }
 }
 
+// Ink over a row, eight, four or one pixel at a time: each channel (c * a + d * (255 - a) + 127)
+// / 255, opaque; uncovered pixels and those past the row stay as they were, whatever the room
+// after it (a short last part is blended as a whole group only where the buffer goes on).
+TEST(RasterPictures, InkCoversEachPixelRoundedAndNothingPastTheRow) {
+  const uint8_t cover[] = {0, 255, 128, 1, 254, 0, 0, 0, 77, 255, 255, 255, 255, 255, 255, 255,
+                           255, 3, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 255};
+  const uint32_t ink = 0xFF3366CCu;
+  const int most = static_cast<int>(std::size(cover));
+  for (int count = 1; count <= most; ++count)
+    for (const size_t after : {size_t{0}, size_t{3}, size_t{16}}) {
+      const size_t room = static_cast<size_t>(count) + after;
+      std::vector<uint32_t> row(room);
+      for (size_t i = 0; i < room; ++i) row[i] = 0x12000000u | (static_cast<uint32_t>(i) * 0x0B1D2Fu & 0xFFFFFFu);
+      const std::vector<uint32_t> before = row;
+      raster::CoverRow(row.data(), cover, count, ink, room);
+      for (size_t i = 0; i < room; ++i) {
+        const uint32_t d = before[i], a = static_cast<int>(i) < count ? cover[i] : 0;
+        uint32_t expected = d;
+        if (a != 0) {
+          expected = 0xFF000000u;
+          for (int shift = 0; shift < 24; shift += 8)
+            expected |= ((((ink >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a) + 127) / 255) << shift;
+        }
+        EXPECT_EQ(Hex(row[i]), Hex(expected)) << "pixel " << i << " of " << count << ", room " << room;
+      }
+    }
+}
+
 TEST_F(GdiTest, FillsAndCopiesOfWholeRowsTouchOnlyTheirRows) {
   MemoryDC dst(5, 4, kWhite), src(5, 4, RGB(0, 0, 255));
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));

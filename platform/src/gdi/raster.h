@@ -89,7 +89,9 @@ void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uin
 
 // One row of ink in one colour (an opaque pixel) over out, pixel i covered by cover[i] / 255:
 // each channel (c * a + d * (255 - a) + 127) / 255, opaque; uncovered pixels stay as they are.
-void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour);
+// room is how many pixels the buffer holds from out on (at least count): pixels past count may
+// be read and written back unchanged.
+void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour, size_t room);
 // Draws a picture with straight alpha at its own size, its alpha scaled by opacity / 255.
 void DrawPicture(const Canvas& dst, int64_t x, int64_t y, const Surface& picture, uint8_t opacity);
 // A copy of a picture with straight alpha at another size: averaged where it shrinks, nearest

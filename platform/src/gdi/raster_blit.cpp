@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "gdi/raster.h"
 
@@ -404,9 +407,65 @@ void PictureRow(uint32_t* out, const uint32_t* in, int count, uint32_t opacity) 
   }
 }
 
+#if defined(__x86_64__)
+// Over for eight pixels, as OverFour does it for four; each 128-bit half works as OverFour's
+// register does, so the pixels come back in their order.
+__attribute__((target("avx2"))) __m256i Over(__m256i s, __m256i d, __m256i a) {
+  const __m256i y = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
+      _mm256_set1_epi16(127));
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(y, _mm256_set1_epi16(1)), _mm256_srli_epi16(y, 8)), 8);
+}
+
+__attribute__((target("avx2"))) void OverEight(uint32_t* out, __m256i s, __m256i a32) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+  const __m256i a16 = _mm256_packs_epi32(a32, zero);
+  const __m256i pairs = _mm256_unpacklo_epi16(a16, a16);
+  const __m256i lo =
+      Over(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(pairs, pairs));
+  const __m256i hi =
+      Over(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(pairs, pairs));
+  const __m256i v = _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(static_cast<int>(kOpaque)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(v, d, _mm256_cmpeq_epi32(a32, zero)));
+}
+
+// CoverRow eight pixels at a time. A last part shorter than eight is blended as eight with no
+// cover past its end, which leaves those pixels as they are, while room (the pixels the buffer
+// holds from out on) allows.
+__attribute__((target("avx2"))) void CoverRowAvx2(uint32_t* out, const uint8_t* cover, int count, uint32_t colour,
+                                                  size_t room) {
+  const __m256i ink = _mm256_set1_epi32(static_cast<int>(colour));
+  int i = 0;
+  for (; i < count; i += 8) {
+    const int n = std::min(count - i, 8);
+    if (n < 8 && room < static_cast<size_t>(i) + 8) break;
+    uint64_t eight = 0;
+    std::memcpy(&eight, cover + i, static_cast<size_t>(n));
+    if (eight == 0) continue;
+    if (n == 8 && eight == ~uint64_t{0}) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), ink);
+      continue;
+    }
+    OverEight(out + i, ink, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
+  }
+  for (; i < count; ++i) {
+    const uint32_t a = cover[i];
+    if (a == 0) continue;
+    out[i] = a == 255 ? colour : Over(colour, out[i], a);
+  }
+}
+#endif
+
 }  // namespace
 
-void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour) {
+void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour, size_t room) {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    CoverRowAvx2(out, cover, count, colour, room);
+    return;
+  }
+#endif
   int i = 0;
 #if defined(__SSE2__)
   const __m128i ink = _mm_set1_epi32(static_cast<int>(colour));

@@ -13,9 +13,11 @@ namespace {
 
 void BlendGlyph(const raster::Canvas& c, const Glyph& g, int64_t x0, int64_t y0, uint32_t colour) {
   const RECT r = raster::Clipped(c.clip, {x0, y0, x0 + g.width, y0 + g.rows});
+  const uint32_t* end = c.surface->pixels.data() + c.surface->pixels.size();
   for (int y = r.top; y < r.bottom; ++y) {
     const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - y0) * static_cast<size_t>(g.width);
-    raster::CoverRow(c.surface->Row(y) + r.left, cov + (r.left - x0), r.right - r.left, colour);
+    uint32_t* out = c.surface->Row(y) + r.left;
+    raster::CoverRow(out, cov + (r.left - x0), r.right - r.left, colour, static_cast<size_t>(end - out));
   }
 }
 
