@@ -251,30 +251,33 @@ TEST(RasterPictures, StraightAlphaRoundsEachChannel) {
   }
 }
 
-// Ink over a row, eight, four or one pixel at a time: each channel (c * a + d * (255 - a) + 127)
-// / 255, opaque; uncovered pixels and those past the row stay as they were, whatever the room
-// after it (a short last part is blended as a whole group only where the buffer goes on).
-TEST(RasterPictures, InkCoversEachPixelRoundedAndNothingPastTheRow) {
-  const uint8_t cover[] = {0, 255, 128, 1, 254, 0, 0, 0, 77, 255, 255, 255, 255, 255, 255, 255,
-                           255, 3, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 255};
+// Ink over rows, eight, four or one pixel at a time: each channel (c * a + d * (255 - a) + 127)
+// / 255, opaque; uncovered pixels and those past each row stay as they were, whatever cover
+// follows the row and however far the buffers go on after the last one.
+TEST(RasterPictures, InkCoversEachPixelRoundedAndNothingPastTheRows) {
+  const uint8_t pattern[] = {0, 255, 128, 1, 254, 0, 0, 0, 77, 255, 255, 255, 255, 255, 255, 255,
+                             255, 3, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 255};
   const uint32_t ink = 0xFF3366CCu;
-  const int most = static_cast<int>(std::size(cover));
-  for (int count = 1; count <= most; ++count)
+  const int rows = 2;
+  for (int width = 1; width <= static_cast<int>(std::size(pattern)); ++width)
     for (const size_t after : {size_t{0}, size_t{3}, size_t{16}}) {
-      const size_t room = static_cast<size_t>(count) + after;
-      std::vector<uint32_t> row(room);
-      for (size_t i = 0; i < room; ++i) row[i] = 0x12000000u | (static_cast<uint32_t>(i) * 0x0B1D2Fu & 0xFFFFFFu);
-      const std::vector<uint32_t> before = row;
-      raster::CoverRow(row.data(), cover, count, ink, room);
+      const size_t w = static_cast<size_t>(width), stride = w + 5, room = stride + w + after;
+      std::vector<uint8_t> cover(rows * w + after);
+      for (size_t k = 0; k < cover.size(); ++k) cover[k] = pattern[(k + 3) % std::size(pattern)];
+      std::vector<uint32_t> pixels(room);
+      for (size_t i = 0; i < room; ++i) pixels[i] = 0x12000000u | (static_cast<uint32_t>(i) * 0x0B1D2Fu & 0xFFFFFFu);
+      const std::vector<uint32_t> before = pixels;
+      raster::CoverRows(pixels.data(), stride, room, cover.data(), w, cover.size(), width, rows, ink);
       for (size_t i = 0; i < room; ++i) {
-        const uint32_t d = before[i], a = static_cast<int>(i) < count ? cover[i] : 0;
+        const size_t y = i / stride, x = i % stride;
+        const uint32_t a = y < rows && x < w ? cover[y * w + x] : 0, d = before[i];
         uint32_t expected = d;
         if (a != 0) {
           expected = 0xFF000000u;
           for (int shift = 0; shift < 24; shift += 8)
             expected |= ((((ink >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a) + 127) / 255) << shift;
         }
-        EXPECT_EQ(Hex(row[i]), Hex(expected)) << "pixel " << i << " of " << count << ", room " << room;
+        EXPECT_EQ(Hex(pixels[i]), Hex(expected)) << "pixel " << i << " of width " << width << ", room " << room;
       }
     }
 }

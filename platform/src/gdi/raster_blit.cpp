@@ -430,42 +430,10 @@ __attribute__((target("avx2"))) void OverEight(uint32_t* out, __m256i s, __m256i
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(v, d, _mm256_cmpeq_epi32(a32, zero)));
 }
 
-// CoverRow eight pixels at a time. A last part shorter than eight is blended as eight with no
-// cover past its end, which leaves those pixels as they are, while room (the pixels the buffer
-// holds from out on) allows.
-__attribute__((target("avx2"))) void CoverRowAvx2(uint32_t* out, const uint8_t* cover, int count, uint32_t colour,
-                                                  size_t room) {
-  const __m256i ink = _mm256_set1_epi32(static_cast<int>(colour));
-  int i = 0;
-  for (; i < count; i += 8) {
-    const int n = std::min(count - i, 8);
-    if (n < 8 && room < static_cast<size_t>(i) + 8) break;
-    uint64_t eight = 0;
-    std::memcpy(&eight, cover + i, static_cast<size_t>(n));
-    if (eight == 0) continue;
-    if (n == 8 && eight == ~uint64_t{0}) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), ink);
-      continue;
-    }
-    OverEight(out + i, ink, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
-  }
-  for (; i < count; ++i) {
-    const uint32_t a = cover[i];
-    if (a == 0) continue;
-    out[i] = a == 255 ? colour : Over(colour, out[i], a);
-  }
-}
 #endif
 
-}  // namespace
-
-void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour, size_t room) {
-#if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) {
-    CoverRowAvx2(out, cover, count, colour, room);
-    return;
-  }
-#endif
+// One row of CoverRows four pixels at a time, the rest one by one.
+void CoverRowFour(uint32_t* out, const uint8_t* cover, int count, uint32_t colour) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i ink = _mm_set1_epi32(static_cast<int>(colour));
@@ -487,6 +455,58 @@ void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour, s
     if (a == 0) continue;
     out[i] = a == 255 ? colour : Over(colour, out[i], a);
   }
+}
+
+#if defined(__x86_64__)
+// CoverRows eight pixels at a time. Where both buffers go on past a row's end, its last part
+// shorter than eight is read and blended as eight with no cover past the end, which leaves those
+// pixels as they are.
+__attribute__((target("avx2"))) void CoverRowsAvx2(uint32_t* out, size_t stride, size_t room, const uint8_t* cover,
+                                                   size_t coverStride, size_t coverRoom, int width, int rows,
+                                                   uint32_t colour) {
+  const __m256i ink = _mm256_set1_epi32(static_cast<int>(colour));
+  for (int y = 0; y < rows; ++y) {
+    uint32_t* row = out + static_cast<size_t>(y) * stride;
+    const uint8_t* c = cover + static_cast<size_t>(y) * coverStride;
+    const size_t rowRoom = room - static_cast<size_t>(y) * stride;
+    const size_t rowCoverRoom = coverRoom - static_cast<size_t>(y) * coverStride;
+    int i = 0;
+    for (; i < width; i += 8) {
+      const int n = width - i;
+      const size_t reach = static_cast<size_t>(i) + 8;
+      if (n < 8 && (rowRoom < reach || rowCoverRoom < reach)) break;
+      uint64_t eight;
+      std::memcpy(&eight, c + i, 8);
+      if (n < 8) eight &= (uint64_t{1} << (8 * n)) - 1;
+      if (eight == 0) continue;
+      if (eight == ~uint64_t{0}) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), ink);
+        continue;
+      }
+      OverEight(row + i, ink, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
+    }
+    for (; i < width; ++i) {
+      const uint32_t a = c[i];
+      if (a == 0) continue;
+      row[i] = a == 255 ? colour : Over(colour, row[i], a);
+    }
+  }
+}
+#endif
+
+}  // namespace
+
+void CoverRows(uint32_t* out, size_t stride, size_t room, const uint8_t* cover, size_t coverStride, size_t coverRoom,
+               int width, int rows, uint32_t colour) {
+  if (width <= 0 || rows <= 0) return;
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    CoverRowsAvx2(out, stride, room, cover, coverStride, coverRoom, width, rows, colour);
+    return;
+  }
+#endif
+  for (int y = 0; y < rows; ++y)
+    CoverRowFour(out + static_cast<size_t>(y) * stride, cover + static_cast<size_t>(y) * coverStride, width, colour);
 }
 
 void DrawPicture(const Canvas& dst, int64_t x, int64_t y, const Surface& picture, uint8_t opacity) {
