@@ -61,7 +61,9 @@ PROGRAMS = ["tmail", "pimg", "sync", "calendar", "calc", "notes", "poutlook", "s
 
 
 def programs(count):
-    return [f'run "\\Windows\\{p}.exe"' for p in PROGRAMS[:count]]
+    """The first count programs, the first started last: the task manager lists the last started
+    first, so that a page shows the same programs at both sizes and the ones added lie below it."""
+    return [f'run "\\Windows\\{p}.exe"' for p in reversed(PROGRAMS[:count])]
 
 
 # key, label, setup before boot (size), prelude after boot, cycle, [row whose cycle is subtracted]
@@ -84,9 +86,9 @@ PER_ITEM = [
     ("files", "file explorer, per file", documents, START + press("RIGHT"), press("1", "BACK"), (1000, 2000)),
     ("contacts", "contacts, per contact", contacts, START, press("TALK", "BACK"), (500, 1000)),
     ("tasks-per", "task manager, per program", programs, ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""],
-     press("SOFT2", "BACK"), (3, 9), 8),
+     press("SOFT2", "BACK"), (3, 9), 16),
     ("tasks-off", "task manager, per program off screen", programs,
-     ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""], press("SOFT2", "BACK"), (10, 11), 8),
+     ["run \"\\Program Files\\Kelvane\\Kelvane.exe\" \"Taskbar\""], press("SOFT2", "BACK"), (10, 11), 16),
 ]
 MEMORY = [
     ("memory-files", "a folder of 10,000 files open", documents(10000), START + press("RIGHT", "1")),
@@ -109,7 +111,10 @@ def run(sim, text, callgrind):
         command = [sim, "--scenario", path, "--out", tmp]
         if callgrind:
             command = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={tmp}/cg.out"] + command
-        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # One heap for all the host threads: which of several a thread gets depends on timing,
+        # and the count with it (fresh memory needs no clearing), by tens of thousands.
+        env = dict(os.environ, GLIBC_TUNABLES="glibc.malloc.arena_max=1") if callgrind else None
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
         out, err = child.communicate()
         if child.returncode != 0:
             sys.exit(f"the scenario failed ({child.returncode}):\n{out}{err[-2000:]}")

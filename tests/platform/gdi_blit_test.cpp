@@ -251,6 +251,37 @@ TEST(RasterPictures, StraightAlphaRoundsEachChannel) {
   }
 }
 
+// Ink over rows, eight, four or one pixel at a time: each channel (c * a + d * (255 - a) + 127)
+// / 255, opaque; uncovered pixels and those past each row stay as they were, whatever cover
+// follows the row and however far the buffers go on after the last one.
+TEST(RasterPictures, InkCoversEachPixelRoundedAndNothingPastTheRows) {
+  const uint8_t pattern[] = {0, 255, 128, 1, 254, 0, 0, 0, 77, 255, 255, 255, 255, 255, 255, 255,
+                             255, 3, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 255};
+  const uint32_t ink = 0xFF3366CCu;
+  const int rows = 2;
+  for (int width = 1; width <= static_cast<int>(std::size(pattern)); ++width)
+    for (const size_t after : {size_t{0}, size_t{3}, size_t{16}}) {
+      const size_t w = static_cast<size_t>(width), stride = w + 5, room = stride + w + after;
+      std::vector<uint8_t> cover(rows * w + after);
+      for (size_t k = 0; k < cover.size(); ++k) cover[k] = pattern[(k + 3) % std::size(pattern)];
+      std::vector<uint32_t> pixels(room);
+      for (size_t i = 0; i < room; ++i) pixels[i] = 0x12000000u | (static_cast<uint32_t>(i) * 0x0B1D2Fu & 0xFFFFFFu);
+      const std::vector<uint32_t> before = pixels;
+      raster::CoverRows(pixels.data(), stride, room, cover.data(), w, cover.size(), width, rows, ink);
+      for (size_t i = 0; i < room; ++i) {
+        const size_t y = i / stride, x = i % stride;
+        const uint32_t a = y < rows && x < w ? cover[y * w + x] : 0, d = before[i];
+        uint32_t expected = d;
+        if (a != 0) {
+          expected = 0xFF000000u;
+          for (int shift = 0; shift < 24; shift += 8)
+            expected |= ((((ink >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a) + 127) / 255) << shift;
+        }
+        EXPECT_EQ(Hex(pixels[i]), Hex(expected)) << "pixel " << i << " of width " << width << ", room " << room;
+      }
+    }
+}
+
 TEST_F(GdiTest, FillsAndCopiesOfWholeRowsTouchOnlyTheirRows) {
   MemoryDC dst(5, 4, kWhite), src(5, 4, RGB(0, 0, 255));
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));

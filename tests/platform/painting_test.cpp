@@ -1,11 +1,13 @@
 // Painting and the screen: update areas, WM_PAINT and WM_ERASEBKGND, window and screen DCs, and
 // the composition of the top-level windows' surfaces into the framebuffer.
+#include <algorithm>
 #include <vector>
 
 #include "device_test.h"
 #include <kel/surface.h>
 #include "message_log.h"
 #include "user/compositor.h"
+#include "user/damage.h"
 #include <kel/screen.h>
 #include <windows.h>
 
@@ -59,6 +61,39 @@ TEST_F(PaintingTest, TheCompositorStacksSurfacesFrontToBackAndLeavesTheRestBlack
   compositor.Compose({0, 0, 1, 1}, layers);
   EXPECT_EQ(at(0, 0), kWhite);
   EXPECT_EQ(at(0, 1), kRed);
+}
+
+TEST_F(PaintingTest, TheDamageCoversWhatChangedWithRectanglesThatNeverOverlap) {
+  struct Case {
+    const char* name;
+    std::vector<RECT> added;
+  } cases[] = {
+      {"one", {{1, 1, 5, 5}}},
+      {"inside another", {{0, 0, 10, 10}, {2, 2, 4, 4}}},
+      {"around others", {{2, 2, 4, 4}, {5, 5, 6, 6}, {0, 0, 10, 10}}},
+      {"crossing", {{0, 3, 12, 6}, {4, 0, 7, 12}}},
+      {"overlapping corners", {{0, 0, 6, 6}, {4, 4, 10, 10}, {2, 8, 9, 12}, {3, 3, 5, 5}}},
+      {"empty and outside", {{3, 3, 3, 8}, {5, 5, 2, 2}, {8, 8, 12, 12}}},
+  };
+  for (const Case& c : cases) {
+    DamageRegion region;
+    int expected[12][12] = {}, covered[12][12] = {};
+    for (const RECT& r : c.added) {
+      region.Add(r);
+      for (LONG y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, 12); ++y)
+        for (LONG x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, 12); ++x) expected[y][x] = 1;
+    }
+    const size_t count = region.Count();
+    const std::vector<RECT> rects = region.Take();
+    EXPECT_EQ(rects.size(), count) << c.name;
+    EXPECT_TRUE(region.Empty()) << c.name;
+    for (const RECT& r : rects)
+      for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x) ++covered[y][x];
+    // Every changed pixel once, and nothing else.
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) EXPECT_EQ(covered[y][x], expected[y][x]) << c.name << " at " << x << "," << y;
+  }
 }
 
 TEST_F(PaintingTest, WindowsPaintTheirSurfacesAndTheScreenShowsThemInZOrder) {
@@ -208,6 +243,14 @@ TEST_F(PaintingTest, WhatIsDrawnOnTheScreenStaysUntilTheWindowsUnderItChange) {
     log.Pump();
     EXPECT_EQ(ScreenAt(150, 50), kBlue);
     EXPECT_EQ(ScreenAt(50, 50), kWhite);
+    // Drawing on the screen straight after a window painted lands over that window's picture.
+    InvalidateRect(left, nullptr, TRUE);
+    log.Pump();
+    screen = GetDC(HWND());
+    SetPixel(screen, 60, 60, kGreen);
+    ReleaseDC(HWND(), screen);
+    EXPECT_EQ(ScreenAt(60, 60), kGreen);
+    EXPECT_EQ(ScreenAt(50, 50), kRed);
     // A window DC shows what it drew once released.
     HDC dc = GetDC(left);
     SetPixel(dc, 1, 1, kGreen);

@@ -164,15 +164,16 @@ TEST_F(SoftKeyBarTest, AGreyedButtonIsDrawnGreyAndItsKeyDoesNothing) {
     RECT r;
     GetWindowRect(bar, &r);
     const RECT left{r.left, r.top, r.left + (r.right - r.left) / 2, r.bottom};
-    const Surface& screen = Framebuffer(*Device::Current());
-    const uint64_t enabled = PixelHash(screen, left);
+    // The screen as the host sees it once the bar has painted.
+    auto shown = [&left] { return PixelHash(Framebuffer(*Device::Current()), left); };
+    const uint64_t enabled = shown();
 
     TBBUTTONINFOW info{sizeof info, TBIF_STATE};
     info.fsState = TBSTATE_INDETERMINATE;  // 16, as the settings pages write it
     ASSERT_TRUE(SendMessageW(bar, TB_SETBUTTONINFOW, 30011, reinterpret_cast<LPARAM>(&info)));
     EXPECT_EQ(ButtonState(bar, 30011), 16);
     UpdateWindow(bar);
-    EXPECT_NE(PixelHash(screen, left), enabled);
+    EXPECT_NE(shown(), enabled);
     log.Clear();
     SendMessageW(bar, WM_HOTKEY, 0, 0x00700000);
     SendMessageW(bar, WM_HOTKEY, 0, 0x00701000);
@@ -181,7 +182,7 @@ TEST_F(SoftKeyBarTest, AGreyedButtonIsDrawnGreyAndItsKeyDoesNothing) {
     info.fsState = TBSTATE_ENABLED;
     SendMessageW(bar, TB_SETBUTTONINFOW, 30011, reinterpret_cast<LPARAM>(&info));
     UpdateWindow(bar);
-    EXPECT_EQ(PixelHash(screen, left), enabled);
+    EXPECT_EQ(shown(), enabled);
     SendMessageW(bar, WM_HOTKEY, 0, 0x00700000);
     SendMessageW(bar, WM_HOTKEY, 0, 0x00701000);
     EXPECT_EQ(Commands(log, owner), std::vector<WPARAM>{30011});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -133,7 +134,7 @@ DeviceCore& Core() {
 
 std::u16string FoldCase(std::u16string_view text) {
   std::u16string folded(text);
-  for (char16_t& c : folded) c = KelToUpper(c);
+  for (char16_t& c : folded) c = c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 32 : c) : KelToUpper(c);
   return folded;
 }
 
@@ -471,6 +472,8 @@ void Device::Fault(std::string message) {
 // --- UTF-8 for the host --------------------------------------------------------------------------
 
 std::string ToUtf8(std::u16string_view text) {
+  // Plain ASCII, which most texts are, is its own UTF-8.
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return std::string(text.begin(), text.end());
   int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
   if (n > 0)

@@ -118,7 +118,7 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to) {
   std::filesystem::path destination = target.host;
   if (respelled) {
     std::u16string_view name = std::u16string_view(target.phone).substr(target.phone.find_last_of(u'\\') + 1);
-    destination = source.host.parent_path() / ToUtf8(name);
+    destination = std::filesystem::path(source.host).parent_path() / ToUtf8(name);
   }
   if (::rename(source.host.c_str(), destination.c_str()) != 0)
     return Fail(errno == ENOENT ? DWORD{ERROR_PATH_NOT_FOUND} : ErrorFromErrno(errno), FALSE);

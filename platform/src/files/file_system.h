@@ -22,7 +22,7 @@ class Device;
 // What a phone path names on the host.
 struct HostEntry {
   std::u16string phone;        // the canonical phone path
-  std::filesystem::path host;  // where it is, or would be created
+  std::string host;            // where it is, or would be created (plain text: a path object parses it)
   bool exists = false;
   struct stat info {};         // of the existing entry (never a symbolic link)
   bool IsDirectory() const { return exists && S_ISDIR(info.st_mode); }
@@ -83,7 +83,10 @@ class FileSystem {
   bool HoldsRom(std::u16string_view phonePath) const;
 
   // The phone made the entry, which did not exist when it was resolved just now.
-  void Added(const HostEntry& entry) const { names_.Added(entry.host.parent_path(), entry.host.filename().string()); }
+  void Added(const HostEntry& entry) const {
+    const std::filesystem::path host(entry.host);
+    names_.Added(host.parent_path(), host.filename().string());
+  }
   size_t FolderReads() const { return names_.Reads(); }
 
   // The files programs have open.

@@ -8,6 +8,7 @@
 #include "core/device_core.h"
 #include "gdi/dc_internal.h"
 #include "gdi/font_cache.h"
+#include "user/window_manager.h"
 #include <plat/kernel.h>
 #include <plat/text.h>
 #include <plat/user.h>
@@ -84,6 +85,9 @@ DeviceContext* FindDC(Gdi& gdi, HDC handle) {
 }
 
 DrawAccess::DrawAccess(DeviceContext& dc, bool writes) : dc_(dc), writes_(writes) {
+  // The screen is read or drawn on as it would be had it been composed at every change.
+  if (dc.kind != DcKind::Memory && !dc.window)
+    if (DeviceCore* core = CorePtr(); core && core->windows) core->windows->ComposeDamage();
   // The clip is held to the surface as it is now, should its owner have resized it meanwhile.
   const RECT& c = dc.clip;
   const Surface& s = *dc.surface;

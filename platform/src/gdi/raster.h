@@ -87,9 +87,13 @@ void AlphaBlend(const Canvas& dst, const Box& dstBox, const Source& src, const B
 // 16-bit channels c0 to c1: pixel i of n takes c0 + (c1 - c0) * i / n, its high byte.
 void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uint16_t c1[3], bool vertical);
 
-// One row of ink in one colour (an opaque pixel) over out, pixel i covered by cover[i] / 255:
-// each channel (c * a + d * (255 - a) + 127) / 255, opaque; uncovered pixels stay as they are.
-void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour);
+// Rows of ink in one colour (an opaque pixel) over out, pixel x of row y (stride pixels apart)
+// covered by cover[y * coverStride + x] / 255: each channel (c * a + d * (255 - a) + 127) / 255,
+// opaque; uncovered pixels stay as they are. room and coverRoom are how many pixels and cover
+// bytes the buffers hold from out and cover on: pixels past a row may be read and written back
+// unchanged.
+void CoverRows(uint32_t* out, size_t stride, size_t room, const uint8_t* cover, size_t coverStride, size_t coverRoom,
+               int width, int rows, uint32_t colour);
 // Draws a picture with straight alpha at its own size, its alpha scaled by opacity / 255.
 void DrawPicture(const Canvas& dst, int64_t x, int64_t y, const Surface& picture, uint8_t opacity);
 // A copy of a picture with straight alpha at another size: averaged where it shrinks, nearest

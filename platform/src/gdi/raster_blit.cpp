@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "gdi/raster.h"
 
@@ -282,29 +285,62 @@ void AlphaBlend(const Canvas& dst, const Box& dstBox, const Source& src, const B
   Run(dst, m, s->surface, [alpha](uint32_t sp, uint32_t d) { return OverPremultiplied(sp, d, alpha); });
 }
 
+namespace {
+
+// c0 + (c1 - c0) * i / n (the division truncating) for i = first, first + 1, ..., stepped without
+// dividing: the quotient of |c1 - c0| * i by n and its remainder grow by fixed amounts.
+class Ramp {
+ public:
+  Ramp(uint16_t c0, uint16_t c1, int64_t n, int64_t first) : c0_(c0), n_(n) {
+    const int64_t d = static_cast<int64_t>(c1) - c0;
+    negative_ = d < 0;
+    const int64_t m = negative_ ? -d : d;
+    q_ = m * first / n;
+    r_ = m * first % n;
+    stepQ_ = m / n;
+    stepR_ = m % n;
+  }
+  int64_t Value() const { return negative_ ? c0_ - q_ : c0_ + q_; }
+  void Next() {
+    q_ += stepQ_;
+    r_ += stepR_;
+    if (r_ >= n_) {
+      ++q_;
+      r_ -= n_;
+    }
+  }
+
+ private:
+  int64_t c0_, n_, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
+  bool negative_ = false;
+};
+
+}  // namespace
+
 void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uint16_t c1[3], bool vertical) {
   const RECT r = Clipped(dst.clip, box);
   if (r.left >= r.right || r.top >= r.bottom) return;
   const int64_t n = vertical ? box.bottom - box.top : box.right - box.left;
-  auto colourAt = [&](int64_t i) {
-    uint32_t px = kOpaque;
-    for (int ch = 0; ch < 3; ++ch) {  // red, green, blue
-      const int64_t v = c0[ch] + (static_cast<int64_t>(c1[ch]) - c0[ch]) * i / n;
-      px |= static_cast<uint32_t>((v >> 8) & 0xFF) << (16 - 8 * ch);
-    }
+  const int64_t first = vertical ? r.top - box.top : r.left - box.left;
+  Ramp red(c0[0], c1[0], n, first), green(c0[1], c1[1], n, first), blue(c0[2], c1[2], n, first);
+  auto next = [&] {
+    const uint32_t px = kOpaque | static_cast<uint32_t>((red.Value() >> 8) & 0xFF) << 16 |
+                        static_cast<uint32_t>((green.Value() >> 8) & 0xFF) << 8 |
+                        static_cast<uint32_t>((blue.Value() >> 8) & 0xFF);
+    red.Next();
+    green.Next();
+    blue.Next();
     return px;
   };
   if (vertical) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      uint32_t* row = dst.surface->Row(y);
-      FillPixels(row + r.left, static_cast<size_t>(r.right - r.left), colourAt(y - box.top));
-    }
+    for (int y = r.top; y < r.bottom; ++y)
+      FillPixels(dst.surface->Row(y) + r.left, static_cast<size_t>(r.right - r.left), next());
     return;
   }
-  uint32_t* first = dst.surface->Row(r.top);
-  for (int x = r.left; x < r.right; ++x) first[x] = colourAt(x - box.left);
+  uint32_t* firstRow = dst.surface->Row(r.top);
+  for (int x = r.left; x < r.right; ++x) firstRow[x] = next();
   for (int y = r.top + 1; y < r.bottom; ++y)
-    CopyPixels(dst.surface->Row(y) + r.left, first + r.left, static_cast<size_t>(r.right - r.left));
+    CopyPixels(dst.surface->Row(y) + r.left, firstRow + r.left, static_cast<size_t>(r.right - r.left));
 }
 
 namespace {
@@ -371,9 +407,33 @@ void PictureRow(uint32_t* out, const uint32_t* in, int count, uint32_t opacity) 
   }
 }
 
-}  // namespace
+#if defined(__x86_64__)
+// Over for eight pixels, as OverFour does it for four; each 128-bit half works as OverFour's
+// register does, so the pixels come back in their order.
+__attribute__((target("avx2"))) __m256i Over(__m256i s, __m256i d, __m256i a) {
+  const __m256i y = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
+      _mm256_set1_epi16(127));
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(y, _mm256_set1_epi16(1)), _mm256_srli_epi16(y, 8)), 8);
+}
 
-void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour) {
+__attribute__((target("avx2"))) void OverEight(uint32_t* out, __m256i s, __m256i a32) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+  const __m256i a16 = _mm256_packs_epi32(a32, zero);
+  const __m256i pairs = _mm256_unpacklo_epi16(a16, a16);
+  const __m256i lo =
+      Over(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(pairs, pairs));
+  const __m256i hi =
+      Over(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(pairs, pairs));
+  const __m256i v = _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(static_cast<int>(kOpaque)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(v, d, _mm256_cmpeq_epi32(a32, zero)));
+}
+
+#endif
+
+// One row of CoverRows four pixels at a time, the rest one by one.
+void CoverRowFour(uint32_t* out, const uint8_t* cover, int count, uint32_t colour) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i ink = _mm_set1_epi32(static_cast<int>(colour));
@@ -395,6 +455,58 @@ void CoverRow(uint32_t* out, const uint8_t* cover, int count, uint32_t colour) {
     if (a == 0) continue;
     out[i] = a == 255 ? colour : Over(colour, out[i], a);
   }
+}
+
+#if defined(__x86_64__)
+// CoverRows eight pixels at a time. Where both buffers go on past a row's end, its last part
+// shorter than eight is read and blended as eight with no cover past the end, which leaves those
+// pixels as they are.
+__attribute__((target("avx2"))) void CoverRowsAvx2(uint32_t* out, size_t stride, size_t room, const uint8_t* cover,
+                                                   size_t coverStride, size_t coverRoom, int width, int rows,
+                                                   uint32_t colour) {
+  const __m256i ink = _mm256_set1_epi32(static_cast<int>(colour));
+  for (int y = 0; y < rows; ++y) {
+    uint32_t* row = out + static_cast<size_t>(y) * stride;
+    const uint8_t* c = cover + static_cast<size_t>(y) * coverStride;
+    const size_t rowRoom = room - static_cast<size_t>(y) * stride;
+    const size_t rowCoverRoom = coverRoom - static_cast<size_t>(y) * coverStride;
+    int i = 0;
+    for (; i < width; i += 8) {
+      const int n = width - i;
+      const size_t reach = static_cast<size_t>(i) + 8;
+      if (n < 8 && (rowRoom < reach || rowCoverRoom < reach)) break;
+      uint64_t eight;
+      std::memcpy(&eight, c + i, 8);
+      if (n < 8) eight &= (uint64_t{1} << (8 * n)) - 1;
+      if (eight == 0) continue;
+      if (eight == ~uint64_t{0}) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), ink);
+        continue;
+      }
+      OverEight(row + i, ink, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
+    }
+    for (; i < width; ++i) {
+      const uint32_t a = c[i];
+      if (a == 0) continue;
+      row[i] = a == 255 ? colour : Over(colour, row[i], a);
+    }
+  }
+}
+#endif
+
+}  // namespace
+
+void CoverRows(uint32_t* out, size_t stride, size_t room, const uint8_t* cover, size_t coverStride, size_t coverRoom,
+               int width, int rows, uint32_t colour) {
+  if (width <= 0 || rows <= 0) return;
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    CoverRowsAvx2(out, stride, room, cover, coverStride, coverRoom, width, rows, colour);
+    return;
+  }
+#endif
+  for (int y = 0; y < rows; ++y)
+    CoverRowFour(out + static_cast<size_t>(y) * stride, cover + static_cast<size_t>(y) * coverStride, width, colour);
 }
 
 void DrawPicture(const Canvas& dst, int64_t x, int64_t y, const Surface& picture, uint8_t opacity) {

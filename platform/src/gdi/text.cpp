@@ -13,10 +13,13 @@ namespace {
 
 void BlendGlyph(const raster::Canvas& c, const Glyph& g, int64_t x0, int64_t y0, uint32_t colour) {
   const RECT r = raster::Clipped(c.clip, {x0, y0, x0 + g.width, y0 + g.rows});
-  for (int y = r.top; y < r.bottom; ++y) {
-    const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - y0) * static_cast<size_t>(g.width);
-    raster::CoverRow(c.surface->Row(y) + r.left, cov + (r.left - x0), r.right - r.left, colour);
-  }
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  Surface& s = *c.surface;
+  uint32_t* out = s.Row(r.top) + r.left;
+  const size_t from = static_cast<size_t>(r.top - y0) * static_cast<size_t>(g.width) + static_cast<size_t>(r.left - x0);
+  raster::CoverRows(out, static_cast<size_t>(s.width), s.pixels.size() - static_cast<size_t>(out - s.pixels.data()),
+                    g.coverage.data() + from, static_cast<size_t>(g.width), g.coverage.size() - from, r.right - r.left,
+                    r.bottom - r.top, colour);
 }
 
 }  // namespace

@@ -276,6 +276,7 @@ void Scheduler::RunReady() {
   Reap();
   if (unwound)
     for (auto& hook : unwoundHooks_) hook();
+  for (auto& hook : idleHooks_) hook();
 }
 
 void Scheduler::Reap() {

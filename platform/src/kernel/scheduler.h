@@ -110,6 +110,8 @@ class Scheduler {
   void OnThreadEnd(std::function<void(SimThread&)> hook) { endHooks_.push_back(std::move(hook)); }
   // Called in the host context once the stopped threads have unwound.
   void OnUnwound(std::function<void()> hook) { unwoundHooks_.push_back(std::move(hook)); }
+  // Called in the host context whenever the threads that could run have run.
+  void OnIdle(std::function<void()> hook) { idleHooks_.push_back(std::move(hook)); }
 
   // --- on a thread of the phone ---
   // Blocks until one of the channels wakes (returns its index) or the deadline passes
@@ -168,6 +170,7 @@ class Scheduler {
   std::vector<SimThread*> unwind_;  // stopped for good, to unwind
   std::vector<std::function<void(SimThread&)>> endHooks_;
   std::vector<std::function<void()>> unwoundHooks_;
+  std::vector<std::function<void()>> idleHooks_;
 
   std::binary_semaphore host_{0};
   std::atomic<SimThread*> running_{nullptr};

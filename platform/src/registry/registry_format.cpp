@@ -46,10 +46,21 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+// Printable ASCII that stands for itself.
+bool Plain(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'%' && c != u'"'; }
+
 void AppendEscaped(std::string& out, std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
-    if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
+    if (Plain(c)) {
+      // A run of them is copied at once.
+      size_t end = i + 1;
+      while (end < text.size() && Plain(text[end])) ++end;
+      const size_t at = out.size();
+      out.resize(at + (end - i));
+      for (size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
+      i = end - 1;
+    } else if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
       AppendUtf8(out, 0x10000 + ((static_cast<uint32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else if (IsHigh(c) || IsLow(c)) {

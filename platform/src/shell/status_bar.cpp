@@ -15,7 +15,7 @@ void StatusBarChanged(DeviceCore& core) {
   if (!wm) return;
   for (HWND h : wm->ZOrder()) {
     Window* w = wm->Find(h);
-    if (w && !w->destroying && w->cls && FoldCase(w->cls->name) == u"TRAY") InvalidateWindow(*w, nullptr, false);
+    if (w && !w->destroying && w->cls && w->cls->folded == u"TRAY") InvalidateWindow(*w, nullptr, false);
   }
 }
 

@@ -1,6 +1,6 @@
 // Composes the visible top-level windows' surfaces, back to front, into the framebuffer: the
 // picture the front ends show and that GetDC(NULL) reads and draws on. Only the damaged area is
-// composed, and only from the frontmost window that covers all of it.
+// composed, each of its pixels copied once, from the frontmost window that shows it.
 #pragma once
 
 #include <memory>

@@ -13,7 +13,11 @@ namespace {
 WindowManager& Of(Device& device) { return *device.Core().windows; }
 }  // namespace
 
-const Surface& Framebuffer(Device& device) { return *Of(device).compositor->Framebuffer(); }
+const Surface& Framebuffer(Device& device) {
+  WindowManager& wm = Of(device);
+  wm.ComposeDamage();
+  return *wm.compositor->Framebuffer();
+}
 
 std::vector<WindowInfo> TopLevelWindows(Device& device) {
   WindowManager& wm = Of(device);

@@ -165,11 +165,9 @@ void ForgetWindow(ThreadQueue& queue, HWND hwnd) {
 // A window of the queue waits to be painted.
 static bool WantsPaint(const ThreadQueue& queue) {
   WindowManager& wm = Windows();
-  for (HWND h : wm.TreeOrder()) {
-    const Window* w = wm.Find(h);
-    if (w && w->queue.get() == &queue && !Empty(w->invalid) && wm.IsVisible(*w)) return true;
-  }
-  return false;
+  if (!wm.AnyInvalid(queue)) return false;
+  return bool(wm.FirstInTreeOrder(
+      [&](const Window& w) { return w.queue.get() == &queue && !Empty(w.invalid) && wm.IsVisible(w); }));
 }
 
 bool HasInput(const ThreadQueue& queue, DWORD wakeMask, bool onlyNew) {
@@ -214,15 +212,14 @@ bool FetchMessage(ThreadQueue& queue, MSG* msg, HWND filter, UINT low, UINT high
       return true;
     }
 
-    if (InRange(WM_PAINT, low, high)) {
+    if (InRange(WM_PAINT, low, high) && wm.AnyInvalid(queue)) {
       // Parents come before their children, so a child paints over its parent.
-      for (HWND h : wm.TreeOrder()) {
-        const Window* w = wm.Find(h);
-        if (w && w->queue.get() == &queue && !Empty(w->invalid) && wm.IsVisible(*w) &&
-            MatchesWindow(wm, filter, h)) {
-          *msg = MakeMessage(h, WM_PAINT, 0, 0);
-          return true;
-        }
+      const HWND h = wm.FirstInTreeOrder([&](const Window& w) {
+        return w.queue.get() == &queue && !Empty(w.invalid) && wm.IsVisible(w) && MatchesWindow(wm, filter, w.handle);
+      });
+      if (h) {
+        *msg = MakeMessage(h, WM_PAINT, 0, 0);
+        return true;
       }
     }
 

@@ -20,6 +20,7 @@ WindowManager::WindowManager(DeviceCore& c) : core(c) {
   input = std::make_unique<Input>(*this);
   CreateRoot();
   core.scheduler.OnThreadEnd([this](SimThread& t) { ThreadEnded(t); });
+  core.scheduler.OnIdle([this] { ComposeDamage(); });
   core.processes.OnProcessEnd([this](Process& p) { ProcessEnded(p); });
 }
 
@@ -200,6 +201,12 @@ void WindowManager::Unlink(Window& w) {
   } else {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), w.handle), zorder_.end());
   }
+}
+
+bool WindowManager::AnyInvalid(const ThreadQueue& queue) const {
+  for (const auto& [id, w] : windows_)
+    if (w->queue.get() == &queue && !Empty(w->invalid)) return true;
+  return false;
 }
 
 // On the platform, a thread's windows die with it; nobody can run their procedures any more.

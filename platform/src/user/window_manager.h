@@ -15,6 +15,7 @@
 
 #include <kel/surface.h>
 #include "kernel/scheduler.h"
+#include "user/damage.h"
 #include <plat/user.h>
 
 namespace kel {
@@ -127,9 +128,25 @@ class WindowManager {
   // Where the window may draw, in surface coordinates: its rectangle within every parent's,
   // empty while it or a parent below the top-level window is hidden.
   RECT SurfaceClip(const Window& window) const;
-  // Every window in painting order: top-level windows in Z order, each followed by its
-  // children from the back child to the front one.
-  std::vector<HWND> TreeOrder() const;
+  // The first window in painting order (top-level windows in Z order, each followed by its
+  // children from the back child to the front one) that passes the test, or none.
+  template <class Test>
+  HWND FirstInTreeOrder(Test test) const {
+    std::vector<HWND> stack(zorder_.rbegin(), zorder_.rend());
+    while (!stack.empty()) {
+      const HWND h = stack.back();
+      stack.pop_back();
+      const Window* w = Find(h);
+      if (!w) continue;
+      if (test(*w)) return h;
+      // The back child comes off the stack first, so the front one paints last, over it.
+      stack.insert(stack.end(), w->children.begin(), w->children.end());
+    }
+    return HWND();
+  }
+  // Whether a window of the queue has something to paint, shown or not: most fetches find none
+  // and need not walk the tree.
+  bool AnyInvalid(const ThreadQueue& queue) const;
 
   // --- Z order, front to back ---
   const std::vector<HWND>& ZOrder() const { return zorder_; }
@@ -155,7 +172,12 @@ class WindowManager {
   HWND KeyFocus() const;
 
   // --- screen changes ---
+  // The screen changed there. It is composed once the phone's threads have all stopped, or
+  // sooner when the screen itself is drawn on or read (ComposeDamage), so that everyone who
+  // looks at it sees it as if it had been composed at every change.
   void Damage(const RECT& screenRect);
+  // Composes what changed since the last time.
+  void ComposeDamage();
   // The area a window covered changed (shown, hidden, moved, restacked): recompose it, or have
   // the parent redraw it.
   void Uncovered(const Window& window, const RECT& screenRect);
@@ -180,6 +202,7 @@ class WindowManager {
   void Unlink(Window& window);
   void CreateRoot();
 
+  DamageRegion damage_;
   std::unordered_map<uint32_t, std::unique_ptr<Window>> windows_;
   std::vector<std::shared_ptr<WindowClass>> classes_;
   std::vector<HWND> zorder_;

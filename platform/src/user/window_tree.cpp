@@ -74,21 +74,6 @@ RECT WindowManager::SurfaceClip(const Window& window) const {
   return Intersection(clip, RECT{0, 0, width, height});
 }
 
-std::vector<HWND> WindowManager::TreeOrder() const {
-  std::vector<HWND> order;
-  std::vector<HWND> stack(zorder_.rbegin(), zorder_.rend());
-  while (!stack.empty()) {
-    HWND h = stack.back();
-    stack.pop_back();
-    const Window* w = Find(h);
-    if (!w) continue;
-    order.push_back(h);
-    // The back child comes off the stack first, so the front one paints last, over it.
-    stack.insert(stack.end(), w->children.begin(), w->children.end());
-  }
-  return order;
-}
-
 // --- Z order ---------------------------------------------------------------------------------
 
 void WindowManager::Link(Window& window) {
@@ -232,7 +217,21 @@ HWND WindowManager::KeyFocus() const {
 
 // --- screen changes --------------------------------------------------------------------------
 
-void WindowManager::Damage(const RECT& screenRect) { compositor->Compose(screenRect, Layers()); }
+namespace {
+// More separate rectangles than this are composed at once rather than kept.
+constexpr size_t kMostDamage = 64;
+}  // namespace
+
+void WindowManager::Damage(const RECT& screenRect) {
+  damage_.Add(Intersection(screenRect, RECT{0, 0, compositor->Framebuffer()->width, compositor->Framebuffer()->height}));
+  if (damage_.Count() > kMostDamage) ComposeDamage();
+}
+
+void WindowManager::ComposeDamage() {
+  if (damage_.Empty()) return;
+  const std::vector<Layer> layers = Layers();
+  for (const RECT& r : damage_.Take()) compositor->Compose(r, layers);
+}
 
 void WindowManager::Uncovered(const Window& window, const RECT& screenRect) {
   if (!window.IsChild()) {
