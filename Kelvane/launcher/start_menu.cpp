@@ -7,11 +7,15 @@
 #include "core/modal_wait.h"
 #include "hotkeys/key_toolkit.h"
 #include "launcher/launcher.h"
+#include "launcher/taskbar.h"
 
 // What an activation leaves.
 #define START_STAYS 0       // the Start menu goes on
 #define START_CLOSES 1      // the Start menu closes; the taskbar stays
 #define START_CLOSES_ALL 2  // the Start menu and the taskbar close
+
+#define START_CLOCK_TIMER 1
+#define START_CLOCK_MS 1000
 
 // The storage card: the first folder of the root with the temporary attribute, else the root.
 static int FindStorageCard(WCHAR* folder, int folderCch) {
@@ -87,11 +91,14 @@ static int Activate(StartMenu* menu, WPARAM key) {
 static int RunStartMenu(StartMenu* menu) {
   HWND popup = menu->popup.window;
   MSG msg;
-  while (GetModalMessage(&msg, popup, WM_KEYDOWN, WM_KEL_MENUCLOSE) > 0) {
+  // The taskbar stays in sight under the menu, its clock going on with the time.
+  SetTimer(popup, START_CLOCK_TIMER, START_CLOCK_MS, nullptr);
+  while (GetModalMessage(&msg, popup, WM_KEYDOWN, WM_TIMER) > 0) {
     if (msg.message == WM_KEL_MENUCLOSE) {
       if (msg.wParam == 0) return 0;
       continue;
     }
+    if (msg.message == WM_TIMER && msg.wParam == START_CLOCK_TIMER) FollowTaskbarClock();
     if (msg.message != WM_KEYDOWN) continue;
     WPARAM key = msg.wParam;
     int activate = 0;

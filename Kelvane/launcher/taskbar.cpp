@@ -98,12 +98,17 @@ int TaskbarKey(UINT message, WPARAM key) {
   if (message == WM_TIMER && key == TASKBAR_TIMER) {
     if (DeskbarBehind()) return 0;
     if (app->autohide && GetTickCount() - bar->lastActivity > app->autohide * 1000) return 0;
-    // The clock follows the minute, like the phone's other clocks.
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    if (now.wMinute != bar->shownMinute) DrawTaskbar(1);
+    FollowTaskbarClock();
   }
   return 1;
+}
+
+void FollowTaskbarClock() {
+  const TaskbarState* bar = GetAppState()->taskbar;
+  if (!bar) return;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  if (now.wMinute != bar->shownMinute) DrawTaskbar(1);
 }
 
 LRESULT CALLBACK TaskbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -35,6 +35,8 @@ void ShowTaskbar(HWND window);
 int TaskbarKey(UINT message, WPARAM key);
 // Redraws the bar into its picture; with update also onto the screen. Nothing without a bar.
 void DrawTaskbar(int update);
+// The bar's clock follows the minute, like the phone's other clocks: redrawn when it changed.
+void FollowTaskbarClock();
 // The Task button's caption right-aligned against right in the DC's font, the task icon before
 // it: whole where the room back to left holds it, else in a fitting font and cut with "...".
 // The taskbar and the deskbar draw it alike.

@@ -16,11 +16,11 @@ class TaskbarShownTest : public KelvanePhone {
     KelvanePhone::Prepare(device);
     device.SetClock({2026, 12, 5, 18, 14, 16, 55, 0});  // five seconds before 14:17
   }
-  // The taskbar's middle third, where the clock stands.
+  // The taskbar's middle third, where the clock stands, below the edge a menu over it covers.
   std::vector<uint32_t> ClockArea() {
     const Surface& screen = Framebuffer(Phone());
     std::vector<uint32_t> pixels;
-    for (int y = screen.height - 26; y < screen.height; ++y)
+    for (int y = screen.height - 25; y < screen.height; ++y)
       for (int x = screen.width / 3; x < screen.width - screen.width / 3; ++x) pixels.push_back(screen.Row(y)[x] & 0xFFFFFFu);
     return pixels;
   }
@@ -52,20 +52,35 @@ TEST_F(TaskbarShownTest, AnEmptyScheduleListKeepsItsOwnTitleAndIcon) {
   EXPECT_EQ(empty, one);
 }
 
-// The taskbar opened at 14:16 shows 14:17 a few seconds later, as a bar opened at 14:17 does.
+// The taskbar opened at 14:16 shows 14:17 a few seconds later, as a bar opened at 14:17 does;
+// so it does while the Start menu is open over it (a list shows its title there instead).
 TEST_F(TaskbarShownTest, TheTaskbarClockFollowsTheMinute) {
-  OpenApp();
-  Press(VK_THOME);
-  const std::vector<uint32_t> before = ClockArea();
-  Phone().RunFor(6000);  // past the minute, before the bar hides itself
-  const std::vector<uint32_t> after = ClockArea();
-  Press(VK_TEND);
-  Phone().RunFor(1000);
-  OpenApp();
-  Press(VK_THOME);
-  EXPECT_NE(after, before);
-  EXPECT_EQ(after, ClockArea()) << "the time of the minute it is";
-  Press(VK_TEND);
+  struct Case {
+    const char* open;
+    std::vector<BYTE> keys;  // after Home
+  };
+  const Case cases[] = {
+      {"the bar alone", {}},
+      {"the Start menu", {VK_TSOFT1}},
+  };
+  for (const Case& c : cases) {
+    Phone().SetClock({2026, 12, 5, 18, 14, 16, 55, 0});
+    OpenApp();
+    Press(VK_THOME);
+    for (BYTE key : c.keys) Press(key);
+    const std::vector<uint32_t> before = ClockArea();
+    Phone().RunFor(6000);  // past the minute, before the bar hides itself
+    const std::vector<uint32_t> after = ClockArea();
+    Press(VK_TEND);
+    Phone().RunFor(1000);
+    OpenApp();
+    Press(VK_THOME);
+    for (BYTE key : c.keys) Press(key);
+    EXPECT_NE(after, before) << c.open;
+    EXPECT_EQ(after, ClockArea()) << c.open << ": the time of the minute it is";
+    Press(VK_TEND);
+    Phone().RunFor(1000);
+  }
 }
 
 }  // namespace
