@@ -54,6 +54,7 @@ struct AppState {
   int clockShown;          // the two tray clock icons are added
   UINT_PTR clockTimerId;   // the last SetTimer of the tray clock
   BYTE lastClockMinute;    // minute last drawn; NO_MINUTE = nothing drawn yet
+  BYTE clockRunMinute;     // minute the clock procedure last ran in
   NOTIFYICONDATA hoursIcon;    // tray icon 110
   NOTIFYICONDATA minutesIcon;  // tray icon 111, which the press indicator borrows
 

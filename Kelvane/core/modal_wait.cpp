@@ -3,6 +3,7 @@
 
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/tray_clock.h"
 
 // The program's messages that no open loop may hold up.
 static const UINT kEndingMessages[] = {WM_KEL_EXIT, WM_KEL_RESTART};
@@ -30,6 +31,11 @@ static int DeskbarStopping() {
          GetWindowThreadProcessId(app->deskbarWnd, nullptr) == GetCurrentThreadId();
 }
 
+static int OnMainThread() {
+  const HWND main = GetAppState()->mainWnd;
+  return main && GetWindowThreadProcessId(main, nullptr) == GetCurrentThreadId();
+}
+
 BOOL GetModalMessage(MSG* msg, HWND window, UINT first, UINT last) {
   for (;;) {
     if (ProgramEnding() || DeskbarStopping()) {
@@ -37,10 +43,12 @@ BOOL GetModalMessage(MSG* msg, HWND window, UINT first, UINT last) {
       return FALSE;
     }
     if (window && !IsWindow(window)) return -1;
+    // The main window's clock goes on while a loop for another of its thread's windows runs.
+    const DWORD untilMinute = OnMainThread() ? FollowTrayClock() : INFINITE;
     if (PeekMessageW(msg, window, first, last, PM_REMOVE)) return msg->message == WM_QUIT ? FALSE : TRUE;
     // Whatever comes next, the loop's own message or the main window's exit, wakes the wait;
     // what a filter left queued (keys for the main loop) does not.
-    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, 0);
+    MsgWaitForMultipleObjectsEx(0, nullptr, untilMinute, QS_ALLINPUT, 0);
   }
 }
 

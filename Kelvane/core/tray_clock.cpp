@@ -93,6 +93,7 @@ void CALLBACK UpdateTrayClock(HWND, UINT message, UINT_PTR, DWORD) {
   if (!on && !app->clockShown) return;
   SYSTEMTIME now;
   GetLocalTime(&now);
+  app->clockRunMinute = static_cast<BYTE>(now.wMinute);
   if (!on) {
     RemoveClockIcons();
     if (IsTraySkinActive()) SetSkinClockText(TEXT(""));
@@ -113,4 +114,13 @@ void CALLBACK UpdateTrayClock(HWND, UINT message, UINT_PTR, DWORD) {
   app->clockShown = 1;
   // On the minute: at 12:59:45 the next call comes 15 seconds later.
   app->clockTimerId = SetTimer(app->mainWnd, CLOCK_TIMER_ID, (60 - now.wSecond) * 1000, UpdateTrayClock);
+}
+
+DWORD FollowTrayClock() {
+  const AppState* app = GetAppState();
+  if (!app->clockShown) return INFINITE;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  if (now.wMinute != app->clockRunMinute) UpdateTrayClock(app->mainWnd, WM_TIMER, CLOCK_TIMER_ID, GetTickCount());
+  return (60 - now.wSecond) * 1000 - now.wMilliseconds;
 }

@@ -14,6 +14,10 @@
 
 // The tray clock's timer procedure; message CLOCK_FORCE redraws at once.
 void CALLBACK UpdateTrayClock(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
+// The clock's timer belongs to the main window, and a modal loop for another window of the main
+// thread never takes it: such a loop calls this at every pass, and the clock goes on with the
+// minute. Milliseconds until the loop should look again (the next minute), INFINITE with no clock.
+DWORD FollowTrayClock();
 
 // A new icon at the small icon size: draw paints its colour picture and its mask (white where
 // the icon is clear, black where it shows). The caller destroys it.

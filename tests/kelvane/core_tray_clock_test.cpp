@@ -122,6 +122,33 @@ TEST_P(TrayClockMinuteTest, TheIconsChangeOnTheMinute) {
   EXPECT_EQ(Shown(111), -2);
 }
 
+// The clock is a timer of the main window: it goes on while a menu, a list, the task manager or
+// the plugin viewer is open over an application, each waiting for keys of its own window.
+TEST_P(TrayClockMinuteTest, TheIconsChangeOnTheMinuteWhateverIsOpen) {
+  struct Case {
+    const char* open;
+    std::vector<BYTE> keys;
+  };
+  const Case cases[] = {
+      {"the Start menu", {VK_THOME, VK_TSOFT1}},
+      {"a list", {VK_THOME, VK_TSOFT1, VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"the task manager", {VK_THOME, VK_TSOFT2}},
+      {"the plugin viewer", {VK_THOME, VK_RETURN}},
+  };
+  OpenApp();
+  WORD minute = 10;
+  for (const Case& c : cases) {
+    Phone().SetClock({2026, 12, 5, 18, 13, minute, 45, 0});
+    for (BYTE key : c.keys) Press(key);
+    Phone().RunFor(16'000);
+    EXPECT_EQ(Shown(111), minute + 1) << c.open;
+    Press(VK_TEND);
+    Phone().RunFor(1'000);
+    OpenApp();
+    minute += 2;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AtTwelveFiftyNine, TrayClockMinuteTest,
                          ::testing::Values(ClockCase{"240x320", {2026, 12, 5, 18, 12, 59, 45, 0}, 0, 12, 59}));
 
