@@ -194,9 +194,13 @@ static void Align(PluginPage* page, const ScriptTag* tag) {
   static const WCHAR* const kAligns[] = {TEXT("left"), TEXT("right"), TEXT("center"), TEXT("justify")};
   for (const WCHAR* align : kAligns) {
     if (_wcsicmp(v->text, align) == 0) {
+      // The text's span is closed with its block and opened again in the new one: an end of
+      // the block inside the span would close the span too, and what follows would lose its
+      // colours and size.
       WCHAR piece[60];
-      StringCchPrintfW(piece, ARRAYSIZE(piece), TEXT("</div><div style=\"text-align:%s\">"), align);
+      StringCchPrintfW(piece, ARRAYSIZE(piece), TEXT("</span></div><div style=\"text-align:%s\">"), align);
       AddHtml(page, piece);
+      RestartSpan(page, FALSE);
       return;
     }
   }

@@ -158,8 +158,12 @@ TEST_F(HtmlOutputTest, OutputTags) {
        "</span><span style=\"background:#123456;color:maroon;font-size:15px\">"},
       {u"<textcolor:\"" + std::u16string(200, u'a') + u"\">",
        "</span><span style=\"background:#ffffff;color:" + std::string(127, 'a') + ";font-size:15px\">"},
-      {u"<align:Center><align:\"justify\">",
-       "</div><div style=\"text-align:center\"></div><div style=\"text-align:justify\">"},
+      {u"<align:Center><align:\"justify\">", "</span></div><div style=\"text-align:center\">" + std::string(kSpan15) +
+                                                  "</span></div><div style=\"text-align:justify\">" + kSpan15},
+      // The text keeps its colours and size in the new block.
+      {u"<textcolor:maroon><align:left>",
+       "</span><span style=\"background:#ffffff;color:maroon;font-size:15px\"></span></div>"
+       "<div style=\"text-align:left\"><span style=\"background:#ffffff;color:maroon;font-size:15px\">"},
       {u"<img:\"pic.png\",16,8>", "<img src=\"" + dir + "pic.png\" alt=\"\"  width=\"16\" height=\"8\" />"},
       {u"<img:\"pic.png\",16,8,left>", "<img src=\"" + dir + "pic.png\" alt=\"\"  align=\"left\"  width=\"16\" height=\"8\" />"},
       {u"<img:\"pic.png\",16,8,Left>", "<img src=\"" + dir + "pic.png\" alt=\"\"  width=\"16\" height=\"8\" />"},
