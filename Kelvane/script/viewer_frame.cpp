@@ -1,6 +1,9 @@
 // The viewer's geometry and its frame image: the skin's box images over the screen behind, or
 // the default frame with its glass, gloss and shadow, which is kept and copied while the screen
 // behind and the colours stay the same; the HTML area's border on both.
+#include <strsafe.h>
+#include <string.h>
+
 #include "appearance/drawing.h"
 #include "appearance/kept_frame.h"
 #include "appearance/skin.h"
@@ -79,6 +82,15 @@ static void DrawDefaultFrame(PluginPage* page, int width, int height) {
 }
 
 void FreeViewerFrame(PluginPage* page) {
+  page->titled = FALSE;
+  if (page->stripDC) {
+    SelectObject(page->stripDC, page->stripOld);
+    DeleteObject(page->stripBitmap);
+    DeleteDC(page->stripDC);
+    page->stripDC = HDC();
+    page->stripBitmap = HBITMAP();
+    page->stripOld = HGDIOBJ();
+  }
   if (!page->frameDC) return;
   SelectObject(page->frameDC, page->frameOld);
   DeleteObject(page->frameBitmap);
@@ -98,9 +110,8 @@ static void DrawHtmlBorder(const PluginPage* page) {
   FillRect(page->frameDC, &border, GetSysColorBrush(COLOR_WINDOW));
 }
 
-void BuildViewerFrame(PluginPage* page) {
+static void DrawViewerFrame(PluginPage* page) {
   AppState* app = GetAppState();
-  FreeViewerFrame(page);
   int width = page->windowRect.right, height = page->windowRect.bottom, full = width + page->shadow;
   HDC screen = GetDC(HWND());
   page->frameDC = CreateCompatibleDC(screen);
@@ -124,6 +135,39 @@ void BuildViewerFrame(PluginPage* page) {
   DrawDefaultFrame(page, width, height);
   DrawHtmlBorder(page);
   KeepFrame(&app->viewerFrame, page->frameDC);
+}
+
+// The rows the title may draw on: its line and the one its shadow reaches below.
+static int TitleRows(const PluginPage* page) {
+  int rows = GetAppState()->rowH + 1;
+  return rows < page->windowRect.bottom ? rows : page->windowRect.bottom;
+}
+
+void BuildViewerFrame(PluginPage* page) {
+  FreeViewerFrame(page);
+  DrawViewerFrame(page);
+  int full = page->windowRect.right + page->shadow, rows = TitleRows(page);
+  page->stripDC = CreateCompatibleDC(page->frameDC);
+  page->stripBitmap = CreateCompatibleBitmap(page->frameDC, full, rows);
+  page->stripOld = SelectObject(page->stripDC, page->stripBitmap);
+  BitBlt(page->stripDC, 0, 0, full, rows, page->frameDC, 0, 0, SRCCOPY);
+}
+
+void PutViewerTitle(PluginPage* page) {
+  const AppState* app = GetAppState();
+  const DWORD look[3] = {GetSkinColor(SKIN_BOX_TEXT), app->fontSize, static_cast<DWORD>(app->charset)};
+  if (!page->frameDC || !page->stripDC) return;
+  if (page->titled && lstrcmpW(page->titledText, page->title) == 0 && memcmp(page->titledLook, look, sizeof look) == 0)
+    return;
+  int width = page->windowRect.right;
+  BitBlt(page->frameDC, 0, 0, width + page->shadow, TitleRows(page), page->stripDC, 0, 0, SRCCOPY);
+  RECT title = {0, 0, width, app->rowH};
+  HFONT old = SelectKindFont(page->frameDC, 4);
+  DrawShadowText(page->frameDC, page->title, &title, look[0], TEXT_SHADOW, TITLE_TEXT_FLAGS);
+  RestoreFont(page->frameDC, old);
+  StringCchCopyW(page->titledText, ARRAYSIZE(page->titledText), page->title);
+  memcpy(page->titledLook, look, sizeof look);
+  page->titled = TRUE;
 }
 
 // The control's place: the HTML area, 2 pixels in.
