@@ -50,7 +50,7 @@ HtmlControl::HtmlControl(HWND hwnd) : hwnd_(hwnd), page_(std::make_unique<BuiltP
 HtmlControl::~HtmlControl() { focus_.Clear(); }
 
 std::unique_ptr<BuiltPage> HtmlControl::GiveUpPage() {
-  if (page_->doc) focus_.SetFocused(-1, *page_->doc);  // kept as a fresh parse leaves it
+  if (page_->doc && focus_.SetFocused(-1, *page_->doc)) page_->laidOut.reset();  // kept as a fresh parse leaves it
   focus_.Clear();
   std::unique_ptr<BuiltPage> page = std::move(page_);
   page_ = std::make_unique<BuiltPage>();
@@ -144,7 +144,12 @@ void HtmlControl::Layout() {
   if (!page_->doc) return;
   RECT view = View();
   page_->container.SetViewport(view.right - view.left, view.bottom - view.top);
-  page_->doc->render(std::max<int>(view.right - view.left, 1));
+  // A kept page taken up again in the same view and with the same styles is laid out as it was.
+  const BuiltPage::Layout layout{view.right - view.left, view.bottom - view.top, clearType_};
+  if (page_->laidOut != layout) {
+    page_->doc->render(std::max<int>(view.right - view.left, 1));
+    page_->laidOut = layout;
+  }
   focus_.MeasureBoxes();
   ClampScroll();
 }
@@ -166,7 +171,10 @@ void HtmlControl::ScrollIntoView(int target) {
 }
 
 void HtmlControl::Focus(int target) {
-  if (page_->doc && focus_.SetFocused(target, *page_->doc)) Layout();  // a :focus style may change sizes
+  if (page_->doc && focus_.SetFocused(target, *page_->doc)) {  // a :focus style may change sizes
+    page_->laidOut.reset();
+    Layout();
+  }
 }
 
 void HtmlControl::Key(UINT vk) {

@@ -4,6 +4,7 @@
 
 #include <litehtml.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ struct BuiltPage {
   std::string key;              // the style sheets and the source, as the control was given them
   DWORD process = 0;            // whose fonts the page holds
   PageStats stats;
+  // The view the document was last laid out for; a new page or a change of its styles (the
+  // focus) clears it.
+  struct Layout {
+    int width = 0;
+    int height = 0;
+    bool clearType = false;
+    bool operator==(const Layout&) const = default;
+  };
+  std::optional<Layout> laidOut;
 };
 
 class HtmlControl {
