@@ -137,7 +137,9 @@ void HtmlControl::Build() {
   RECT view = View();
   int first = focus_.NextInView(-1, 1, 0, view.bottom - view.top);
   if (first >= 0) Focus(first);
-  Redraw();
+  const Picture* picture = page_->picture.get();
+  if (picture && !picture->stale && picture->drawn == CurrentView()) InvalidateRect(hwnd_, nullptr, FALSE);
+  else Redraw();
 }
 
 void HtmlControl::Layout() {
@@ -145,7 +147,8 @@ void HtmlControl::Layout() {
   RECT view = View();
   page_->container.SetViewport(view.right - view.left, view.bottom - view.top);
   // A kept page taken up again in the same view and with the same styles is laid out as it was.
-  const BuiltPage::Layout layout{view.right - view.left, view.bottom - view.top, clearType_};
+  const BuiltPage::Layout layout{view.right - view.left, view.bottom - view.top, GetSystemMetrics(SM_CXSCREEN),
+                                 GetSystemMetrics(SM_CYSCREEN), clearType_};
   if (page_->laidOut != layout) {
     page_->doc->render(std::max<int>(view.right - view.left, 1));
     page_->laidOut = layout;
@@ -201,8 +204,12 @@ void HtmlControl::Key(UINT vk) {
 }
 
 void HtmlControl::Redraw() {
-  if (picture_) picture_->stale = true;
+  if (page_->picture) page_->picture->stale = true;
   InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+ViewState HtmlControl::CurrentView() const {
+  return {View(), scroll_, focus_.Focused(), clearType_, GetSysColor(COLOR_WINDOW)};
 }
 
 void HtmlControl::Paint() {
@@ -213,20 +220,24 @@ void HtmlControl::Paint() {
   GetClientRect(hwnd_, &client);
   const int w = client.right, h = client.bottom;
   if (w > 0 && h > 0) {
-    if (!picture_ || picture_->width != w || picture_->height != h) {
-      picture_.reset();
+    std::unique_ptr<Picture>& picture = page_->picture;
+    if (!picture || picture->width != w || picture->height != h) {
+      picture.reset();
       auto made = std::make_unique<Picture>();
       made->dc = Owned<HDC>(CreateCompatibleDC(dc));
       made->bitmap = Owned<HBITMAP>(CreateCompatibleBitmap(dc, w, h));
       if (made->dc && made->bitmap) made->old = SelectObject(made->dc.Get(), made->bitmap.Get());
       made->width = w;
       made->height = h;
-      if (made->old) picture_ = std::move(made);
+      if (made->old) picture = std::move(made);
     }
-    if (picture_) {
-      if (picture_->stale) Draw(picture_->dc.Get(), client);
-      picture_->stale = false;
-      BitBlt(dc, 0, 0, w, h, picture_->dc.Get(), 0, 0, SRCCOPY);
+    if (picture) {
+      if (picture->stale) {
+        Draw(picture->dc.Get(), client);
+        picture->drawn = CurrentView();
+      }
+      picture->stale = false;
+      BitBlt(dc, 0, 0, w, h, picture->dc.Get(), 0, 0, SRCCOPY);
     }
   }
   EndPaint(hwnd_, &ps);
