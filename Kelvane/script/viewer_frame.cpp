@@ -1,6 +1,6 @@
 // The viewer's geometry and its frame image: the skin's box images over the screen behind, or
 // the default frame with its glass, gloss and shadow, which is kept and copied while the screen
-// behind and the colours stay the same; the HTML area's border on both.
+// behind and the colours stay the same; the HTML area's border on both; and the title over it.
 #include <strsafe.h>
 #include <string.h>
 
