@@ -175,6 +175,13 @@ TEST_F(HtmlControlTest, APageSentAgainIsLaidOutAndDrawnForTheViewItIsShownIn) {
       EXPECT_EQ(height, seen) << width;
     }
     EXPECT_GT(heights[1], heights[0]);
+    {
+      // A page sent to a control that has shown itself empty.
+      HtmlPage page;
+      EXPECT_NE(page.Pixel(5, 5), kRed);
+      page.Load("<body style=\"background:#ff0000\">" + words + "</body>");
+      EXPECT_EQ(page.Pixel(5, 5), kRed);
+    }
     const int index = COLOR_WINDOW;
     const COLORREF before = GetSysColor(COLOR_WINDOW);
     ASSERT_TRUE(SetSysColors(1, &index, &kBlue));

@@ -120,7 +120,9 @@ void HtmlControl::Build() {
   scroll_ = 0;
   // A page sent again as it was is laid out again, not parsed again.
   std::string key = SourceKey();
-  if (std::unique_ptr<BuiltPage> kept = controls.Take(key)) {
+  std::unique_ptr<BuiltPage> kept = controls.Take(key);
+  const bool taken = kept != nullptr;
+  if (taken) {
     const bool cut = stats_.sourceCut;
     page_ = std::move(kept);
     stats_ = page_->stats;
@@ -137,8 +139,9 @@ void HtmlControl::Build() {
   RECT view = View();
   int first = focus_.NextInView(-1, 1, 0, view.bottom - view.top);
   if (first >= 0) Focus(first);
+  // A page taken up again as it was last drawn shows that picture; a new one is drawn.
   const Picture* picture = page_->picture.get();
-  if (picture && !picture->stale && picture->drawn == CurrentView()) InvalidateRect(hwnd_, nullptr, FALSE);
+  if (taken && picture && !picture->stale && picture->drawn == CurrentView()) InvalidateRect(hwnd_, nullptr, FALSE);
   else Redraw();
 }
 
