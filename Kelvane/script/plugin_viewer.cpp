@@ -31,8 +31,9 @@ void RequestPluginPage(LPCWSTR path) {
 static void SetTitle(PluginPage* page, int textId) { StringCchCopyW(page->title, ARRAYSIZE(page->title), GetLangText(textId)); }
 
 static void PaintViewer(PluginPage* page, HDC dc) {
-  PutViewerTitle(page);
+  BOOL titled = PutViewerTitle(page);
   if (page->frameDC) BitBlt(dc, 0, 0, page->windowRect.right + page->shadow, page->windowRect.bottom, page->frameDC, 0, 0, SRCCOPY);
+  if (!titled) DrawViewerTitle(page, dc);
 }
 
 static void Redraw(HWND hwnd) {

@@ -38,8 +38,11 @@ void ComputeViewerGeometry(PluginPage* page);
 // earlier one).
 void BuildViewerFrame(PluginPage* page);
 void FreeViewerFrame(PluginPage* page);
-// Draws the page's title over the frame image, unless the image shows that title already.
-void PutViewerTitle(PluginPage* page);
+// Draws the page's title in its place on dc.
+void DrawViewerTitle(const PluginPage* page, HDC dc);
+// Draws the page's title over the frame image, unless the image shows that title already;
+// FALSE when there is no frame image to draw it on.
+BOOL PutViewerTitle(PluginPage* page);
 // After a full-screen toggle: the window, its frame and the control take the new geometry; the
 // page in the control is laid out again, not rebuilt.
 void RelayoutViewer(PluginPage* page);

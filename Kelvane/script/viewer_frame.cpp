@@ -153,21 +153,25 @@ void BuildViewerFrame(PluginPage* page) {
   BitBlt(page->stripDC, 0, 0, full, rows, page->frameDC, 0, 0, SRCCOPY);
 }
 
-void PutViewerTitle(PluginPage* page) {
+void DrawViewerTitle(const PluginPage* page, HDC dc) {
+  RECT title = {0, 0, page->windowRect.right, GetAppState()->rowH};
+  HFONT old = SelectKindFont(dc, 4);
+  DrawShadowText(dc, page->title, &title, GetSkinColor(SKIN_BOX_TEXT), TEXT_SHADOW, TITLE_TEXT_FLAGS);
+  RestoreFont(dc, old);
+}
+
+BOOL PutViewerTitle(PluginPage* page) {
   const AppState* app = GetAppState();
   const DWORD look[3] = {GetSkinColor(SKIN_BOX_TEXT), app->fontSize, static_cast<DWORD>(app->charset)};
-  if (!page->frameDC || !page->stripDC) return;
+  if (!page->frameDC || !page->stripDC) return FALSE;
   if (page->titled && lstrcmpW(page->titledText, page->title) == 0 && memcmp(page->titledLook, look, sizeof look) == 0)
-    return;
-  int width = page->windowRect.right;
-  BitBlt(page->frameDC, 0, 0, width + page->shadow, TitleRows(page), page->stripDC, 0, 0, SRCCOPY);
-  RECT title = {0, 0, width, app->rowH};
-  HFONT old = SelectKindFont(page->frameDC, 4);
-  DrawShadowText(page->frameDC, page->title, &title, look[0], TEXT_SHADOW, TITLE_TEXT_FLAGS);
-  RestoreFont(page->frameDC, old);
+    return TRUE;
+  BitBlt(page->frameDC, 0, 0, page->windowRect.right + page->shadow, TitleRows(page), page->stripDC, 0, 0, SRCCOPY);
+  DrawViewerTitle(page, page->frameDC);
   StringCchCopyW(page->titledText, ARRAYSIZE(page->titledText), page->title);
   memcpy(page->titledLook, look, sizeof look);
   page->titled = TRUE;
+  return TRUE;
 }
 
 // The control's place: the HTML area, 2 pixels in.
