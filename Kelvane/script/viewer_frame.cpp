@@ -146,11 +146,18 @@ static int TitleRows(const PluginPage* page) {
 void BuildViewerFrame(PluginPage* page) {
   FreeViewerFrame(page);
   DrawViewerFrame(page);
+  if (!page->frameBitmap) return;
   int full = page->windowRect.right + page->shadow, rows = TitleRows(page);
-  page->stripDC = CreateCompatibleDC(page->frameDC);
-  page->stripBitmap = CreateCompatibleBitmap(page->frameDC, full, rows);
-  page->stripOld = SelectObject(page->stripDC, page->stripBitmap);
-  BitBlt(page->stripDC, 0, 0, full, rows, page->frameDC, 0, 0, SRCCOPY);
+  HDC strip = CreateCompatibleDC(page->frameDC);
+  HBITMAP bitmap = strip ? CreateCompatibleBitmap(page->frameDC, full, rows) : HBITMAP();
+  if (!bitmap) {  // the title is then drawn at each paint
+    if (strip) DeleteDC(strip);
+    return;
+  }
+  page->stripDC = strip;
+  page->stripBitmap = bitmap;
+  page->stripOld = SelectObject(strip, bitmap);
+  BitBlt(strip, 0, 0, full, rows, page->frameDC, 0, 0, SRCCOPY);
 }
 
 void DrawViewerTitle(const PluginPage* page, HDC dc) {
