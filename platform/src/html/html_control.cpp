@@ -118,7 +118,7 @@ void HtmlControl::Build() {
   if (page_->doc) controls.Keep(GiveUpPage());
   focus_.Clear();
   scroll_ = 0;
-  // A page sent again as it was is laid out again, not parsed again.
+  // A page sent again as it was is taken up again, not parsed again.
   std::string key = SourceKey();
   std::unique_ptr<BuiltPage> kept = controls.Take(key);
   const bool taken = kept != nullptr;
