@@ -19,6 +19,9 @@ const WCHAR* ScriptErrorMessage(int code) {
   return code >= 1 && code <= SCRIPT_ERR_LAST ? kErrorMessages[code - 1] : TEXT("");
 }
 
+// A tag's code is its name's place in the list, so the list's last code counts its names.
+static_assert(TAG_STRINGRES <= TAG_NAMES_MAX, "the splitter keeps every name of the list");
+
 void SplitScript(PluginPage* page) {
   DWORD line = 0;
   int error = SplitTags(page->script, page->scriptLen, SCRIPT_TAG_LIST, &page->tags, &line);

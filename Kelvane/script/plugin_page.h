@@ -118,6 +118,14 @@ struct PluginPage {
   HDC frameDC;                   // the frame image: width + shadow by height
   HBITMAP frameBitmap;
   HGDIOBJ frameOld;
+  // The frame's rows under the title without it: frameDC shows titledText over them, drawn in
+  // titledLook (colour, font size setting, character set), so that each paint is one copy.
+  HDC stripDC;
+  HBITMAP stripBitmap;
+  HGDIOBJ stripOld;
+  BOOL titled;                   // frameDC holds a title: titledText in titledLook
+  WCHAR titledText[131];
+  DWORD titledLook[3];
   int result;                    // 1, or 0 when the viewer closed itself (WM_KEL_VIEWERCLOSE)
 
   // --- work space of the evaluator and the tags, kept from tag to tag (see ScriptValue) ---

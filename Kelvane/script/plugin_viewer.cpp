@@ -18,9 +18,6 @@
 #include "script/page_load.h"
 #include "script/viewer.h"
 
-// DT_CENTER | DT_BOTTOM | DT_NOPREFIX
-#define TITLE_TEXT_FLAGS 2057
-
 // What the viewer loop does next.
 #define VIEWER_CLOSE 0
 #define VIEWER_RELOAD 1
@@ -33,13 +30,10 @@ void RequestPluginPage(LPCWSTR path) {
 
 static void SetTitle(PluginPage* page, int textId) { StringCchCopyW(page->title, ARRAYSIZE(page->title), GetLangText(textId)); }
 
-static void PaintViewer(const PluginPage* page, HDC dc) {
-  int width = page->windowRect.right;
-  if (page->frameDC) BitBlt(dc, 0, 0, width + page->shadow, page->windowRect.bottom, page->frameDC, 0, 0, SRCCOPY);
-  RECT title = {0, 0, width, GetAppState()->rowH};
-  HFONT old = SelectKindFont(dc, 4);
-  DrawShadowText(dc, page->title, &title, GetSkinColor(SKIN_BOX_TEXT), TEXT_SHADOW, TITLE_TEXT_FLAGS);
-  RestoreFont(dc, old);
+static void PaintViewer(PluginPage* page, HDC dc) {
+  BOOL titled = PutViewerTitle(page);
+  if (page->frameDC) BitBlt(dc, 0, 0, page->windowRect.right + page->shadow, page->windowRect.bottom, page->frameDC, 0, 0, SRCCOPY);
+  if (!titled) DrawViewerTitle(page, dc);
 }
 
 static void Redraw(HWND hwnd) {
@@ -62,8 +56,7 @@ LRESULT CALLBACK ViewerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_ERASEBKGND:
-      PaintViewer(page, (HDC)wParam);
-      return 1;
+      return 1;  // the paint that follows on the same DC covers the whole window
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) {
         // Back from the page menu or a message box: the next key is the page's at once.

@@ -16,19 +16,39 @@ static bool IsForbidden(WCHAR c) {
   }
 }
 
-int FindTagName(const WCHAR* tagList, const WCHAR* name, int nameLen) {
-  // Each entry sits between two colons; the code is its position in the list.
-  int code = 0;
-  for (const WCHAR* p = tagList; *p == TEXT(':') && p[1]; ) {
+// A tag list's names by where they start and how long they are, made once per text, so that
+// each tag compares only names of its own length.
+struct TagNames {
+  const WCHAR* list;
+  int count;
+  WORD start[TAG_NAMES_MAX];
+  BYTE length[TAG_NAMES_MAX];
+};
+
+// Each entry sits between two colons; the code is its position in the list. False when the list
+// holds more names than TagNames keeps.
+static bool IndexTagNames(const WCHAR* tagList, TagNames* names) {
+  names->list = tagList;
+  names->count = 0;
+  for (const WCHAR* p = tagList; *p == TEXT(':') && p[1];) {
     const WCHAR* start = p + 1;
     const WCHAR* end = start;
     while (*end && *end != TEXT(':')) ++end;
     if (!*end) break;
-    ++code;
-    if (end - start == nameLen && memcmp(start, name, static_cast<size_t>(nameLen) * sizeof(WCHAR)) == 0)
-      return code;
+    if (names->count == TAG_NAMES_MAX || end - start > 255 || end - tagList > 65535) return false;
+    names->start[names->count] = static_cast<WORD>(start - tagList);
+    names->length[names->count] = static_cast<BYTE>(end - start);
+    ++names->count;
     p = end;
   }
+  return true;
+}
+
+static int FindTagName(const TagNames* names, const WCHAR* name, int nameLen) {
+  for (int k = 0; k < names->count; ++k)
+    if (names->length[k] == nameLen &&
+        memcmp(names->list + names->start[k], name, static_cast<size_t>(nameLen) * sizeof(WCHAR)) == 0)
+      return k + 1;
   return 0;
 }
 
@@ -122,6 +142,8 @@ int SplitTags(const WCHAR* text, int len, const WCHAR* tagList, TagArray* tags, 
     if (errorLine) *errorLine = 1;
     return TAG_ERROR_TOO_LONG;
   }
+  TagNames names;
+  const bool indexed = IndexTagNames(tagList, &names);
   int error = TAG_OK;
   int at = 0;
   for (int i = 0; i < len; ++i) {
@@ -141,7 +163,7 @@ int SplitTags(const WCHAR* text, int len, const WCHAR* tagList, TagArray* tags, 
     while (colon < gt && text[colon] != TEXT(':')) ++colon;
     tag.nameStart = static_cast<WORD>(i + 1);
     tag.nameEnd = static_cast<WORD>(colon);
-    tag.code = static_cast<WORD>(FindTagName(tagList, text + i + 1, colon - i - 1));
+    tag.code = indexed ? static_cast<WORD>(FindTagName(&names, text + i + 1, colon - i - 1)) : 0;
     if (!tag.code) {
       error = TAG_ERROR_NAME;
       break;

@@ -8,6 +8,8 @@
 #define TAG_MAX_ARGS 9
 // Positions are 16-bit indices into the text, so a text may hold at most this many code units.
 #define TAG_TEXT_MAX 65535
+// The most names a tag list holds.
+#define TAG_NAMES_MAX 64
 
 // What SplitTags reports (the plugin language shows these codes on its error page).
 #define TAG_OK 0
@@ -34,11 +36,9 @@ struct TagArray {
 };
 
 // Splits text (len code units) into tags named from tagList, a list written ":name:name:...:"
-// (names compare exactly). On an error no tag is kept and *errorLine is 1 plus the number of
+// of at most TAG_NAMES_MAX names (names compare exactly; with more, no name is found). On an error no tag is kept and *errorLine is 1 plus the number of
 // line feeds before the "<" of the offending tag.
 int SplitTags(const WCHAR* text, int len, const WCHAR* tagList, TagArray* tags, DWORD* errorLine);
 void FreeTags(TagArray* tags);
-// The 1-based position of name in tagList, 0 when it is not there.
-int FindTagName(const WCHAR* tagList, const WCHAR* name, int nameLen);
 // 1 plus the number of line feeds before position pos of text.
 DWORD LineOfPosition(const WCHAR* text, int pos);

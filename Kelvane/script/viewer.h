@@ -7,6 +7,8 @@
 #include "script/plugin_page.h"
 
 #define VIEWER_CLASS TEXT("KEL_HTMLVIEWER")
+// DT_CENTER | DT_BOTTOM | DT_NOPREFIX
+#define TITLE_TEXT_FLAGS 2057
 
 // Commands of the page menu: 1 and 2 are the built-in pages (their page kinds), the plugin
 // folders follow from 3 in the order the platform lists them.
@@ -36,6 +38,11 @@ void ComputeViewerGeometry(PluginPage* page);
 // earlier one).
 void BuildViewerFrame(PluginPage* page);
 void FreeViewerFrame(PluginPage* page);
+// Draws the page's title in its place on dc.
+void DrawViewerTitle(const PluginPage* page, HDC dc);
+// Draws the page's title over the frame image, unless the image shows that title already;
+// FALSE when there is no frame image to draw it on.
+BOOL PutViewerTitle(PluginPage* page);
 // After a full-screen toggle: the window, its frame and the control take the new geometry; the
 // page in the control is laid out again, not rebuilt.
 void RelayoutViewer(PluginPage* page);

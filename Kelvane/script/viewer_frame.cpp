@@ -1,6 +1,9 @@
 // The viewer's geometry and its frame image: the skin's box images over the screen behind, or
 // the default frame with its glass, gloss and shadow, which is kept and copied while the screen
-// behind and the colours stay the same; the HTML area's border on both.
+// behind and the colours stay the same; the HTML area's border on both; and the title over it.
+#include <strsafe.h>
+#include <string.h>
+
 #include "appearance/drawing.h"
 #include "appearance/kept_frame.h"
 #include "appearance/skin.h"
@@ -79,6 +82,15 @@ static void DrawDefaultFrame(PluginPage* page, int width, int height) {
 }
 
 void FreeViewerFrame(PluginPage* page) {
+  page->titled = FALSE;
+  if (page->stripDC) {
+    SelectObject(page->stripDC, page->stripOld);
+    DeleteObject(page->stripBitmap);
+    DeleteDC(page->stripDC);
+    page->stripDC = HDC();
+    page->stripBitmap = HBITMAP();
+    page->stripOld = HGDIOBJ();
+  }
   if (!page->frameDC) return;
   SelectObject(page->frameDC, page->frameOld);
   DeleteObject(page->frameBitmap);
@@ -98,9 +110,8 @@ static void DrawHtmlBorder(const PluginPage* page) {
   FillRect(page->frameDC, &border, GetSysColorBrush(COLOR_WINDOW));
 }
 
-void BuildViewerFrame(PluginPage* page) {
+static void DrawViewerFrame(PluginPage* page) {
   AppState* app = GetAppState();
-  FreeViewerFrame(page);
   int width = page->windowRect.right, height = page->windowRect.bottom, full = width + page->shadow;
   HDC screen = GetDC(HWND());
   page->frameDC = CreateCompatibleDC(screen);
@@ -124,6 +135,50 @@ void BuildViewerFrame(PluginPage* page) {
   DrawDefaultFrame(page, width, height);
   DrawHtmlBorder(page);
   KeepFrame(&app->viewerFrame, page->frameDC);
+}
+
+// The rows the title may draw on: its line and the one its shadow reaches below.
+static int TitleRows(const PluginPage* page) {
+  int rows = GetAppState()->rowH + 1;
+  return rows < page->windowRect.bottom ? rows : page->windowRect.bottom;
+}
+
+void BuildViewerFrame(PluginPage* page) {
+  FreeViewerFrame(page);
+  DrawViewerFrame(page);
+  if (!page->frameBitmap) return;
+  int full = page->windowRect.right + page->shadow, rows = TitleRows(page);
+  HDC strip = CreateCompatibleDC(page->frameDC);
+  HBITMAP bitmap = strip ? CreateCompatibleBitmap(page->frameDC, full, rows) : HBITMAP();
+  if (!bitmap) {  // the title is then drawn at each paint
+    if (strip) DeleteDC(strip);
+    return;
+  }
+  page->stripDC = strip;
+  page->stripBitmap = bitmap;
+  page->stripOld = SelectObject(strip, bitmap);
+  BitBlt(strip, 0, 0, full, rows, page->frameDC, 0, 0, SRCCOPY);
+}
+
+void DrawViewerTitle(const PluginPage* page, HDC dc) {
+  RECT title = {0, 0, page->windowRect.right, GetAppState()->rowH};
+  HFONT old = SelectKindFont(dc, 4);
+  DrawShadowText(dc, page->title, &title, GetSkinColor(SKIN_BOX_TEXT), TEXT_SHADOW, TITLE_TEXT_FLAGS);
+  RestoreFont(dc, old);
+}
+
+BOOL PutViewerTitle(PluginPage* page) {
+  const AppState* app = GetAppState();
+  const DWORD look[3] = {GetSkinColor(SKIN_BOX_TEXT), app->fontSize, static_cast<DWORD>(app->charset)};
+  if (!page->frameDC || !page->stripDC) return FALSE;
+  if (page->titled && lstrcmpW(page->titledText, page->title) == 0 && memcmp(page->titledLook, look, sizeof look) == 0)
+    return TRUE;
+  BitBlt(page->frameDC, 0, 0, page->windowRect.right + page->shadow, TitleRows(page), page->stripDC, 0, 0, SRCCOPY);
+  DrawViewerTitle(page, page->frameDC);
+  StringCchCopyW(page->titledText, ARRAYSIZE(page->titledText), page->title);
+  memcpy(page->titledLook, look, sizeof look);
+  page->titled = TRUE;
+  return TRUE;
 }
 
 // The control's place: the HTML area, 2 pixels in.

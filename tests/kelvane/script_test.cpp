@@ -61,6 +61,10 @@ TEST_F(ScriptTest, SplitterKeepsNineTrimmedArgumentsForAnyTagList) {
         {u"<bar:1>\n\n<box:#1>", TAG_ERROR_SYNTAX, 3},      // "#" outside a string
         {u"<bar:\"#1\">\n<nope>", TAG_ERROR_NAME, 2},        // not in the list
         {u"<bar :1>", TAG_ERROR_NAME, 1},                      // a blank before ":" is part of the name
+        {u"<bo>", TAG_ERROR_NAME, 1},                          // the start of a name
+        {u"<boxes>", TAG_ERROR_NAME, 1},                       // a name and more
+        {u"<bax>", TAG_ERROR_NAME, 1},                         // a name's length, not its letters
+        {u"<>", TAG_ERROR_NAME, 1},
         {u"\n<bar:(1>", TAG_ERROR_SYNTAX, 2},                  // ">" inside parentheses, then the end
         {u"<bar:1)>", TAG_ERROR_SYNTAX, 1},                    // depth not back to zero
         {u"<bar:\"1>", TAG_ERROR_SYNTAX, 1},                   // ">" inside a string
@@ -74,6 +78,18 @@ TEST_F(ScriptTest, SplitterKeepsNineTrimmedArgumentsForAnyTagList) {
     }
     std::u16string huge(TAG_TEXT_MAX + 1, u' ');
     EXPECT_EQ(SplitTags(huge.c_str(), static_cast<int>(huge.size()), list, &tags, &line), TAG_ERROR_TOO_LONG);
+
+    // Every name of the plugin language, last first, has its place in the list as its code.
+    const std::u16string names = SCRIPT_TAG_LIST;
+    std::u16string all;
+    int count = 0;
+    for (size_t at = 1, end; (end = names.find(u':', at)) != std::u16string::npos; at = end + 1, ++count)
+      all = u"<" + names.substr(at, end - at) + u">" + all;
+    EXPECT_EQ(count, TAG_STRINGRES);
+    ASSERT_EQ(SplitTags(all.c_str(), static_cast<int>(all.size()), SCRIPT_TAG_LIST, &tags, &line), TAG_OK);
+    ASSERT_EQ(tags.count, count);
+    for (int k = 0; k < count; ++k) EXPECT_EQ(tags.items[k].code, count - k) << k;
+    FreeTags(&tags);
   });
 }
 

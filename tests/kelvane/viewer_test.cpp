@@ -84,6 +84,15 @@ class ViewerTest : public KelvanePhone {
     for (int i = 0; i < 10 && Page().focused < 0; ++i) Press(VK_DOWN);
     ASSERT_EQ(Page().focused, 0);
   }
+  // The screen's rows under the viewer's title (26 pixels high here) and its shadow's row.
+  std::vector<uint32_t> TitleRows() {
+    const RECT r = ViewerRect();
+    const Surface& screen = Framebuffer(Phone());
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.top + 27; ++y)
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(screen.Row(y)[x] & 0xFFFFFFu);
+    return pixels;
+  }
   void SaveScreen(const std::string& name) {
     EXPECT_TRUE(SavePicture(Framebuffer(Phone()), StateDir(), name));
   }
@@ -158,6 +167,26 @@ TEST_F(ViewerTest, ALinkToAnotherPluginFileThenBackClosesTheViewer) {
   EXPECT_TRUE(Shows("the second page")) << Page().text;
   Press(VK_ESCAPE);
   EXPECT_FALSE(Viewer()) << "Back does not go back a page";
+}
+
+// A new title replaces the one before it whole, and a title shown again looks as it first did.
+TEST_F(ViewerTest, EachPageShowsItsOwnTitle) {
+  PutPlugin(u"Pages", u"index.plug",
+            u"<kelplugin><header:\"title\",\"First\"><main><link:\"second.plug\"><echo:\"to the second\"></link>"
+            u"</main></kelplugin>");
+  PutPlugin(u"Pages", u"second.plug",
+            u"<kelplugin><header:\"title\",\"The second page\"><main><link:\"index.plug\"><echo:\"to the first\">"
+            u"</link></main></kelplugin>");
+  OpenPluginByHotkey(u"Pages");
+  const std::vector<uint32_t> first = TitleRows();
+  FocusFirstLink();
+  Press(VK_RETURN);
+  ASSERT_TRUE(Shows("to the first")) << Page().text;
+  EXPECT_NE(TitleRows(), first);
+  FocusFirstLink();
+  Press(VK_RETURN);
+  ASSERT_TRUE(Shows("to the second")) << Page().text;
+  EXPECT_EQ(TitleRows(), first);
 }
 
 TEST_F(ViewerTest, FullscreenReLaysTheWindowOutWithoutRebuildingThePage) {

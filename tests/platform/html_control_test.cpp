@@ -136,6 +136,65 @@ TEST_F(HtmlControlTest, APageSentAgainStartsAsNewWithItsFocusOnTheFirstLink) {
   });
 }
 
+// A page sent again keeps its layout and its picture only while they still fit: another width
+// lays it out again, and a new window colour shows on its canvas.
+TEST_F(HtmlControlTest, APageSentAgainIsLaidOutAndDrawnForTheViewItIsShownIn) {
+  const std::string css = "a:focus{background:#ff0000}";
+  const std::string html = "<p>some words that wrap in a narrow view, and more words after them</p>"
+                           "<a href=\"one\">first</a><br><a href=\"two\">second</a>";
+  OnPhone([&] {
+    int wide = 0;
+    for (int opening = 0; opening < 2; ++opening) {
+      HtmlPage page;
+      page.Style(css);
+      page.Load(html);
+      HtmlControlProbe p = page.Probe();
+      if (opening == 0) wide = p.pageHeight;
+      EXPECT_EQ(p.pageHeight, wide) << opening;
+      EXPECT_EQ(p.focused, 0) << opening;
+      EXPECT_GT(page.Count(p.focusBox, kRed), 0) << opening;
+      EXPECT_EQ(page.Count({0, 0, 240, p.focusBox.top}, kRed), 0) << opening;
+    }
+    {
+      HtmlPage page(120, 320);
+      page.Style(css);
+      page.Load(html);
+      HtmlControlProbe p = page.Probe();
+      EXPECT_GT(p.pageHeight, wide) << "laid out again at the narrower width";
+      EXPECT_GT(page.Count(p.focusBox, kRed), 0) << "drawn at the new place";
+    }
+    // Without links the focus restyles nothing in between.
+    const std::string words = "<p>some words that wrap in a narrow view, and more words after them</p>";
+    int heights[2] = {};
+    for (int width : {240, 120, 240}) {
+      HtmlPage page(width, 320);
+      page.Load(words);
+      const int height = page.Probe().pageHeight;
+      int& seen = heights[width == 120];
+      if (!seen) seen = height;
+      EXPECT_EQ(height, seen) << width;
+    }
+    EXPECT_GT(heights[1], heights[0]);
+    {
+      // A page sent to a control that has shown itself empty.
+      HtmlPage page;
+      EXPECT_NE(page.Pixel(5, 5), kRed);
+      page.Load("<body style=\"background:#ff0000\">" + words + "</body>");
+      EXPECT_EQ(page.Pixel(5, 5), kRed);
+    }
+    const int index = COLOR_WINDOW;
+    const COLORREF before = GetSysColor(COLOR_WINDOW);
+    ASSERT_TRUE(SetSysColors(1, &index, &kBlue));
+    {
+      HtmlPage page(120, 320);
+      page.Style(css);
+      page.Load(html);
+      EXPECT_EQ(page.Pixel(60, 310), kBlue);
+    }
+    SetSysColors(1, &index, &before);
+  });
+}
+
 // Each break ends a line, so two in a row leave an empty one; a span keeps its background
 // around the breaks it holds.
 TEST_F(HtmlControlTest, EveryBreakIsALineAndASpanKeepsItsBackgroundAcrossThem) {

@@ -50,7 +50,7 @@ HtmlControl::HtmlControl(HWND hwnd) : hwnd_(hwnd), page_(std::make_unique<BuiltP
 HtmlControl::~HtmlControl() { focus_.Clear(); }
 
 std::unique_ptr<BuiltPage> HtmlControl::GiveUpPage() {
-  if (page_->doc) focus_.SetFocused(-1, *page_->doc);  // kept as a fresh parse leaves it
+  if (page_->doc && focus_.SetFocused(-1, *page_->doc)) page_->laidOut.reset();  // kept as a fresh parse leaves it
   focus_.Clear();
   std::unique_ptr<BuiltPage> page = std::move(page_);
   page_ = std::make_unique<BuiltPage>();
@@ -118,9 +118,11 @@ void HtmlControl::Build() {
   if (page_->doc) controls.Keep(GiveUpPage());
   focus_.Clear();
   scroll_ = 0;
-  // A page sent again as it was is laid out again, not parsed again.
+  // A page sent again as it was is taken up again, not parsed again.
   std::string key = SourceKey();
-  if (std::unique_ptr<BuiltPage> kept = controls.Take(key)) {
+  std::unique_ptr<BuiltPage> kept = controls.Take(key);
+  const bool taken = kept != nullptr;
+  if (taken) {
     const bool cut = stats_.sourceCut;
     page_ = std::move(kept);
     stats_ = page_->stats;
@@ -137,14 +139,23 @@ void HtmlControl::Build() {
   RECT view = View();
   int first = focus_.NextInView(-1, 1, 0, view.bottom - view.top);
   if (first >= 0) Focus(first);
-  Redraw();
+  // A page taken up again as it was last drawn shows that picture; a new one is drawn.
+  const Picture* picture = page_->picture.get();
+  if (taken && picture && !picture->stale && picture->drawn == CurrentView()) InvalidateRect(hwnd_, nullptr, FALSE);
+  else Redraw();
 }
 
 void HtmlControl::Layout() {
   if (!page_->doc) return;
   RECT view = View();
   page_->container.SetViewport(view.right - view.left, view.bottom - view.top);
-  page_->doc->render(std::max<int>(view.right - view.left, 1));
+  // A kept page taken up again in the same view and with the same styles is laid out as it was.
+  const BuiltPage::Layout layout{view.right - view.left, view.bottom - view.top, GetSystemMetrics(SM_CXSCREEN),
+                                 GetSystemMetrics(SM_CYSCREEN), clearType_};
+  if (page_->laidOut != layout) {
+    page_->doc->render(std::max<int>(view.right - view.left, 1));
+    page_->laidOut = layout;
+  }
   focus_.MeasureBoxes();
   ClampScroll();
 }
@@ -166,7 +177,10 @@ void HtmlControl::ScrollIntoView(int target) {
 }
 
 void HtmlControl::Focus(int target) {
-  if (page_->doc && focus_.SetFocused(target, *page_->doc)) Layout();  // a :focus style may change sizes
+  if (page_->doc && focus_.SetFocused(target, *page_->doc)) {  // a :focus style may change sizes
+    page_->laidOut.reset();
+    Layout();
+  }
 }
 
 void HtmlControl::Key(UINT vk) {
@@ -193,8 +207,12 @@ void HtmlControl::Key(UINT vk) {
 }
 
 void HtmlControl::Redraw() {
-  if (picture_) picture_->stale = true;
+  if (page_->picture) page_->picture->stale = true;
   InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+ViewState HtmlControl::CurrentView() const {
+  return {View(), scroll_, focus_.Focused(), clearType_, GetSysColor(COLOR_WINDOW)};
 }
 
 void HtmlControl::Paint() {
@@ -205,20 +223,24 @@ void HtmlControl::Paint() {
   GetClientRect(hwnd_, &client);
   const int w = client.right, h = client.bottom;
   if (w > 0 && h > 0) {
-    if (!picture_ || picture_->width != w || picture_->height != h) {
-      picture_.reset();
+    std::unique_ptr<Picture>& picture = page_->picture;
+    if (!picture || picture->width != w || picture->height != h) {
+      picture.reset();
       auto made = std::make_unique<Picture>();
       made->dc = Owned<HDC>(CreateCompatibleDC(dc));
       made->bitmap = Owned<HBITMAP>(CreateCompatibleBitmap(dc, w, h));
       if (made->dc && made->bitmap) made->old = SelectObject(made->dc.Get(), made->bitmap.Get());
       made->width = w;
       made->height = h;
-      if (made->old) picture_ = std::move(made);
+      if (made->old) picture = std::move(made);
     }
-    if (picture_) {
-      if (picture_->stale) Draw(picture_->dc.Get(), client);
-      picture_->stale = false;
-      BitBlt(dc, 0, 0, w, h, picture_->dc.Get(), 0, 0, SRCCOPY);
+    if (picture) {
+      if (picture->stale) {
+        Draw(picture->dc.Get(), client);
+        picture->drawn = CurrentView();
+      }
+      picture->stale = false;
+      BitBlt(dc, 0, 0, w, h, picture->dc.Get(), 0, 0, SRCCOPY);
     }
   }
   EndPaint(hwnd_, &ps);

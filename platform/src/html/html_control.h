@@ -4,6 +4,7 @@
 
 #include <litehtml.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,33 @@ struct PageStats {
   size_t elements = 0;     // elements the layout got
 };
 
+// What a view of a page is drawn from besides the page itself.
+struct ViewState {
+  RECT view{};
+  int scroll = 0;
+  int focused = -1;
+  bool clearType = false;
+  COLORREF window = 0;  // the system's window colour, the canvas of a page without one
+  bool operator==(const ViewState& o) const {
+    return EqualRect(&view, &o.view) && scroll == o.scroll && focused == o.focused && clearType == o.clearType &&
+           window == o.window;
+  }
+};
+
+// The view of a page as last drawn, of the control's client size.
+struct Picture {
+  Owned<HDC> dc;
+  Owned<HBITMAP> bitmap;  // selected into dc while the picture lives
+  HGDIOBJ old{};
+  int width = 0;
+  int height = 0;
+  bool stale = true;  // the page, its layout, its focus or its scroll changed since
+  ViewState drawn;    // as it was drawn
+  ~Picture() {
+    if (old && dc && CorePtr()) SelectObject(dc.Get(), old);
+  }
+};
+
 // A parsed page with the container its fonts and pictures live in, and what it was made from.
 struct BuiltPage {
   Container container;
@@ -30,6 +58,20 @@ struct BuiltPage {
   std::string key;              // the style sheets and the source, as the control was given them
   DWORD process = 0;            // whose fonts the page holds
   PageStats stats;
+  // The view (and the screen, which media queries see) the document was last laid out for; a
+  // new page or a change of its styles (the focus) clears it.
+  struct Layout {
+    int width = 0;
+    int height = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool clearType = false;
+    bool operator==(const Layout&) const = default;
+  };
+  std::optional<Layout> laidOut;
+  // Its view as the control that showed it last drew it: a page taken up again in the same
+  // state shows it without drawing.
+  std::unique_ptr<Picture> picture;
 };
 
 class HtmlControl {
@@ -71,6 +113,7 @@ class HtmlControl {
   void Paint();
   // Draws the view into a picture of the client's size.
   void Draw(HDC back, const RECT& client);
+  ViewState CurrentView() const;
   // Sends WM_NOTIFY to the parent.
   void Notify(UINT code, const std::u16string& target);
 
@@ -86,19 +129,6 @@ class HtmlControl {
   std::vector<std::string> styles_;  // the style sheets, each as sent
   size_t styleBytes_ = 0;
   PageStats stats_;
-  // The view as last drawn, kept until the page, its layout, its focus or its scroll change.
-  struct Picture {
-    Owned<HDC> dc;
-    Owned<HBITMAP> bitmap;  // selected into dc while the picture lives
-    HGDIOBJ old{};
-    int width = 0;
-    int height = 0;
-    bool stale = true;
-    ~Picture() {
-      if (old && dc && CorePtr()) SelectObject(dc.Get(), old);
-    }
-  };
-  std::unique_ptr<Picture> picture_;
   bool clearType_ = true;
   int scroll_ = 0;
 };
