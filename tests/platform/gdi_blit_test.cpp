@@ -340,16 +340,16 @@ TEST_F(GdiTest, GradientsSpreadSixteenBitChannelsAcrossTheRectangle) {
 }
 
 // Every pixel of a horizontal gradient is c0 + (c1 - c0) * i / n for its column i, truncated, and
-// only its high byte shows: for widths on either side of the four-pixel groups, rectangles
-// starting left of the bitmap (the first column shown is not the first of the gradient), and
-// channels rising, falling and still.
+// only its high byte shows: for widths on either side of the four-pixel groups and of the
+// shortest row stepped in groups, rectangles starting left of the bitmap (the first column shown
+// is not the first of the gradient), and channels rising, falling and still.
 TEST_F(GdiTest, GradientColumnsFollowTheFormulaWhereverTheRowStartsAndEnds) {
   constexpr int kWidth = 41;
   MemoryDC m(kWidth, 2);
   const COLOR16 ends[][2] = {{0, 0xFF00}, {0xFF00, 0}, {0x1234, 0x1234}, {0xFFFF, 0}, {0x0100, 0x02FF},
                              {0xFE01, 0x0001}, {0, 0xFFFF}};
-  const int spans[][2] = {{0, 1}, {0, 3}, {0, 4}, {0, 5}, {0, 8}, {1, 12}, {0, kWidth}, {-7, 30},
-                          {-1000, 45}, {5, 200000}, {-123456, 9}};
+  const int spans[][2] = {{0, 1},    {0, 3},    {0, 4},      {0, 5},  {0, 8},     {1, 12},      {0, 15}, {0, 16},
+                          {0, 17},   {2, 21},   {0, kWidth}, {-7, 30}, {-1000, 45}, {5, 200000}, {-123456, 9}};
   auto expected = [](COLOR16 c0, COLOR16 c1, int64_t i, int64_t n) {
     return static_cast<int>(((c0 + (static_cast<int64_t>(c1) - c0) * i / n) >> 8) & 0xFF);
   };

@@ -318,10 +318,10 @@ class Ramp {
 // The pixels of a horizontal gradient row four at a time, each lane a pixel with its own
 // quotient and remainder of |c1 - c0| * i by n, stepped by those of |c1 - c0| * 4: exactly what
 // Ramp gives. Returns how many pixels of the row it wrote (a multiple of four), none where the
-// remainders could overflow their 32-bit lanes.
+// remainders could overflow their 32-bit lanes or the row is too short to repay setting the lanes up.
 int GradientRow(uint32_t* out, int count, const uint16_t c0[3], const uint16_t c1[3], int64_t n, int64_t first) {
 #if defined(__SSE2__)
-  if (n > (int64_t{1} << 30) || count < 4) return 0;
+  if (n > (int64_t{1} << 30) || count < 16) return 0;
   struct Channel {
     __m128i value, rest, valueStep, restStep, carry;
   };
@@ -388,7 +388,7 @@ void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uin
   }
   uint32_t* firstRow = dst.surface->Row(r.top);
   const int done = GradientRow(firstRow + r.left, r.right - r.left, c0, c1, n, first);
-  if (done > 0) {
+  if (done > 0 && done < r.right - r.left) {
     red = Ramp(c0[0], c1[0], n, first + done);
     green = Ramp(c0[1], c1[1], n, first + done);
     blue = Ramp(c0[2], c1[2], n, first + done);

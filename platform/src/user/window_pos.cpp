@@ -45,8 +45,9 @@ void ResizeSurface(Window& w) {
     uint32_t* row = surface->Row(y);
     const int kept = y < keptHeight ? keptWidth : 0;
     if (kept > 0) std::memcpy(row, w.surface->Row(y), static_cast<size_t>(kept) * sizeof(uint32_t));
-    std::wmemset(reinterpret_cast<wchar_t*>(row + kept), static_cast<wchar_t>(Surface::kNewFill),
-                 static_cast<size_t>(surface->width - kept));
+    if (kept < surface->width)
+      std::wmemset(reinterpret_cast<wchar_t*>(row + kept), static_cast<wchar_t>(Surface::kNewFill),
+                   static_cast<size_t>(surface->width - kept));
   }
   w.surface = std::move(surface);
 }
