@@ -40,15 +40,13 @@ struct Surface {
   int height = 0;
   PixelVector pixels;
 
-  static constexpr uint32_t kNewFill = 0xFF000000u;  // what a new surface shows: opaque black
-
   Surface() = default;
-  Surface(int w, int h, uint32_t fill = kNewFill) { Resize(w, h, fill); }
+  Surface(int w, int h, uint32_t fill = 0xFF000000u) { Resize(w, h, fill); }
 
   uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  void Resize(int w, int h, uint32_t fill = kNewFill) {
+  void Resize(int w, int h, uint32_t fill = 0xFF000000u) {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
     // One pass of the C library's wide fill, far quicker than assign's element by element fill:

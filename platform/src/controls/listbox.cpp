@@ -47,7 +47,10 @@ int RowHeight(HWND hwnd) {
     HDC dc = CreateCompatibleDC(HDC());
     text = look::LineHeight(dc, font);
     DeleteDC(dc);
-    if (s) s->measuredFont = font, s->textHeight = text;
+    if (s) {
+      s->measuredFont = font;
+      s->textHeight = text;
+    }
   }
   return std::max(TheControls().look.Row(), text + 4);
 }

@@ -1,7 +1,6 @@
 // Showing, hiding, moving and restacking windows; the foreground window and the focus.
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
 
 #include "core/device_core.h"
 #include "shell/status_bar.h"
@@ -32,22 +31,15 @@ void Show(WindowManager& wm, Window& w) {
   if (!w.IsChild()) wm.Damage(w.rect);
 }
 
-// A new surface of the new size keeps what the old one showed where both overlap, and is filled
-// as a new surface is elsewhere: the kept part is copied without being filled first.
+// A new surface of the new size keeps what the old one showed where both overlap.
 void ResizeSurface(Window& w) {
-  auto surface = std::make_shared<Surface>();
-  surface->width = std::clamp<LONG>(w.Width(), 0, kMaxSurface);
-  surface->height = std::clamp<LONG>(w.Height(), 0, kMaxSurface);
-  surface->pixels.resize(static_cast<size_t>(surface->width) * static_cast<size_t>(surface->height));
-  const int keptWidth = w.surface ? std::min(surface->width, w.surface->width) : 0;
-  const int keptHeight = w.surface ? std::min(surface->height, w.surface->height) : 0;
-  for (int y = 0; y < surface->height; ++y) {
-    uint32_t* row = surface->Row(y);
-    const int kept = y < keptHeight ? keptWidth : 0;
-    if (kept > 0) std::memcpy(row, w.surface->Row(y), static_cast<size_t>(kept) * sizeof(uint32_t));
-    if (kept < surface->width)
-      std::wmemset(reinterpret_cast<wchar_t*>(row + kept), static_cast<wchar_t>(Surface::kNewFill),
-                   static_cast<size_t>(surface->width - kept));
+  auto surface = std::make_shared<Surface>(std::min<LONG>(w.Width(), kMaxSurface),
+                                           std::min<LONG>(w.Height(), kMaxSurface));
+  if (w.surface) {
+    const int width = std::min(surface->width, w.surface->width);
+    const int height = std::min(surface->height, w.surface->height);
+    for (int y = 0; y < height; ++y)
+      std::memcpy(surface->Row(y), w.surface->Row(y), static_cast<size_t>(width) * sizeof(uint32_t));
   }
   w.surface = std::move(surface);
 }
