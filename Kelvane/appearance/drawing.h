@@ -84,8 +84,9 @@ void DrawRowText(HDC dc, const WCHAR* text, const RECT* rect, COLORREF colour, i
 // width, after a backslash, slash or hyphen where one falls in the part that fits, so that the
 // text wrapped with DT_WORDBREAK keeps within width. A path is such a word.
 void BreakLongWords(HDC dc, const WCHAR* text, int width, WCHAR* out, int outCch);
-// The height that text takes wrapped at width in the DC's font, long words broken.
-int WrappedTextHeight(HDC dc, const WCHAR* text, int width);
+// The height that text takes wrapped at width in the DC's font, its long words broken already
+// (BreakLongWords).
+int WrappedTextHeight(HDC dc, const WCHAR* broken, int width);
 // The highlight of a chosen row, in the skin's highlight colour; strong for the focused list.
 void DrawSelectionBar(HDC dc, const RECT* rect, BOOL strong);
 

@@ -107,7 +107,8 @@ void BuildLangTable() {
   AppState* app = GetAppState();
   LangTable* table = &app->lang;
   FreeLangTable();
-  HLOCAL slotMem = LocalAlloc(LPTR, sizeof(LangSlot) * LANG_TEXT_COUNT);
+  // Every slot is written before it is read: the memory needs no clearing.
+  HLOCAL slotMem = LocalAlloc(LMEM_FIXED, sizeof(LangSlot) * LANG_TEXT_COUNT);
   if (!slotMem) return;
   LangSlot* slots = static_cast<LangSlot*>(LocalLock(slotMem));
   for (int i = 0; i < LANG_TEXT_COUNT; ++i) StringCchCopyW(slots[i], LANG_SLOT, g_langDefaults[i]);

@@ -43,23 +43,14 @@ void BreakLongWords(HDC dc, const WCHAR* text, int width, WCHAR* out, int outCch
       p += piece;
       length -= piece;
       if (length > 0 && n < outCch - 1) out[n++] = TEXT('\n');
-      GetTextExtentPoint32W(dc, p, length, &size);
+      if (length > 0) GetTextExtentPoint32W(dc, p, length, &size);
     }
   }
   out[n] = 0;
 }
 
-int WrappedTextHeight(HDC dc, const WCHAR* text, int width) {
-  const int cch = 2 * lstrlenW(text) + 1;
-  HLOCAL memory = LocalAlloc(LMEM_FIXED, static_cast<UINT>(cch) * sizeof(WCHAR));
-  WCHAR* broken = memory ? static_cast<WCHAR*>(LocalLock(memory)) : nullptr;
-  if (!broken) {
-    if (memory) LocalFree(memory);
-    return 0;
-  }
-  BreakLongWords(dc, text, width, broken, cch);
+int WrappedTextHeight(HDC dc, const WCHAR* broken, int width) {
   RECT r = {0, 0, width, 0};
   DrawTextW(dc, broken, -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  LocalFree(memory);
   return r.bottom;
 }

@@ -243,7 +243,7 @@ static int WrapLabel(HWND label) {
   HDC dc = GetDC(label);
   HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(label, WM_GETFONT, 0, 0));
   BreakLongWords(dc, text, r.right, broken, 2 * LANG_TEXT_MAX + 1);
-  const int height = WrappedTextHeight(dc, text, r.right);
+  const int height = WrappedTextHeight(dc, broken, r.right);
   SelectObject(dc, old);
   ReleaseDC(label, dc);
   if (wcscmp(text, broken) != 0) SetWindowTextW(label, broken);

@@ -313,7 +313,7 @@ TEST_F(LookTest, TextTooWideForItsBoxFitsOrWraps) {
       GetTextMetricsW(s.dc, &m);
       return m.tmHeight;
     }();
-    EXPECT_EQ(WrappedTextHeight(s.dc, path.c_str(), width), 4 * line);
+    EXPECT_EQ(WrappedTextHeight(s.dc, broken, width), 4 * line);
     EXPECT_EQ(WrappedTextHeight(s.dc, u"one two", 240), line);
     RestoreFont(s.dc, old);
   });

@@ -89,6 +89,46 @@ TEST_F(ListTest, KeysMoveTheSelectionAndTellTheParent) {
   });
 }
 
+// The rows take the height of the list's font as it is now: a list that showed its rows in one font
+// and is given another looks like one made with the other, and so after that font is deleted.
+TEST_F(ListTest, RowsFollowTheFontTheListIsGiven) {
+  OnPhone([] {
+    HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 200, HWND(), HMENU(),
+                                  HINSTANCE(), nullptr);
+    LOGFONTW big{};
+    big.lfHeight = -30;
+    HFONT font = CreateFontIndirectW(&big);
+    HWND lists[2];
+    for (int i = 0; i < 2; ++i) {
+      lists[i] = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 120 * i, 0, 110, 180, parent,
+                                 HMENU(static_cast<uint32_t>(3 + i)), HINSTANCE(), nullptr);
+      for (int k = 0; k < 20; ++k) Add(lists[i], std::u16string(1, static_cast<char16_t>(u'a' + k)).c_str());
+    }
+    // The first list shows its rows in the default font before it gets the big one.
+    SendMessageW(lists[0], LB_SETCURSEL, 19, 0);
+    UpdateWindow(parent);
+    auto same = [&] {
+      for (HWND list : lists) {
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        SendMessageW(list, LB_SETCURSEL, 19, 0);
+      }
+      UpdateWindow(parent);
+      RECT a, b;
+      GetWindowRect(lists[0], &a);
+      GetWindowRect(lists[1], &b);
+      const Surface& screen = Framebuffer(*Device::Current());
+      return PixelHash(screen, a) == PixelHash(screen, b);
+    };
+    SendMessageW(lists[1], WM_SETFONT, static_cast<WPARAM>(font.value), TRUE);
+    EXPECT_FALSE(same());
+    SendMessageW(lists[0], WM_SETFONT, static_cast<WPARAM>(font.value), TRUE);
+    EXPECT_TRUE(same());
+    DeleteObject(font);
+    EXPECT_TRUE(same());
+    DestroyWindow(parent);
+  });
+}
+
 TEST_F(ListTest, AMultipleSelectionListTurnsEntriesOverWithAction) {
   OnPhone([] {
     MessageLog log;

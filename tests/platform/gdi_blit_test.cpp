@@ -339,5 +339,43 @@ TEST_F(GdiTest, GradientsSpreadSixteenBitChannelsAcrossTheRectangle) {
   EXPECT_EQ(Hex(m.At(0, 0)), Hex(RGB(127, 127, 127)));  // the middle of the plane
 }
 
+// Every pixel of a horizontal gradient is c0 + (c1 - c0) * i / n for its column i, truncated, and
+// only its high byte shows: for widths on either side of the four-pixel groups and of the
+// shortest row stepped in groups, rectangles starting left of the bitmap (the first column shown
+// is not the first of the gradient), and channels rising, falling and still.
+TEST_F(GdiTest, GradientColumnsFollowTheFormulaWhereverTheRowStartsAndEnds) {
+  constexpr int kWidth = 41;
+  MemoryDC m(kWidth, 2);
+  const COLOR16 ends[][2] = {{0, 0xFF00}, {0xFF00, 0}, {0x1234, 0x1234}, {0xFFFF, 0}, {0x0100, 0x02FF},
+                             {0xFE01, 0x0001}, {0, 0xFFFF}};
+  const int spans[][2] = {{0, 1},    {0, 3},    {0, 4},      {0, 5},  {0, 8},     {1, 12},      {0, 15}, {0, 16},
+                          {0, 17},   {2, 21},   {0, kWidth}, {-7, 30}, {-1000, 45}, {5, 200000}, {-123456, 9}};
+  auto expected = [](COLOR16 c0, COLOR16 c1, int64_t i, int64_t n) {
+    return static_cast<int>(((c0 + (static_cast<int64_t>(c1) - c0) * i / n) >> 8) & 0xFF);
+  };
+  int k = 0;
+  for (const auto& span : spans) {
+    for (const auto& red : ends) {
+      // The channels differ from each other so that a mixed-up lane shows.
+      const auto& green = ends[(++k) % std::size(ends)];
+      const auto& blue = ends[(k + 3) % std::size(ends)];
+      TRIVERTEX v[2] = {{span[0], 0, red[0], green[0], blue[0], 0}, {span[1], 2, red[1], green[1], blue[1], 0}};
+      GRADIENT_RECT r{0, 1};
+      m.Fill(RGB(1, 2, 3));
+      ASSERT_TRUE(GradientFill(m.dc(), v, 2, &r, 1, GRADIENT_FILL_RECT_H));
+      const int64_t n = span[1] - span[0];
+      for (int x = 0; x < kWidth; ++x) {
+        SCOPED_TRACE(testing::Message() << "span " << span[0] << ".." << span[1] << " column " << x);
+        const int64_t i = x - span[0];
+        const COLORREF want = i >= 0 && i < n ? RGB(expected(red[0], red[1], i, n), expected(green[0], green[1], i, n),
+                                          expected(blue[0], blue[1], i, n))
+                                    : RGB(1, 2, 3);
+        ASSERT_EQ(Hex(m.At(x, 0)), Hex(want));
+        ASSERT_EQ(m.At(x, 1), m.At(x, 0));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kel::test

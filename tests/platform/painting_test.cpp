@@ -117,6 +117,14 @@ TEST_F(PaintingTest, WindowsPaintTheirSurfacesAndTheScreenShowsThemInZOrder) {
     SetWindowPos(front, HWND_TOPMOST, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     EXPECT_EQ(ScreenAt(110, 110), kBlue);
     EXPECT_EQ(ScreenAt(30, 30), kRed);
+    // Grown: what it showed stays, and the part it gained is black until it paints there.
+    SetWindowPos(front, HWND(), 0, 0, 80, 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(ScreenAt(139, 139), kBlue);
+    EXPECT_EQ(ScreenAt(170, 110), kBlack);
+    EXPECT_EQ(ScreenAt(110, 145), kBlack);
+    log.Pump();
+    EXPECT_EQ(ScreenAt(170, 110), kBlue);
+    EXPECT_EQ(ScreenAt(110, 145), kBlue);
     // Destroyed: nothing covers the screen where no window is.
     DestroyWindow(back);
     EXPECT_EQ(ScreenAt(10, 10), kBlack);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "device_test.h"
+#include "core/device_core.h"
 #include "registry/registry_file.h"
+#include "registry/registry_store.h"
 #include <windows.h>
 
 namespace kel::test {
@@ -371,6 +373,49 @@ TEST_F(RegistryTest, ValuesSurviveARebootByteForByte) {
   EXPECT_NE(file.find("key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shell\\Rai\\:MSStart\n"), std::string::npos);
   EXPECT_NE(file.find("\"path\" sz \"\\Program Files\\Kelvane\\Kelvane.exe\"\n"), std::string::npos);
   EXPECT_NE(file.find("\"number\" dword 4294967295\n"), std::string::npos);
+}
+
+// A write of what a value already holds leaves nothing to save; any other change is saved.
+TEST_F(RegistryTest, OnlyAChangedValueIsSaved) {
+  HKEY key = Create(u"SOFTWARE\\Orvenna\\Kelvane");
+  ASSERT_EQ(Set(key, u"Skin", REG_SZ, TextBytes(u"Blue")), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  const std::string saved = ReadFile(File());
+  struct Case {
+    const char* what;
+    const WCHAR* name;
+    DWORD type;
+    Bytes data;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"the same", u"Skin", REG_SZ, TextBytes(u"Blue"), false},
+      {"the same, the name in other case", u"SKIN", REG_SZ, TextBytes(u"Blue"), false},
+      {"other data", u"Skin", REG_SZ, TextBytes(u"Blun"), true},
+      {"longer data", u"Skin", REG_SZ, TextBytes(u"Blue2"), true},
+      {"another type, the same bytes", u"Skin", REG_EXPAND_SZ, TextBytes(u"Blue"), true},
+      {"a new value", u"Other", REG_SZ, TextBytes(u"Blue"), true},
+      {"a new empty value", u"Empty", REG_BINARY, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Set(key, c.name, c.type, c.data), ERROR_SUCCESS);
+    EXPECT_EQ(Phone().Core().registry->Dirty(), c.changes);
+    const Stored got = Query(key, c.name);
+    EXPECT_EQ(got.type, c.type);
+    EXPECT_EQ(got.data, c.data);
+    // The phone writes what changed once its threads have run, and nothing when nothing did.
+    const uint64_t writes = Phone().Core().storageWrites;
+    Phone().RunUntilIdle();
+    EXPECT_EQ(Phone().Core().storageWrites, writes + (c.changes ? 1 : 0));
+    EXPECT_EQ(ReadFile(File()) != saved, c.changes);
+    ASSERT_EQ(Set(key, u"Skin", REG_SZ, TextBytes(u"Blue")), ERROR_SUCCESS);
+    RegDeleteValueW(key, u"Other");
+    RegDeleteValueW(key, u"Empty");
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    ASSERT_EQ(ReadFile(File()), saved);
+  }
+  RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, ASaveCutShortAtAnyStepLeavesTheOldOrTheNewRegistry) {

@@ -4,6 +4,7 @@
 
 #include "controls/dialog_state.h"
 #include "controls/softkey_bar.h"
+#include "user/window_manager.h"
 #include <plat/kernel.h>
 
 namespace kel {
@@ -116,9 +117,14 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   return HWND();
 }
 
+// The dialog's children are walked in place: asking for each next sibling would search the
+// list again for every control.
 HWND GetDlgItem(HWND dialog, int id) {
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (static_cast<int>(GetWindowLongW(c, GWL_ID)) == id) return c;
+  kel::WindowManager& wm = kel::Windows();
+  const kel::Window* d = wm.Require(dialog);
+  if (!d) return HWND();
+  for (HWND c : dialog == wm.Root() ? wm.ZOrder() : d->children)
+    if (const kel::Window* w = wm.Find(c); w && static_cast<int>(static_cast<LONG_PTR>(w->id)) == id) return c;
   return HWND();
 }
 

@@ -1,6 +1,8 @@
 // The imaging kit: pictures with straight alpha, from files or resources, drawn scaled.
 #include "gdi/imaging.h"
 
+#include <cstring>
+
 #include <kelimage.h>
 
 #include "gdi/dc.h"
@@ -52,7 +54,10 @@ BOOL Take(KitImage& image, bool ok, const DecodedImage& decoded) {
   }
   image.picture.width = decoded.width;
   image.picture.height = decoded.height;
-  image.picture.pixels.assign(decoded.pixels.begin(), decoded.pixels.end());
+  // Copied as bytes: an element-wise assign between the two vector types copies pixel by pixel.
+  image.picture.pixels.resize(decoded.pixels.size());
+  if (!decoded.pixels.empty())
+    std::memcpy(image.picture.pixels.data(), decoded.pixels.data(), decoded.pixels.size() * sizeof(uint32_t));
   return TRUE;
 }
 

@@ -315,6 +315,55 @@ class Ramp {
   bool negative_ = false;
 };
 
+// The pixels of a horizontal gradient row four at a time, each lane a pixel with its own
+// quotient and remainder of |c1 - c0| * i by n, stepped by those of |c1 - c0| * 4: exactly what
+// Ramp gives. Returns how many pixels of the row it wrote (a multiple of four), none where the
+// remainders could overflow their 32-bit lanes or the row is too short to repay setting the lanes up.
+int GradientRow(uint32_t* out, int count, const uint16_t c0[3], const uint16_t c1[3], int64_t n, int64_t first) {
+#if defined(__SSE2__)
+  if (n > (int64_t{1} << 30) || count < 16) return 0;
+  struct Channel {
+    __m128i value, rest, valueStep, restStep, carry;
+  };
+  Channel ch[3];
+  for (int c = 0; c < 3; ++c) {
+    const int64_t d = static_cast<int64_t>(c1[c]) - c0[c];
+    const int64_t m = d < 0 ? -d : d;
+    const int64_t sign = d < 0 ? -1 : 1;
+    int32_t value[4], rest[4];
+    for (int j = 0; j < 4; ++j) {
+      value[j] = static_cast<int32_t>(c0[c] + sign * (m * (first + j) / n));
+      rest[j] = static_cast<int32_t>(m * (first + j) % n);
+    }
+    ch[c].value = _mm_setr_epi32(value[0], value[1], value[2], value[3]);
+    ch[c].rest = _mm_setr_epi32(rest[0], rest[1], rest[2], rest[3]);
+    ch[c].valueStep = _mm_set1_epi32(static_cast<int32_t>(sign * (4 * m / n)));
+    ch[c].restStep = _mm_set1_epi32(static_cast<int32_t>(4 * m % n));
+    ch[c].carry = _mm_set1_epi32(static_cast<int32_t>(sign));
+  }
+  const __m128i limit = _mm_set1_epi32(static_cast<int32_t>(n - 1)), whole = _mm_set1_epi32(static_cast<int32_t>(n));
+  const __m128i redMask = _mm_set1_epi32(0xFF0000), greenMask = _mm_set1_epi32(0xFF00);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(kOpaque));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i px = _mm_or_si128(
+        _mm_or_si128(opaque, _mm_and_si128(_mm_slli_epi32(ch[0].value, 8), redMask)),
+        _mm_or_si128(_mm_and_si128(ch[1].value, greenMask), _mm_srli_epi32(ch[2].value, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
+    for (Channel& k : ch) {
+      k.rest = _mm_add_epi32(k.rest, k.restStep);
+      const __m128i over = _mm_cmpgt_epi32(k.rest, limit);
+      k.rest = _mm_sub_epi32(k.rest, _mm_and_si128(over, whole));
+      k.value = _mm_add_epi32(_mm_add_epi32(k.value, k.valueStep), _mm_and_si128(over, k.carry));
+    }
+  }
+  return i;
+#else
+  (void)out, (void)count, (void)c0, (void)c1, (void)n, (void)first;
+  return 0;
+#endif
+}
+
 }  // namespace
 
 void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uint16_t c1[3], bool vertical) {
@@ -338,7 +387,13 @@ void Gradient(const Canvas& dst, const Box& box, const uint16_t c0[3], const uin
     return;
   }
   uint32_t* firstRow = dst.surface->Row(r.top);
-  for (int x = r.left; x < r.right; ++x) firstRow[x] = next();
+  const int done = GradientRow(firstRow + r.left, r.right - r.left, c0, c1, n, first);
+  if (done > 0 && done < r.right - r.left) {
+    red = Ramp(c0[0], c1[0], n, first + done);
+    green = Ramp(c0[1], c1[1], n, first + done);
+    blue = Ramp(c0[2], c1[2], n, first + done);
+  }
+  for (int x = r.left + done; x < r.right; ++x) firstRow[x] = next();
   for (int y = r.top + 1; y < r.bottom; ++y)
     CopyPixels(dst.surface->Row(y) + r.left, firstRow + r.left, static_cast<size_t>(r.right - r.left));
 }

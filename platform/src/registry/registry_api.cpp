@@ -132,8 +132,8 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* da
   if (LONG r = store.Resolve(key, &k)) return r;
   if (Text(name).size() > kMaxValueNameLength || !KnownType(type) || size > kMaxValueBytes || (!data && size))
     return ERROR_INVALID_PARAMETER;
-  k->SetValue(Text(name), type, std::vector<BYTE>(data, data + size));
-  store.MarkDirty();
+  // Writing what a value already holds leaves the file as it is: nothing to save.
+  if (k->SetValue(Text(name), type, std::vector<BYTE>(data, data + size))) store.MarkDirty();
   return ERROR_SUCCESS;
 }
 

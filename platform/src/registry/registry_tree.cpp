@@ -56,12 +56,18 @@ const RegValue* RegKey::FindValue(std::u16string_view f) const {
   return it != values.end() && it->folded == f ? &*it : nullptr;
 }
 
-void RegKey::SetValue(std::u16string_view valueName, DWORD type, std::vector<BYTE> data) {
+bool RegKey::SetValue(std::u16string_view valueName, DWORD type, std::vector<BYTE> data) {
   std::u16string f = FoldCase(valueName);
   auto it = LowerBound(values, f, ValueFolded);
-  if (it == values.end() || it->folded != f) it = values.insert(it, RegValue{std::u16string(valueName), f, 0, {}});
+  if (it == values.end() || it->folded != f) {
+    values.insert(it, RegValue{std::u16string(valueName), std::move(f), type, std::move(data)});
+    return true;
+  }
+  // A value keeps the case it was first written with, so the same type and data change nothing.
+  if (it->type == type && it->data == data) return false;
   it->type = type;
   it->data = std::move(data);
+  return true;
 }
 
 bool RegKey::RemoveValue(std::u16string_view f) {

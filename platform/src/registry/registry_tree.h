@@ -45,7 +45,8 @@ struct RegKey : std::enable_shared_from_this<RegKey> {
   bool RemoveSubkey(std::u16string_view folded);
 
   const RegValue* FindValue(std::u16string_view folded) const;
-  void SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data);
+  // True when the value is new or its type or data differ from what it held.
+  bool SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data);
   bool RemoveValue(std::u16string_view folded);
 };
 
