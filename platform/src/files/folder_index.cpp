@@ -28,11 +28,6 @@ using UniqueDir = std::unique_ptr<DIR, DirCloser>;
 
 long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
 
-bool SameFolder(const struct stat& a, const struct stat& b) {
-  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && Nanoseconds(a.st_mtim) == Nanoseconds(b.st_mtim) &&
-         Nanoseconds(a.st_ctim) == Nanoseconds(b.st_ctim);
-}
-
 // The folded form of a host name, without conversions for the ASCII names most folders hold.
 bool FoldedName(const char* hostName, std::u16string* folded) {
   std::string_view bytes(hostName);
@@ -51,6 +46,11 @@ bool FoldedName(const char* hostName, std::u16string* folded) {
 }
 
 }  // namespace
+
+bool SameFolder(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && Nanoseconds(a.st_mtim) == Nanoseconds(b.st_mtim) &&
+         Nanoseconds(a.st_ctim) == Nanoseconds(b.st_ctim);
+}
 
 bool PhoneNameOf(const char* hostName, std::u16string* name) {
   std::string_view bytes(hostName);
@@ -79,7 +79,8 @@ bool FolderIndex::Read(const std::string& folder, Names* names) {
   return true;
 }
 
-bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, std::string* hostName) {
+bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, std::string* hostName,
+                       struct stat* seen) {
   std::lock_guard lock(mutex_);
   struct stat now {};
   if (::stat(folder.c_str(), &now) != 0) return false;
@@ -96,6 +97,7 @@ bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, 
              Nanoseconds(it->second.readAt) - Nanoseconds(it->second.folder.st_mtim) < kTimeTickNs) {
     Read(folder, &it->second);  // read so soon after a change that another may have come unseen
   }
+  if (seen) *seen = it->second.folder;
   auto name = it->second.byFolded.find(folded);
   if (name == it->second.byFolded.end()) return false;
   *hostName = name->second;

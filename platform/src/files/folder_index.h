@@ -18,12 +18,17 @@ namespace kel {
 
 // The phone's name for a host name; false when the phone cannot spell it.
 bool PhoneNameOf(const char* hostName, std::u16string* name);
+// True when two looks at a folder saw the same folder with the same entries: any change of its
+// entries moves its times.
+bool SameFolder(const struct stat& a, const struct stat& b);
 
 class FolderIndex {
  public:
   // The host name of the entry of a host folder that a folded phone name names. Of host names
   // that differ only in case, which the phone cannot tell apart, the lowest in byte order wins.
-  bool Find(const std::string& folder, const std::u16string& folded, std::string* hostName);
+  // *seen (when given) is the folder as the answer holds for it.
+  bool Find(const std::string& folder, const std::u16string& folded, std::string* hostName,
+            struct stat* seen = nullptr);
   // The phone made an entry in a folder in which it has just looked for the name. (Any other
   // change moves the folder's time, and the folder is read again when next needed.)
   void Added(const std::filesystem::path& folder, const std::string& hostName);
