@@ -64,13 +64,14 @@ Look LookOf(const HostEntry& file, int hops) {
     }
     return LookOf(Resolved(c.program), hops + 1);
   }
-  look.kind = PictureOfExtension(ext);
   if (ext.empty() || ext == u".EXE" || ext == u".DLL") {
     look.kind = ShellPicture::Program;
     look.module = file.exists;
     look.modulePath = file.phone;
     look.moduleFile = file.info;
+    return look;
   }
+  look.kind = PictureOfExtension(ext);
   return look;
 }
 
