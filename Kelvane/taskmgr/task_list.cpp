@@ -28,13 +28,17 @@ void LoadExclusions() {
 }
 
 // "|NAME|" inside the upper-cased exclusion text: the name after some bar, ignoring case, and a
-// bar after it, looked for at each bar without copying the text.
+// bar after it. The text is walked once; the name is compared only where a bar follows at its
+// length.
 bool IsExcluded(const WCHAR* name) {
   const TaskManager* tm = Tasks();
   if (!tm || !name) return false;
   size_t length = wcslen(name);
-  for (const WCHAR* bar = wcschr(tm->excluded, TEXT('|')); bar; bar = wcschr(bar + 1, TEXT('|')))
-    if (_wcsnicmp(bar + 1, name, length) == 0 && bar[1 + length] == TEXT('|')) return true;
+  size_t textLength = wcslen(tm->excluded);
+  const WCHAR* text = tm->excluded;
+  for (size_t i = 0; i + 1 + length < textLength; ++i)
+    if (text[i] == TEXT('|') && text[i + 1 + length] == TEXT('|') && _wcsnicmp(text + i + 1, name, length) == 0)
+      return true;
   return false;
 }
 
