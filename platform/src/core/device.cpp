@@ -133,9 +133,13 @@ DeviceCore& Core() {
 }
 
 std::u16string FoldCase(std::u16string_view text) {
-  std::u16string folded(text);
-  for (char16_t& c : folded) c = c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 32 : c) : KelToUpper(c);
+  std::u16string folded(text.size(), u'\0');
+  FoldCase(text, folded.data());
   return folded;
+}
+
+void FoldCase(std::u16string_view text, char16_t* out) {
+  for (char16_t c : text) *out++ = c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 32 : c) : KelToUpper(c);
 }
 
 // --- the device ----------------------------------------------------------------------------------

@@ -81,5 +81,7 @@ DeviceCore& Core();
 
 // Upper-case form of a name, for lookups that ignore case.
 std::u16string FoldCase(std::u16string_view text);
+// The same into text.size() code units at out, for a lookup that allocates nothing.
+void FoldCase(std::u16string_view text, char16_t* out);
 
 }  // namespace kel

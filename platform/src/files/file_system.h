@@ -109,10 +109,6 @@ class FileSystem {
     HostEntry entry;
     std::vector<std::pair<std::string, struct stat>> folders;  // host path, the folder as seen
   };
-  struct PathHash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view path) const { return std::hash<std::u16string_view>()(path); }
-  };
   // The entry of a path resolved before whose folders did not change; false when there is none.
   bool Recall(std::u16string_view phonePath, HostEntry* entry) const;
   void Remember(std::u16string_view phonePath, const HostEntry& entry,
