@@ -39,8 +39,8 @@ HostEntry Resolved(const std::u16string& path) {
   return file;
 }
 
-// What a file looks like; it need not exist.
-Look LookOf(const HostEntry& file, int hops) {
+// What a file looks like; it need not exist. (Taken whole: a program's path moves into its look.)
+Look LookOf(HostEntry file, int hops) {
   Look look;
   if (file.IsDirectory()) {  // a shortcut's target may be a folder
     look.kind = ShellPicture::Folder;
@@ -67,8 +67,8 @@ Look LookOf(const HostEntry& file, int hops) {
   if (ext.empty() || ext == u".EXE" || ext == u".DLL") {
     look.kind = ShellPicture::Program;
     look.module = file.exists;
-    look.modulePath = file.phone;
     look.moduleFile = file.info;
+    look.modulePath = std::move(file.phone);
     return look;
   }
   look.kind = PictureOfExtension(ext);
@@ -133,7 +133,7 @@ DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info
     else if (flags & SHGFI_USEFILEATTRIBUTES)
       look.kind = PictureOfExtension(ShellExtension(path));
     else
-      look = LookOf(file, 0);
+      look = LookOf(std::move(file), 0);
     info->iIcon = static_cast<int>(look.kind);
     if (flags & SHGFI_ICON) {
       DeviceCore& core = Core();
