@@ -28,16 +28,17 @@ void LoadExclusions() {
 }
 
 // "|NAME|" inside the upper-cased exclusion text: the name after some bar, ignoring case, and a
-// bar after it. The text is walked once; the name is compared only where a bar follows at its
-// length.
+// bar after it. The text is walked once; the name is compared only at a bar that has another bar
+// the name's length before it.
 bool IsExcluded(const WCHAR* name) {
   const TaskManager* tm = Tasks();
   if (!tm || !name) return false;
   size_t length = wcslen(name);
-  size_t textLength = wcslen(tm->excluded);
   const WCHAR* text = tm->excluded;
-  for (size_t i = 0; i + 1 + length < textLength; ++i)
-    if (text[i] == TEXT('|') && text[i + 1 + length] == TEXT('|') && _wcsnicmp(text + i + 1, name, length) == 0)
+  size_t i = 0;
+  while (i <= length && text[i]) ++i;  // a bar that ends a match lies past the name's length
+  for (; text[i]; ++i)
+    if (text[i] == TEXT('|') && text[i - length - 1] == TEXT('|') && _wcsnicmp(text + i - length, name, length) == 0)
       return true;
   return false;
 }
