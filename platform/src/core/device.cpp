@@ -15,6 +15,7 @@
 #include "registry/registry_store.h"
 #include "shell/module_icons.h"
 #include "shell/notify_icons.h"
+#include "shell/shortcut_file.h"
 #include "shell/timed_starts.h"
 #include "user/window_manager.h"
 #include <plat/kernel.h>

@@ -9,15 +9,13 @@
 
 #include "core/device_core.h"
 #include "files/file_system.h"
+#include "files/host_io.h"
 #include <plat/text.h>
 
 namespace kel {
 
 namespace {
 
-// The host's file times move in ticks of its coarse clock (a few milliseconds): a folder read
-// within this of its change time may change again without its time moving.
-constexpr long long kTimeTickNs = 50'000'000;
 // Folders whose names are kept; more start the index over.
 constexpr size_t kMaxFolders = 64;
 
@@ -84,7 +82,7 @@ bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, 
   std::lock_guard lock(mutex_);
   struct stat now {};
   if (::stat(folder.c_str(), &now) != 0) return false;
-  const Key key{now.st_dev, now.st_ino};
+  const HostFileId key{now.st_dev, now.st_ino};
   auto it = folders_.find(key);
   if (it == folders_.end() || !SameFolder(it->second.folder, now)) {
     if (it == folders_.end() && folders_.size() >= kMaxFolders) folders_.clear();
@@ -94,7 +92,7 @@ bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, 
       return false;
     }
   } else if (!it->second.byFolded.count(folded) && !it->second.ownChange &&
-             Nanoseconds(it->second.readAt) - Nanoseconds(it->second.folder.st_mtim) < kTimeTickNs) {
+             Nanoseconds(it->second.readAt) - Nanoseconds(it->second.folder.st_mtim) < kHostTimeTickNs) {
     Read(folder, &it->second);  // read so soon after a change that another may have come unseen
   }
   if (seen) *seen = it->second.folder;
@@ -108,7 +106,7 @@ void FolderIndex::Added(const std::filesystem::path& folder, const std::string& 
   std::lock_guard lock(mutex_);
   struct stat now {};
   if (::stat(folder.c_str(), &now) != 0) return;
-  auto it = folders_.find(Key{now.st_dev, now.st_ino});
+  auto it = folders_.find(HostFileId{now.st_dev, now.st_ino});
   if (it == folders_.end()) return;
   std::u16string folded;
   it->second.folder = now;

@@ -14,6 +14,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "files/host_io.h"
+
 namespace kel {
 
 // The phone's name for a host name; false when the phone cannot spell it.
@@ -44,19 +46,9 @@ class FolderIndex {
   };
   bool Read(const std::string& folder, Names* names);
 
-  // A folder by its device and inode, which its stat gives without hashing its long host path.
-  struct Key {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<ino_t>()(k.inode) * 31 + std::hash<dev_t>()(k.device); }
-  };
-
   std::mutex mutex_;
   size_t reads_ = 0;
-  std::unordered_map<Key, Names, KeyHash> folders_;
+  std::unordered_map<HostFileId, Names, HostFileIdHash> folders_;  // by the folder's identity
 };
 
 }  // namespace kel

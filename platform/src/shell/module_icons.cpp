@@ -41,7 +41,7 @@ bool ModuleIcons::Get(const std::u16string& phonePath, const struct stat& file, 
   size = std::max(size, 1);
   if (S_ISDIR(file.st_mode)) return false;
   const Stamp stamp{file.st_size, file.st_mtim, file.st_ctim};
-  const FileId key{file.st_dev, file.st_ino};
+  const HostFileId key{file.st_dev, file.st_ino};
   auto it = entries_.find(key);
   if (it == entries_.end() || !(it->second.stamp == stamp)) {
     if (it == entries_.end() && entries_.size() >= kMostEntries) entries_.clear();

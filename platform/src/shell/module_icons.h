@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/host_io.h"
 #include <kel/surface.h>
 
 namespace kel {
@@ -21,14 +22,6 @@ class ModuleIcons {
   bool Get(const std::u16string& phonePath, const struct stat& file, int size, Surface* icon);
 
  private:
-  struct FileId {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileId&) const = default;
-  };
-  struct FileIdHash {
-    size_t operator()(const FileId& f) const { return std::hash<ino_t>()(f.inode) * 31 + std::hash<dev_t>()(f.device); }
-  };
   struct Stamp {
     off_t bytes;
     struct timespec written;
@@ -45,7 +38,7 @@ class ModuleIcons {
   static constexpr size_t kMostEntries = 512;
 
   // By the host file: its identity is what the caller's look at it gave, without hashing a path.
-  std::unordered_map<FileId, Entry, FileIdHash> entries_;
+  std::unordered_map<HostFileId, Entry, HostFileIdHash> entries_;
 };
 
 }  // namespace kel
