@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,13 +70,17 @@ bool FileSystem::Recall(std::u16string_view phonePath, HostEntry* entry) const {
   std::lock_guard lock(resolvedMutex_);
   auto it = resolved_.find(phonePath);
   if (it == resolved_.end()) return false;
+  HostEntry& e = it->second.entry;
+  char folder[PATH_MAX];
+  if (e.host.size() >= sizeof folder) return false;
   struct stat now {};
   bool root = true;  // the device root may sit behind a host link; no folder inside it may
-  for (const auto& [host, seen] : it->second.folders) {
-    if ((root ? ::stat(host.c_str(), &now) : ::lstat(host.c_str(), &now)) != 0 || !SameFolder(seen, now)) return false;
+  for (const Folder& f : it->second.folders) {
+    e.host.copy(folder, f.length);
+    folder[f.length] = 0;
+    if ((root ? ::stat(folder, &now) : ::lstat(folder, &now)) != 0 || !SameFolder(f.seen, now)) return false;
     root = false;
   }
-  HostEntry& e = it->second.entry;
   // The same name in unchanged folders; the entry itself may have been written, or removed.
   if (::lstat(e.host.c_str(), &now) != 0 || (!S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode))) return false;
   e.info = now;
@@ -83,8 +88,7 @@ bool FileSystem::Recall(std::u16string_view phonePath, HostEntry* entry) const {
   return true;
 }
 
-void FileSystem::Remember(std::u16string_view phonePath, const HostEntry& entry,
-                          std::vector<std::pair<std::string, struct stat>> folders) const {
+void FileSystem::Remember(std::u16string_view phonePath, const HostEntry& entry, std::vector<Folder> folders) const {
   std::lock_guard lock(resolvedMutex_);
   if (resolved_.size() >= kMostResolved && resolved_.find(phonePath) == resolved_.end()) resolved_.clear();
   ResolvedPath& kept = resolved_[std::u16string(phonePath)];
@@ -108,7 +112,7 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
     return false;
   }
   e.exists = true;
-  std::vector<std::pair<std::string, struct stat>> folders;
+  std::vector<Folder> folders;
   for (std::u16string_view part : PartsOf(e.phone)) {
     if (!e.IsDirectory()) {
       *error = ERROR_PATH_NOT_FOUND;
@@ -117,7 +121,7 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
     std::string hostName;
     struct stat folder {};
     const bool found = names_.Find(host, FoldCase(part), &hostName, &folder);
-    folders.emplace_back(host, folder);
+    folders.push_back(Folder{host.size(), folder});
     if (!found) {
       hostName = ToUtf8(part);
       if (hostName.size() > kHostNameMax) {

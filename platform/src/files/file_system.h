@@ -105,14 +105,17 @@ class FileSystem {
   // A path resolved to an existing entry, with each folder on the way as its name was looked up
   // there. While every one of those folders is unchanged the path names the same entry, which is
   // looked at anew; any change of a folder's entries moves its times.
+  struct Folder {
+    size_t length;      // of its host path, which begins the entry's
+    struct stat seen;   // the folder as seen
+  };
   struct ResolvedPath {
     HostEntry entry;
-    std::vector<std::pair<std::string, struct stat>> folders;  // host path, the folder as seen
+    std::vector<Folder> folders;  // from the device root down
   };
   // The entry of a path resolved before whose folders did not change; false when there is none.
   bool Recall(std::u16string_view phonePath, HostEntry* entry) const;
-  void Remember(std::u16string_view phonePath, const HostEntry& entry,
-                std::vector<std::pair<std::string, struct stat>> folders) const;
+  void Remember(std::u16string_view phonePath, const HostEntry& entry, std::vector<Folder> folders) const;
 
   std::filesystem::path root_;
   AttributeStore attributes_;
