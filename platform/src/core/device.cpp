@@ -133,14 +133,20 @@ DeviceCore& Core() {
   return *core;
 }
 
+namespace {
+
+char16_t FoldChar(char16_t c) { return c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 32 : c) : KelToUpper(c); }
+
+}  // namespace
+
 std::u16string FoldCase(std::u16string_view text) {
-  std::u16string folded(text.size(), u'\0');
-  FoldCase(text, folded.data());
+  std::u16string folded(text);
+  for (char16_t& c : folded) c = FoldChar(c);
   return folded;
 }
 
 void FoldCase(std::u16string_view text, char16_t* out) {
-  for (char16_t c : text) *out++ = c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 32 : c) : KelToUpper(c);
+  for (char16_t c : text) *out++ = FoldChar(c);
 }
 
 // --- the device ----------------------------------------------------------------------------------
