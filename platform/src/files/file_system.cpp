@@ -24,7 +24,7 @@ namespace {
 // The longest name a host folder entry can have, in bytes.
 constexpr size_t kHostNameMax = 255;
 // Resolved paths kept; more start the table over.
-constexpr size_t kMostResolved = 256;
+constexpr size_t kMostResolved = 128;
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
@@ -66,6 +66,15 @@ void FileSystem::LayOutStandardFolders() {
   SetExtraAttributes(u"\\Storage Card", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY);
 }
 
+bool FileSystem::Folder::Unchanged(const struct stat& now) const {
+  struct stat seen {};
+  seen.st_dev = device;
+  seen.st_ino = inode;
+  seen.st_mtim = modified;
+  seen.st_ctim = changed;
+  return SameFolder(seen, now);
+}
+
 bool FileSystem::Recall(std::u16string_view phonePath, HostEntry* entry) const {
   std::lock_guard lock(resolvedMutex_);
   auto it = resolved_.find(phonePath);
@@ -78,7 +87,7 @@ bool FileSystem::Recall(std::u16string_view phonePath, HostEntry* entry) const {
   for (const Folder& f : it->second.folders) {
     e.host.copy(folder, f.length);
     folder[f.length] = 0;
-    if ((root ? ::stat(folder, &now) : ::lstat(folder, &now)) != 0 || !SameFolder(f.seen, now)) return false;
+    if ((root ? ::stat(folder, &now) : ::lstat(folder, &now)) != 0 || !f.Unchanged(now)) return false;
     root = false;
   }
   // The same name in unchanged folders; the entry itself may have been written, or removed.
@@ -121,7 +130,7 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
     std::string hostName;
     struct stat folder {};
     const bool found = names_.Find(host, FoldCase(part), &hostName, &folder);
-    folders.push_back(Folder{host.size(), folder});
+    folders.push_back(Folder{host.size(), folder.st_dev, folder.st_ino, folder.st_mtim, folder.st_ctim});
     if (!found) {
       hostName = ToUtf8(part);
       if (hostName.size() > kHostNameMax) {

@@ -106,8 +106,13 @@ class FileSystem {
   // there. While every one of those folders is unchanged the path names the same entry, which is
   // looked at anew; any change of a folder's entries moves its times.
   struct Folder {
-    size_t length;      // of its host path, which begins the entry's
-    struct stat seen;   // the folder as seen
+    size_t length;  // of its host path, which begins the entry's
+    // The folder as seen: what SameFolder compares.
+    dev_t device;
+    ino_t inode;
+    struct timespec modified;
+    struct timespec changed;
+    bool Unchanged(const struct stat& now) const;
   };
   struct ResolvedPath {
     HostEntry entry;
