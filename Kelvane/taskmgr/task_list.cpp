@@ -28,13 +28,18 @@ void LoadExclusions() {
 }
 
 // "|NAME|" inside the upper-cased exclusion text: the name after some bar, ignoring case, and a
-// bar after it, looked for at each bar without copying the text.
+// bar after it. The text is walked once; the name is compared only at a bar that has another bar
+// the name's length before it.
 bool IsExcluded(const WCHAR* name) {
   const TaskManager* tm = Tasks();
   if (!tm || !name) return false;
   size_t length = wcslen(name);
-  for (const WCHAR* bar = wcschr(tm->excluded, TEXT('|')); bar; bar = wcschr(bar + 1, TEXT('|')))
-    if (_wcsnicmp(bar + 1, name, length) == 0 && bar[1 + length] == TEXT('|')) return true;
+  const WCHAR* text = tm->excluded;
+  size_t i = 0;
+  while (i <= length && text[i]) ++i;  // a bar that ends a match lies past the name's length
+  for (; text[i]; ++i)
+    if (text[i] == TEXT('|') && text[i - length - 1] == TEXT('|') && _wcsnicmp(text + i - length, name, length) == 0)
+      return true;
   return false;
 }
 

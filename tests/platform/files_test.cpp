@@ -1,8 +1,11 @@
 // The phone's file system: paths that must stay inside the device root, names that match
 // without regard to case, and searches.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <optional>
 
 #include "core/device_core.h"
 #include "files/file_system.h"
@@ -217,6 +220,57 @@ TEST_F(FilesTest, HostNamesDifferingOnlyInCaseResolveToOneOfThemAlways) {
       EXPECT_EQ(GetText(spelling), "DUP.TXT") << Narrow(spelling);
     EXPECT_EQ(FindAll(u"\\Temp\\dup*").names, std::vector<std::string>{"DUP.TXT"});
   });
+}
+
+// A path the phone has resolved is kept with the folders on its way; every change the host makes
+// there is seen at the next look. The folders carry an old time first, so that a change moves it
+// even within one tick of the host's clock.
+TEST_F(FilesTest, APathResolvedBeforeFollowsEveryChangeOnItsWay) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& deep)> change;
+    std::optional<std::string> expected;  // what \Temp\deep\inner\note.txt reads after it
+  };
+  const std::vector<Case> cases = {
+      {"the file written", [](const fs::path& d) { PutHostText(d / "inner" / "note.txt", "written"); }, "written"},
+      {"the file removed", [](const fs::path& d) { fs::remove(d / "inner" / "note.txt"); }, std::nullopt},
+      {"a lower spelling beside the file",
+       [](const fs::path& d) { PutHostText(d / "inner" / "NOTE.TXT", "lower spelling"); }, "lower spelling"},
+      {"the folder replaced",
+       [](const fs::path& d) {
+         fs::rename(d / "inner", d / "old");
+         fs::create_directory(d / "inner");
+         PutHostText(d / "inner" / "note.txt", "new folder");
+       },
+       "new folder"},
+      {"a lower spelling beside the folder",
+       [](const fs::path& d) {
+         fs::create_directory(d / "INNER");
+         PutHostText(d / "INNER" / "note.txt", "lower folder");
+       },
+       "lower folder"},
+      {"the folder made a link",
+       [](const fs::path& d) {
+         fs::rename(d / "inner", d / "old");
+         fs::create_directory_symlink(d / "old", d / "inner");
+       },
+       std::nullopt},
+      {"the folder removed", [](const fs::path& d) { fs::remove_all(d / "inner"); }, std::nullopt},
+  };
+  const fs::path deep = Root() / "Temp" / "deep";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(deep);
+    fs::create_directories(deep / "inner");
+    PutHostText(deep / "inner" / "note.txt", "before");
+    const auto old = fs::last_write_time(deep) - std::chrono::hours(24);
+    for (const fs::path& folder : {deep / "inner", deep}) fs::last_write_time(folder, old);
+    OnPhone([] {
+      for (int look = 0; look < 2; ++look) EXPECT_EQ(GetText(u"\\Temp\\deep\\inner\\note.txt"), "before");
+    });
+    c.change(deep);
+    OnPhone([&] { EXPECT_EQ(GetText(u"\\Temp\\deep\\inner\\note.txt"), c.expected); });
+  }
 }
 
 // Filling a folder costs the same for every file: the phone notes what it adds to a folder it

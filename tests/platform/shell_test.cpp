@@ -1,5 +1,9 @@
 // The shell's services: starting programs, shortcuts, shell commands, documents, timed starts.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include <kel/sim/install.h>
 
@@ -117,6 +121,40 @@ TEST_F(ShellTest, ProgramsShortcutsCommandsAndDocumentsStart) {
   EXPECT_TRUE(Phone().JournalContains("start \\Program Files\\Test\\testprog.exe 42"));
   EXPECT_TRUE(Phone().JournalContains("start \\Program Files\\Test\\testprog.exe 7 more"));
   EXPECT_TRUE(Phone().JournalContains("start \\Program Files\\Test\\testprog.exe \"\\My Documents\\a b&c.tst\""));
+}
+
+// The shell reads a shortcut once while its file stays as it was; one written again, by the phone
+// or by the host, or replaced or removed, gives what it holds then. (The file is first left for
+// a tick of the host's clock: the text of a file changed within that is not kept.)
+TEST_F(ShellTest, AShortcutReadBeforeFollowsItsFile) {
+  const std::filesystem::path file = Phone().RootDir() / "My Documents" / "two.lnk";
+  auto age = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+  auto target = [] {
+    WCHAR read[MAX_PATH] = {};
+    return SHGetShortcutTarget(u"\\My Documents\\two.lnk", read, MAX_PATH) ? std::u16string(read) : u"none";
+  };
+  auto hostWrite = [&](const std::filesystem::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; };
+  OnPhone([] { ASSERT_TRUE(SHCreateShortcut(const_cast<LPWSTR>(u"\\My Documents\\two.lnk"), const_cast<LPWSTR>(u"\\A.exe"))); });
+  age();
+  OnPhone([&] {
+    EXPECT_EQ(target(), u"\\A.exe");
+    EXPECT_EQ(target(), u"\\A.exe");
+    ASSERT_TRUE(SHCreateShortcut(const_cast<LPWSTR>(u"\\My Documents\\two.lnk"), const_cast<LPWSTR>(u"\\B.exe")));
+    EXPECT_EQ(target(), u"\\B.exe") << "written again by the phone";
+  });
+  age();
+  OnPhone([&] { EXPECT_EQ(target(), u"\\B.exe"); });
+  hostWrite(file, "6#\\C.exe");
+  OnPhone([&] { EXPECT_EQ(target(), u"\\C.exe") << "written again by the host"; });
+  age();
+  OnPhone([&] { EXPECT_EQ(target(), u"\\C.exe"); });
+  hostWrite(file.parent_path() / "other.lnk", "6#\\D.exe");
+  std::filesystem::rename(file.parent_path() / "other.lnk", file);
+  OnPhone([&] { EXPECT_EQ(target(), u"\\D.exe") << "replaced"; });
+  age();
+  OnPhone([&] { EXPECT_EQ(target(), u"\\D.exe"); });
+  std::filesystem::remove(file);
+  OnPhone([&] { EXPECT_EQ(target(), u"none") << "removed"; });
 }
 
 // A shortcut the storage has no room for is not made, and that is said: none is left behind, torn

@@ -15,6 +15,7 @@
 #include "registry/registry_store.h"
 #include "shell/module_icons.h"
 #include "shell/notify_icons.h"
+#include "shell/shortcut_file.h"
 #include "shell/timed_starts.h"
 #include "user/window_manager.h"
 #include <plat/kernel.h>
@@ -132,10 +133,20 @@ DeviceCore& Core() {
   return *core;
 }
 
+namespace {
+
+char16_t FoldChar(char16_t c) { return c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 32 : c) : KelToUpper(c); }
+
+}  // namespace
+
 std::u16string FoldCase(std::u16string_view text) {
   std::u16string folded(text);
-  for (char16_t& c : folded) c = c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 32 : c) : KelToUpper(c);
+  for (char16_t& c : folded) c = FoldChar(c);
   return folded;
+}
+
+void FoldCase(std::u16string_view text, char16_t* out) {
+  for (char16_t c : text) *out++ = FoldChar(c);
 }
 
 // --- the device ----------------------------------------------------------------------------------

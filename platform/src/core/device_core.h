@@ -25,6 +25,7 @@ class HtmlControls;
 }
 class Controls;
 class ModuleIcons;
+class ShortcutTexts;
 
 struct DeviceCore {
   explicit DeviceCore(Device& device);
@@ -45,6 +46,7 @@ struct DeviceCore {
   std::unique_ptr<html::HtmlControls> html;  // the pages of the HTML controls, made when first needed
   std::unique_ptr<Controls> controls;  // the control classes, menus, clipboard; after the windows
   std::unique_ptr<ModuleIcons> moduleIcons;  // the shell's icons of module files, made when first needed
+  std::unique_ptr<ShortcutTexts> shortcutTexts;  // the shell's reading of shortcut files, likewise
   std::map<std::u16string, std::weak_ptr<Event>> namedEvents;  // by upper-case name
   std::map<DWORD, int> comInits;  // the component runtime's initialisations, by thread id
   DWORD hostLastError = 0;  // GetLastError of the host context
@@ -81,5 +83,7 @@ DeviceCore& Core();
 
 // Upper-case form of a name, for lookups that ignore case.
 std::u16string FoldCase(std::u16string_view text);
+// The same into text.size() code units at out, for a lookup that allocates nothing.
+void FoldCase(std::u16string_view text, char16_t* out);
 
 }  // namespace kel

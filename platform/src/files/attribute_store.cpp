@@ -54,6 +54,7 @@ AttributeStore::AttributeStore(Device& device, std::filesystem::path file) : dev
 
 void AttributeStore::Load() {
   entries_.clear();
+  byPath_.clear();
   std::error_code ec;
   std::filesystem::remove(file_.string() + ".tmp", ec);  // what a save cut short left
   std::ifstream in(file_, std::ios::binary);
@@ -81,11 +82,22 @@ void AttributeStore::Load() {
     std::fprintf(stderr, "kelvane: attribute file damaged at line %d: %s\n", number, reason);
     device_.Journal("attributes-damaged " + std::to_string(number) + " " + reason);
   }
+  Index();
 }
 
 DWORD AttributeStore::Get(std::u16string_view path) const {
-  auto it = entries_.find(FoldCase(path));
-  return it == entries_.end() ? 0 : it->second.attributes;
+  // Folded on the stack: the phone asks for the attributes of every file it looks at.
+  char16_t buffer[MAX_PATH];
+  std::u16string longer;
+  std::u16string_view folded;
+  if (path.size() <= MAX_PATH) {
+    FoldCase(path, buffer);
+    folded = std::u16string_view(buffer, path.size());
+  } else {
+    folded = longer = FoldCase(path);
+  }
+  auto it = byPath_.find(folded);
+  return it == byPath_.end() ? 0 : it->second;
 }
 
 void AttributeStore::Set(std::u16string_view path, DWORD attributes) {
@@ -158,7 +170,13 @@ bool AttributeStore::AnyAtOrBelow(std::u16string_view path, DWORD bits) const {
   return false;
 }
 
+void AttributeStore::Index() {
+  byPath_.clear();
+  for (const auto& [folded, e] : entries_) byPath_.emplace(folded, e.attributes);
+}
+
 void AttributeStore::Save() {
+  Index();
   std::string text = kHeader;
   char value[16];
   for (const auto& [folded, e] : entries_) {

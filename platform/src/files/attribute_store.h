@@ -5,15 +5,23 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <plat/types.h>
 
 namespace kel {
 
 class Device;
+
+// Hashes a phone path kept as a string when it is looked up by a view of one.
+struct PathHash {
+  using is_transparent = void;
+  size_t operator()(std::u16string_view path) const { return std::hash<std::u16string_view>()(path); }
+};
 
 class AttributeStore {
  public:
@@ -45,11 +53,15 @@ class AttributeStore {
   // The entries below a folded path (not the path itself).
   std::pair<Map::iterator, Map::iterator> Below(const std::u16string& folded);
   std::pair<Map::const_iterator, Map::const_iterator> Below(const std::u16string& folded) const;
+  // Writes the file and indexes the entries again.
   void Save();
+  void Index();
 
   Device& device_;
   std::filesystem::path file_;
   Map entries_;
+  // The attributes of entries_ by folded path, for the phone's many lookups of single paths.
+  std::unordered_map<std::u16string, DWORD, PathHash, std::equal_to<>> byPath_;
 };
 
 }  // namespace kel

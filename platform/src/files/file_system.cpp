@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ namespace {
 
 // The longest name a host folder entry can have, in bytes.
 constexpr size_t kHostNameMax = 255;
+// Resolved paths kept; more start the table over.
+constexpr size_t kMostResolved = 128;
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
@@ -63,7 +66,47 @@ void FileSystem::LayOutStandardFolders() {
   SetExtraAttributes(u"\\Storage Card", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY);
 }
 
+bool FileSystem::Folder::Unchanged(const struct stat& now) const {
+  struct stat seen {};
+  seen.st_dev = device;
+  seen.st_ino = inode;
+  seen.st_mtim = modified;
+  seen.st_ctim = changed;
+  return SameFolder(seen, now);
+}
+
+bool FileSystem::Recall(std::u16string_view phonePath, HostEntry* entry) const {
+  std::lock_guard lock(resolvedMutex_);
+  auto it = resolved_.find(phonePath);
+  if (it == resolved_.end()) return false;
+  HostEntry& e = it->second.entry;
+  char folder[PATH_MAX];
+  if (e.host.size() >= sizeof folder) return false;
+  struct stat now {};
+  bool root = true;  // the device root may sit behind a host link; no folder inside it may
+  for (const Folder& f : it->second.folders) {
+    e.host.copy(folder, f.length);
+    folder[f.length] = 0;
+    if ((root ? ::stat(folder, &now) : ::lstat(folder, &now)) != 0 || !f.Unchanged(now)) return false;
+    root = false;
+  }
+  // The same name in unchanged folders; the entry itself may have been written, or removed.
+  if (::lstat(e.host.c_str(), &now) != 0 || (!S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode))) return false;
+  e.info = now;
+  *entry = e;
+  return true;
+}
+
+void FileSystem::Remember(std::u16string_view phonePath, const HostEntry& entry, std::vector<Folder> folders) const {
+  std::lock_guard lock(resolvedMutex_);
+  if (resolved_.size() >= kMostResolved && resolved_.find(phonePath) == resolved_.end()) resolved_.clear();
+  ResolvedPath& kept = resolved_[std::u16string(phonePath)];
+  kept.entry = entry;
+  kept.folders = std::move(folders);
+}
+
 bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD* error) const {
+  if (Recall(phonePath, entry)) return true;
   HostEntry e;
   if (!Normalize(phonePath, &e.phone)) {
     *error = ERROR_INVALID_NAME;
@@ -78,13 +121,16 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
     return false;
   }
   e.exists = true;
+  std::vector<Folder> folders;
   for (std::u16string_view part : PartsOf(e.phone)) {
     if (!e.IsDirectory()) {
       *error = ERROR_PATH_NOT_FOUND;
       return false;
     }
     std::string hostName;
-    const bool found = names_.Find(host, FoldCase(part), &hostName);
+    struct stat folder {};
+    const bool found = names_.Find(host, FoldCase(part), &hostName, &folder);
+    folders.push_back(Folder{host.size(), folder.st_dev, folder.st_ino, folder.st_mtim, folder.st_ctim});
     if (!found) {
       hostName = ToUtf8(part);
       if (hostName.size() > kHostNameMax) {
@@ -106,6 +152,7 @@ bool FileSystem::Resolve(std::u16string_view phonePath, HostEntry* entry, DWORD*
     }
   }
   e.host = std::move(host);
+  if (e.exists && !folders.empty()) Remember(phonePath, e, std::move(folders));
   *entry = std::move(e);
   return true;
 }

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "files/attribute_store.h"
@@ -100,9 +102,32 @@ class FileSystem {
   // Creates every missing folder of a canonical phone path.
   bool MakeFolders(const std::u16string& canonical);
 
+  // A path resolved to an existing entry, with each folder on the way as its name was looked up
+  // there. While every one of those folders is unchanged the path names the same entry, which is
+  // looked at anew; any change of a folder's entries moves its times.
+  struct Folder {
+    size_t length;  // of its host path, which begins the entry's
+    // The folder as seen: what SameFolder compares.
+    dev_t device;
+    ino_t inode;
+    struct timespec modified;
+    struct timespec changed;
+    bool Unchanged(const struct stat& now) const;
+  };
+  struct ResolvedPath {
+    HostEntry entry;
+    std::vector<Folder> folders;  // from the device root down
+  };
+  // The entry of a path resolved before whose folders did not change; false when there is none.
+  bool Recall(std::u16string_view phonePath, HostEntry* entry) const;
+  void Remember(std::u16string_view phonePath, const HostEntry& entry, std::vector<Folder> folders) const;
+
   std::filesystem::path root_;
   AttributeStore attributes_;
   mutable FolderIndex names_;
+  mutable std::mutex resolvedMutex_;
+  // By the path as it was given, so that a path seen before needs neither checking nor folding.
+  mutable std::unordered_map<std::u16string, ResolvedPath, PathHash, std::equal_to<>> resolved_;
   OpenFiles open_;
   bool firstBoot_ = false;
 };

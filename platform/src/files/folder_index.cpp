@@ -9,15 +9,13 @@
 
 #include "core/device_core.h"
 #include "files/file_system.h"
+#include "files/host_io.h"
 #include <plat/text.h>
 
 namespace kel {
 
 namespace {
 
-// The host's file times move in ticks of its coarse clock (a few milliseconds): a folder read
-// within this of its change time may change again without its time moving.
-constexpr long long kTimeTickNs = 50'000'000;
 // Folders whose names are kept; more start the index over.
 constexpr size_t kMaxFolders = 64;
 
@@ -27,11 +25,6 @@ struct DirCloser {
 using UniqueDir = std::unique_ptr<DIR, DirCloser>;
 
 long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
-
-bool SameFolder(const struct stat& a, const struct stat& b) {
-  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && Nanoseconds(a.st_mtim) == Nanoseconds(b.st_mtim) &&
-         Nanoseconds(a.st_ctim) == Nanoseconds(b.st_ctim);
-}
 
 // The folded form of a host name, without conversions for the ASCII names most folders hold.
 bool FoldedName(const char* hostName, std::u16string* folded) {
@@ -51,6 +44,11 @@ bool FoldedName(const char* hostName, std::u16string* folded) {
 }
 
 }  // namespace
+
+bool SameFolder(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && Nanoseconds(a.st_mtim) == Nanoseconds(b.st_mtim) &&
+         Nanoseconds(a.st_ctim) == Nanoseconds(b.st_ctim);
+}
 
 bool PhoneNameOf(const char* hostName, std::u16string* name) {
   std::string_view bytes(hostName);
@@ -79,11 +77,12 @@ bool FolderIndex::Read(const std::string& folder, Names* names) {
   return true;
 }
 
-bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, std::string* hostName) {
+bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, std::string* hostName,
+                       struct stat* seen) {
   std::lock_guard lock(mutex_);
   struct stat now {};
   if (::stat(folder.c_str(), &now) != 0) return false;
-  const Key key{now.st_dev, now.st_ino};
+  const HostFileId key{now.st_dev, now.st_ino};
   auto it = folders_.find(key);
   if (it == folders_.end() || !SameFolder(it->second.folder, now)) {
     if (it == folders_.end() && folders_.size() >= kMaxFolders) folders_.clear();
@@ -93,9 +92,10 @@ bool FolderIndex::Find(const std::string& folder, const std::u16string& folded, 
       return false;
     }
   } else if (!it->second.byFolded.count(folded) && !it->second.ownChange &&
-             Nanoseconds(it->second.readAt) - Nanoseconds(it->second.folder.st_mtim) < kTimeTickNs) {
+             Nanoseconds(it->second.readAt) - Nanoseconds(it->second.folder.st_mtim) < kHostTimeTickNs) {
     Read(folder, &it->second);  // read so soon after a change that another may have come unseen
   }
+  if (seen) *seen = it->second.folder;
   auto name = it->second.byFolded.find(folded);
   if (name == it->second.byFolded.end()) return false;
   *hostName = name->second;
@@ -106,7 +106,7 @@ void FolderIndex::Added(const std::filesystem::path& folder, const std::string& 
   std::lock_guard lock(mutex_);
   struct stat now {};
   if (::stat(folder.c_str(), &now) != 0) return;
-  auto it = folders_.find(Key{now.st_dev, now.st_ino});
+  auto it = folders_.find(HostFileId{now.st_dev, now.st_ino});
   if (it == folders_.end()) return;
   std::u16string folded;
   it->second.folder = now;

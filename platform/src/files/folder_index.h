@@ -14,16 +14,23 @@
 #include <string>
 #include <unordered_map>
 
+#include "files/host_io.h"
+
 namespace kel {
 
 // The phone's name for a host name; false when the phone cannot spell it.
 bool PhoneNameOf(const char* hostName, std::u16string* name);
+// True when two looks at a folder saw the same folder with the same entries: any change of its
+// entries moves its times.
+bool SameFolder(const struct stat& a, const struct stat& b);
 
 class FolderIndex {
  public:
   // The host name of the entry of a host folder that a folded phone name names. Of host names
   // that differ only in case, which the phone cannot tell apart, the lowest in byte order wins.
-  bool Find(const std::string& folder, const std::u16string& folded, std::string* hostName);
+  // *seen (when given) is the folder as the answer holds for it.
+  bool Find(const std::string& folder, const std::u16string& folded, std::string* hostName,
+            struct stat* seen = nullptr);
   // The phone made an entry in a folder in which it has just looked for the name. (Any other
   // change moves the folder's time, and the folder is read again when next needed.)
   void Added(const std::filesystem::path& folder, const std::string& hostName);
@@ -39,19 +46,9 @@ class FolderIndex {
   };
   bool Read(const std::string& folder, Names* names);
 
-  // A folder by its device and inode, which its stat gives without hashing its long host path.
-  struct Key {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<ino_t>()(k.inode) * 31 + std::hash<dev_t>()(k.device); }
-  };
-
   std::mutex mutex_;
   size_t reads_ = 0;
-  std::unordered_map<Key, Names, KeyHash> folders_;
+  std::unordered_map<HostFileId, Names, HostFileIdHash> folders_;  // by the folder's identity
 };
 
 }  // namespace kel

@@ -5,11 +5,26 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include <plat/types.h>
 
 namespace kel {
+
+// The host's file times move in ticks of its coarse clock (a few milliseconds): a file or folder
+// changed again within this of its change time may keep its times.
+inline constexpr long long kHostTimeTickNs = 50'000'000;
+
+// A host file by its identity, which its stat gives without hashing its long path.
+struct HostFileId {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const HostFileId&) const = default;
+};
+struct HostFileIdHash {
+  size_t operator()(const HostFileId& f) const { return std::hash<ino_t>()(f.inode) * 31 + std::hash<dev_t>()(f.device); }
+};
 
 // A host file descriptor that closes itself.
 class UniqueFd {

@@ -39,8 +39,8 @@ HostEntry Resolved(const std::u16string& path) {
   return file;
 }
 
-// What a file looks like; it need not exist.
-Look LookOf(const HostEntry& file, int hops) {
+// What a file looks like; it need not exist. (Taken whole: a program's path moves into its look.)
+Look LookOf(HostEntry file, int hops) {
   Look look;
   if (file.IsDirectory()) {  // a shortcut's target may be a folder
     look.kind = ShellPicture::Folder;
@@ -64,26 +64,28 @@ Look LookOf(const HostEntry& file, int hops) {
     }
     return LookOf(Resolved(c.program), hops + 1);
   }
-  look.kind = PictureOfExtension(ext);
   if (ext.empty() || ext == u".EXE" || ext == u".DLL") {
     look.kind = ShellPicture::Program;
     look.module = file.exists;
-    look.modulePath = file.phone;
     look.moduleFile = file.info;
+    look.modulePath = std::move(file.phone);
+    return look;
   }
+  look.kind = PictureOfExtension(ext);
   return look;
 }
 
-std::u16string DisplayName(const std::u16string& path, bool folder) {
+// A part of path.
+std::u16string_view DisplayName(std::u16string_view path, bool folder) {
   size_t slash = path.find_last_of(u'\\');
-  std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+  std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
   if (name.empty()) return path;
   const std::u16string ext = ShellExtension(name);
-  if (!folder && (ext == u".LNK" || ext == u".EXE")) name.resize(name.size() - ext.size());
+  if (!folder && (ext == u".LNK" || ext == u".EXE")) name.remove_suffix(ext.size());
   return name;
 }
 
-std::u16string TypeName(const std::u16string& path, bool folder) {
+std::u16string TypeName(std::u16string_view path, bool folder) {
   if (folder) return u"Folder";
   const std::u16string ext = ShellExtension(path);
   if (ext == u".LNK") return u"Shortcut";
@@ -95,7 +97,7 @@ std::u16string TypeName(const std::u16string& path, bool folder) {
   return ext.empty() ? u"File" : ext.substr(1) + u" File";
 }
 
-void CopyText(const std::u16string& text, WCHAR* out, size_t size) {
+void CopyText(std::u16string_view text, WCHAR* out, size_t size) {
   const size_t n = std::min(text.size(), size - 1);
   std::copy_n(text.data(), n, out);
   out[n] = 0;
@@ -104,17 +106,19 @@ void CopyText(const std::u16string& text, WCHAR* out, size_t size) {
 }  // namespace
 
 DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info, UINT infoSize, UINT flags) {
-  if (!pathText || !info || infoSize != sizeof(SHFILEINFO) || wcsnlen(pathText, MAX_PATH) >= MAX_PATH) {
+  const size_t length = pathText ? wcsnlen(pathText, MAX_PATH) : 0;
+  if (!pathText || !info || infoSize != sizeof(SHFILEINFO) || length >= MAX_PATH) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::u16string path(pathText);
-  while (path.size() > 1 && path.back() == u'\\') path.pop_back();
+  std::u16string_view path(pathText, length);
+  while (path.size() > 1 && path.back() == u'\\') path.remove_suffix(1);
   DWORD attributes = fileAttributes;
   HostEntry file;
   if (!(flags & SHGFI_USEFILEATTRIBUTES)) {
     // As GetFileAttributesW, keeping what it resolved for the look.
-    if (!ResolveArgument(path.c_str(), &file)) return 0;  // the file system's error stays
+    DWORD error = 0;
+    if (!Files().Resolve(path, &file, &error)) return Fail(error, DWORD_PTR{0});
     if (!file.exists) return Fail(ERROR_FILE_NOT_FOUND, DWORD_PTR{0});
     attributes = Files().Attributes(file.phone, file.info);
   }
@@ -132,7 +136,7 @@ DWORD_PTR SHGetFileInfo(LPCWSTR pathText, DWORD fileAttributes, SHFILEINFO* info
     else if (flags & SHGFI_USEFILEATTRIBUTES)
       look.kind = PictureOfExtension(ShellExtension(path));
     else
-      look = LookOf(file, 0);
+      look = LookOf(std::move(file), 0);
     info->iIcon = static_cast<int>(look.kind);
     if (flags & SHGFI_ICON) {
       DeviceCore& core = Core();

@@ -33,15 +33,15 @@ bool DecodeModuleIcon(const std::u16string& path, Surface* image) {
 }  // namespace
 
 bool ModuleIcons::Stamp::operator==(const Stamp& other) const {
-  return device == other.device && inode == other.inode && bytes == other.bytes &&
-         written.tv_sec == other.written.tv_sec && written.tv_nsec == other.written.tv_nsec;
+  return bytes == other.bytes && written.tv_sec == other.written.tv_sec && written.tv_nsec == other.written.tv_nsec &&
+         changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
 }
 
 bool ModuleIcons::Get(const std::u16string& phonePath, const struct stat& file, int size, Surface* icon) {
   size = std::max(size, 1);
   if (S_ISDIR(file.st_mode)) return false;
-  const Stamp stamp{file.st_dev, file.st_ino, file.st_size, file.st_mtim};
-  const std::u16string key = FoldCase(phonePath);
+  const Stamp stamp{file.st_size, file.st_mtim, file.st_ctim};
+  const HostFileId key{file.st_dev, file.st_ino};
   auto it = entries_.find(key);
   if (it == entries_.end() || !(it->second.stamp == stamp)) {
     if (it == entries_.end() && entries_.size() >= kMostEntries) entries_.clear();

@@ -1,6 +1,7 @@
 // The first icon of each module file, decoded once: menus and the task manager ask the shell for
-// the icons of the same programs at every opening. An icon holds while its file keeps the size,
-// time and identity it had when it was read, so a program installed again shows its new icon.
+// the icons of the same programs at every opening. An icon is kept by the host file it came from
+// and holds while the file keeps the size and times it had when it was read, so a program
+// installed again shows its new icon.
 #pragma once
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/host_io.h"
 #include <kel/surface.h>
 
 namespace kel {
@@ -21,10 +23,9 @@ class ModuleIcons {
 
  private:
   struct Stamp {
-    dev_t device;
-    ino_t inode;
     off_t bytes;
     struct timespec written;
+    struct timespec changed;
     bool operator==(const Stamp& other) const;
   };
   struct Entry {
@@ -36,7 +37,8 @@ class ModuleIcons {
   // Stale entries of files gone meanwhile go when the table grows this large.
   static constexpr size_t kMostEntries = 512;
 
-  std::unordered_map<std::u16string, Entry> entries_;  // by folded canonical phone path
+  // By the host file: its identity is what the caller's look at it gave, without hashing a path.
+  std::unordered_map<HostFileId, Entry, HostFileIdHash> entries_;
 };
 
 }  // namespace kel

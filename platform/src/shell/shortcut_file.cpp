@@ -1,8 +1,12 @@
 #include "shell/shortcut_file.h"
 
+#include <time.h>
+
 #include <cstdio>
 #include <memory>
 
+#include "core/device_core.h"
+#include "files/api_support.h"
 #include <kel/device.h>
 #include <plat/files.h>
 #include <plat/kernel.h>
@@ -41,12 +45,53 @@ bool ParseShortcut(std::string_view bytes, std::u16string* target) {
   return true;
 }
 
-bool ReadShortcutFile(std::u16string_view path, std::u16string* target) {
+namespace {
+
+bool ReadFromFile(std::u16string_view path, std::u16string* target) {
   File f(_wfopen(std::u16string(path).c_str(), u"rb"));
   if (!f) return false;
   char buffer[kMaxShortcutBytes];
   size_t n = std::fread(buffer, 1, sizeof(buffer), f.get());
   return ParseShortcut(std::string_view(buffer, n), target);
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+}  // namespace
+
+bool ShortcutTexts::Read(std::u16string_view path, std::u16string* target) {
+  HostEntry file;
+  DWORD error = 0;
+  // Whatever is no plain file that exists is left to the file's own reading, and its error.
+  if (!Files().Resolve(path, &file, &error) || !file.exists || file.IsDirectory()) return ReadFromFile(path, target);
+  const struct stat& now = file.info;
+  const HostFileId key{now.st_dev, now.st_ino};
+  auto it = entries_.find(key);
+  if (it != entries_.end() && it->second.bytes == now.st_size && SameTime(it->second.written, now.st_mtim) &&
+      SameTime(it->second.changed, now.st_ctim)) {
+    *target = it->second.text;
+    SetLastError(ERROR_SUCCESS);  // as the file's reading leaves it
+    return true;
+  }
+  timespec readAt{};
+  ::clock_gettime(CLOCK_REALTIME, &readAt);
+  std::u16string text;
+  const bool shortcut = ReadFromFile(path, &text);
+  const long long age = (readAt.tv_sec - now.st_ctim.tv_sec) * 1'000'000'000LL + (readAt.tv_nsec - now.st_ctim.tv_nsec);
+  if (shortcut && age >= kHostTimeTickNs) {
+    if (it == entries_.end() && entries_.size() >= kMostEntries) entries_.clear();
+    entries_.insert_or_assign(key, Entry{now.st_size, now.st_mtim, now.st_ctim, text});
+  } else if (it != entries_.end()) {
+    entries_.erase(it);
+  }
+  if (shortcut) *target = std::move(text);
+  return shortcut;
+}
+
+bool ReadShortcutFile(std::u16string_view path, std::u16string* target) {
+  DeviceCore& core = Core();
+  if (!core.shortcutTexts) core.shortcutTexts = std::make_unique<ShortcutTexts>();
+  return core.shortcutTexts->Read(path, target);
 }
 
 bool WriteShortcutFile(std::u16string_view path, std::u16string_view target) {
