@@ -38,15 +38,7 @@ static void DrawGeneratedBar(HDC dc, int w, int b) {
   FillRect(dc, &top, GetSysColorBrush(COLOR_WINDOWFRAME));
 }
 
-static void DeleteBarSurface(AppState* app) {
-  if (!app->barDC) return;
-  SelectObject(app->barDC, app->barOldBitmap);
-  DeleteObject(app->barBitmap);
-  DeleteDC(app->barDC);
-  app->barDC = HDC();
-  app->barBitmap = HBITMAP();
-  app->barOldBitmap = HGDIOBJ();
-}
+static void DeleteBarSurface(AppState* app) { FreeBufferDC(&app->barDC, &app->barBitmap, &app->barOldBitmap); }
 
 // The height of the phone's top status bar, which every bar and row of the program takes. Before
 // the phone's shell has made its status bar there is none to measure; the program then takes

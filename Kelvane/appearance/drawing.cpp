@@ -64,6 +64,17 @@ void CloseColourLayer(ColourLayer* layer) {
   DeleteDC(layer->dc);
 }
 
+void FreeBufferDC(HDC* dc, HBITMAP* bitmap, HGDIOBJ* old) {
+  if (*dc) {
+    SelectObject(*dc, *old);
+    DeleteDC(*dc);
+  }
+  if (*bitmap) DeleteObject(*bitmap);
+  *dc = HDC();
+  *bitmap = HBITMAP();
+  *old = HGDIOBJ();
+}
+
 HBITMAP CreatePixelBitmap(HDC like, int width, int height, DWORD** bits) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

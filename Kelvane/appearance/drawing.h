@@ -47,6 +47,9 @@ void CloseColourLayer(ColourLayer* layer);
 // A 32-bit top-down DIB section of width x height, whose pixels (0x00RRGGBB words, top row first)
 // the program can read and write at *bits; null when it cannot be made.
 HBITMAP CreatePixelBitmap(HDC like, int width, int height, DWORD** bits);
+// Gives back a memory DC and the bitmap selected into it in place of old, either of them null,
+// and clears all three.
+void FreeBufferDC(HDC* dc, HBITMAP* bitmap, HGDIOBJ* old);
 // Fills (left, top)-(right, bottom) with one colour.
 void FillColour(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
 // The frames' rounded outline: corners of 6, a one-pixel pen, the inside left as it is.

@@ -25,12 +25,7 @@ static int HomeInFront() { return GetForegroundWindow() == GetDesktopWindow(); }
 
 void FreeDeskbarBuffer() {
   AppState* app = GetAppState();
-  if (!app->deskbarDC) return;
-  SelectObject(app->deskbarDC, app->deskbarOld);
-  DeleteObject(app->deskbarBitmap);
-  DeleteDC(app->deskbarDC);
-  app->deskbarDC = HDC();
-  app->deskbarBitmap = HBITMAP();
+  FreeBufferDC(&app->deskbarDC, &app->deskbarBitmap, &app->deskbarOld);
 }
 
 // A back buffer for the screen as it is now.

@@ -13,12 +13,7 @@
 #define SKIN_FILL_COLOR 6
 
 void FreeTraySkinPicture(TraySkin* skin) {
-  if (!skin->pictureDC) return;
-  SelectObject(skin->pictureDC, skin->pictureOld);
-  DeleteObject(skin->pictureBitmap);
-  DeleteDC(skin->pictureDC);
-  skin->pictureDC = HDC();
-  skin->pictureBitmap = HBITMAP();
+  FreeBufferDC(&skin->pictureDC, &skin->pictureBitmap, &skin->pictureOld);
 }
 
 void ReloadTraySkin(TraySkin* skin) {

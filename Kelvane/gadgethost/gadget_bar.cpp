@@ -1,5 +1,6 @@
 // The gadget bar's run: the gadgets loaded, the bar and its title window over the right two
 // thirds of the bottom strip, and the bar's own loop of keys and ticks until it closes.
+#include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "core/messages.h"
@@ -30,13 +31,7 @@ void DestroyGadgetBar(GadgetBar* bar) {
   if (bar->titleWnd) DestroyWindow(bar->titleWnd);
   if (bar->barWnd) DestroyWindow(bar->barWnd);
   bar->titleWnd = bar->barWnd = HWND();
-  if (bar->backDC) {
-    SelectObject(bar->backDC, bar->backOld);
-    DeleteDC(bar->backDC);
-  }
-  if (bar->backBitmap) DeleteObject(bar->backBitmap);
-  bar->backDC = HDC();
-  bar->backBitmap = HBITMAP();
+  FreeBufferDC(&bar->backDC, &bar->backBitmap, &bar->backOld);
   UnloadAllGadgets(&bar->set);
 }
 

@@ -17,16 +17,6 @@ static void CreateBuffer(HDC screen, int w, int h, HDC* dc, HBITMAP* bitmap, HGD
   *old = SelectObject(*dc, *bitmap);
 }
 
-static void DeleteBuffer(HDC* dc, HBITMAP* bitmap, HGDIOBJ* old) {
-  if (!*dc) return;
-  SelectObject(*dc, *old);
-  DeleteObject(*bitmap);
-  DeleteDC(*dc);
-  *dc = HDC();
-  *bitmap = HBITMAP();
-  *old = HGDIOBJ();
-}
-
 int OwnedBy(HWND window, HWND owner) {
   for (int depth = 0; window && depth < 8; ++depth) {
     window = GetWindow(window, GW_OWNER);
@@ -97,8 +87,8 @@ void DestroyPopup(MenuPopup* popup) {
     DestroyWindow(popup->window);
   }
   popup->window = HWND();
-  DeleteBuffer(&popup->backDC, &popup->backBitmap, &popup->backOld);
-  DeleteBuffer(&popup->frameDC, &popup->frameBitmap, &popup->frameOld);
+  FreeBufferDC(&popup->backDC, &popup->backBitmap, &popup->backOld);
+  FreeBufferDC(&popup->frameDC, &popup->frameBitmap, &popup->frameOld);
   if (app->popup == popup) app->popup = nullptr;
 }
 

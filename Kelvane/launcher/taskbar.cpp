@@ -243,8 +243,6 @@ void ShowTaskbar(HWND window) {
   if (tray) SetWindowPos(tray, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   app->taskbar = nullptr;
   app->launcherWnd = HWND();
-  SelectObject(bar.backDC, bar.backOld);
-  DeleteObject(bar.backBitmap);
-  DeleteDC(bar.backDC);
+  FreeBufferDC(&bar.backDC, &bar.backBitmap, &bar.backOld);
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
 }

@@ -75,12 +75,8 @@ static void CloseMessageBox(MsgBox* mb) {
   if (mb->openedInput) CloseGameInput();
   if (IsWindow(mb->text)) DestroyWindow(mb->text);
   if (IsWindow(mb->box)) DestroyWindow(mb->box);
-  SelectObject(mb->boxDC, mb->boxOld);
-  DeleteObject(mb->boxBitmap);
-  DeleteDC(mb->boxDC);
-  SelectObject(mb->stripDC, mb->stripOld);
-  DeleteObject(mb->stripBitmap);
-  DeleteDC(mb->stripDC);
+  FreeBufferDC(&mb->boxDC, &mb->boxBitmap, &mb->boxOld);
+  FreeBufferDC(&mb->stripDC, &mb->stripBitmap, &mb->stripOld);
   DeleteObject(mb->titleFont);
   DeleteObject(mb->textFont);
   if (mb->messageMem) LocalFree(mb->messageMem);

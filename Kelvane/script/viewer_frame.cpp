@@ -83,21 +83,8 @@ static void DrawDefaultFrame(PluginPage* page, int width, int height) {
 
 void FreeViewerFrame(PluginPage* page) {
   page->titled = FALSE;
-  if (page->stripDC) {
-    SelectObject(page->stripDC, page->stripOld);
-    DeleteObject(page->stripBitmap);
-    DeleteDC(page->stripDC);
-    page->stripDC = HDC();
-    page->stripBitmap = HBITMAP();
-    page->stripOld = HGDIOBJ();
-  }
-  if (!page->frameDC) return;
-  SelectObject(page->frameDC, page->frameOld);
-  DeleteObject(page->frameBitmap);
-  DeleteDC(page->frameDC);
-  page->frameDC = HDC();
-  page->frameBitmap = HBITMAP();
-  page->frameOld = HGDIOBJ();
+  FreeBufferDC(&page->stripDC, &page->stripBitmap, &page->stripOld);
+  FreeBufferDC(&page->frameDC, &page->frameBitmap, &page->frameOld);
 }
 
 // The HTML area's border.

@@ -1,5 +1,6 @@
 // The task manager window: built above the taskbar at the bottom right, its loop of keys, the
 // buttons' actions, and the rebuild after a mode switch or an exclusion change.
+#include "appearance/drawing.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
 #include "core/messages.h"
@@ -79,14 +80,7 @@ static int BuildTaskWindow(TaskManager* tm) {
 }
 
 static void TearDownTaskWindow(TaskManager* tm) {
-  if (tm->backDC) {
-    SelectObject(tm->backDC, tm->backOld);
-    DeleteObject(tm->backBitmap);
-    DeleteDC(tm->backDC);
-  }
-  tm->backDC = HDC();
-  tm->backBitmap = HBITMAP();
-  tm->backOld = HGDIOBJ();
+  FreeBufferDC(&tm->backDC, &tm->backBitmap, &tm->backOld);
   FreeTaskList();
   if (tm->window) {
     ShowWindow(tm->window, SW_HIDE);
