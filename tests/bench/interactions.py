@@ -111,10 +111,7 @@ def run(sim, text, callgrind):
         command = [sim, "--scenario", path, "--out", tmp]
         if callgrind:
             command = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={tmp}/cg.out"] + command
-        # One heap for all the host threads: which of several a thread gets depends on timing,
-        # and the count with it (fresh memory needs no clearing), by tens of thousands.
-        env = dict(os.environ, GLIBC_TUNABLES="glibc.malloc.arena_max=1") if callgrind else None
-        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         out, err = child.communicate()
         if child.returncode != 0:
             sys.exit(f"the scenario failed ({child.returncode}):\n{out}{err[-2000:]}")

@@ -1,5 +1,7 @@
 #include "kernel/host_core.h"
 
+#include <malloc.h>
+
 #include <thread>
 
 namespace kel {
@@ -17,6 +19,12 @@ int CoreForNewThread() {
 }  // namespace
 
 HostCore::HostCore() : host_(pthread_self()) {
+  // The phone's threads take turns on its one CPU, so they never contend for a heap: a heap per
+  // thread would only split the free memory among them, and the phone's peak would move by
+  // megabytes with the order in which its threads first allocate.
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
   if (pthread_getaffinity_np(host_, sizeof before_, &before_) != 0 || CPU_COUNT(&before_) < 2) return;
   const int cpu = CoreForNewThread();
   if (cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &before_)) return;

@@ -4,7 +4,7 @@
 // host thread that drives it, runs on one core: the one where the host's scheduler puts a new
 // thread when the phone switches on (it looks for an idle one). Threads inherit the core of
 // the thread that makes them, so pinning the host thread before the phone's first thread is
-// made keeps them all there.
+// made keeps them all there. For the same reason they share one heap.
 #pragma once
 
 #include <pthread.h>
