@@ -40,10 +40,59 @@ static void PaintDigitCell(HDC dc, const char* const* rows, int width, int heigh
     }
 }
 
+void FreeDigitPictures() {
+  AppState* app = GetAppState();
+  for (DigitPicture& picture : app->digits) {
+    FreeBufferDC(&picture.dc, &picture.bitmap, &picture.old);
+    picture = DigitPicture{};
+  }
+}
+
+// The picture of this thread for these colours and this form, made (or a slot taken over) when
+// there is none; null when the phone cannot give one.
+static DigitPicture* DigitPictureFor(HDC like, COLORREF fore, COLORREF back, int small) {
+  AppState* app = GetAppState();
+  DWORD thread = GetCurrentThreadId();
+  DigitPicture* free = nullptr;
+  for (DigitPicture& picture : app->digits) {
+    if (picture.thread == thread && picture.fore == fore && picture.back == back && picture.small == small)
+      return &picture;
+    if (!free && !picture.thread) free = &picture;
+  }
+  // Every slot taken: the first of this thread's gives way; another thread's slots are left alone.
+  for (DigitPicture& picture : app->digits)
+    if (!free && picture.thread == thread) free = &picture;
+  if (!free) return nullptr;
+  FreeBufferDC(&free->dc, &free->bitmap, &free->old);
+  *free = DigitPicture{};
+  int width = small ? 5 : 7, height = small ? 7 : 9;
+  free->dc = CreateCompatibleDC(like);
+  free->bitmap = CreateCompatibleBitmap(like, width * 10, height);
+  if (!free->dc || !free->bitmap) {
+    FreeBufferDC(&free->dc, &free->bitmap, &free->old);
+    return nullptr;
+  }
+  free->old = SelectObject(free->dc, free->bitmap);
+  free->thread = thread;
+  free->fore = fore;
+  free->back = back;
+  free->small = small;
+  return free;
+}
+
 void DrawSmallDigit(HDC dc, int digit, int x, int y, COLORREF fore, COLORREF back) {
   if (digit < 0 || digit > 9) return;
-  if (GetAppState()->rowH == 20)
-    PaintDigitCell(dc, kSmallDigits[digit], 3, 5, x, y, fore, back);
-  else
-    PaintDigitCell(dc, kLargeDigits[digit], 5, 7, x, y - 2, fore, back);
+  int small = GetAppState()->rowH == 20;
+  const char* const* rows = small ? kSmallDigits[digit] : kLargeDigits[digit];
+  int w = small ? 3 : 5, h = small ? 5 : 7, top = small ? y : y - 2;
+  DigitPicture* picture = DigitPictureFor(dc, fore, back, small);
+  if (!picture) {
+    PaintDigitCell(dc, rows, w, h, x, top, fore, back);
+    return;
+  }
+  if (!picture->painted[digit]) {
+    PaintDigitCell(picture->dc, rows, w, h, digit * (w + 2), 0, fore, back);
+    picture->painted[digit] = 1;
+  }
+  BitBlt(dc, x, top, w + 2, h + 2, picture->dc, digit * (w + 2), 0, SRCCOPY);
 }

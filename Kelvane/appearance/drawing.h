@@ -116,3 +116,16 @@ void DrawGlyph(HDC dc, int glyph, int x, int y, COLORREF colour);
 // A small digit in its cell: 5 x 7 at (x, y) on a 20-pixel status bar, else 7 x 9 at (x, y - 2);
 // set cells in fore, every other cell of the cell in back.
 void DrawSmallDigit(HDC dc, int digit, int x, int y, COLORREF fore, COLORREF back);
+// The ten digit cells of one form in one pair of colours, each painted at its first use by the
+// thread that made the picture; DrawSmallDigit copies them from here.
+#define DIGIT_PICTURES 3
+struct DigitPicture {
+  DWORD thread;            // the thread that made it; 0 = none
+  COLORREF fore, back;
+  int small;               // the 3 x 5 form
+  BYTE painted[10];
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+};
+void FreeDigitPictures();

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <kelimage.h>
 
+#include "appearance/drawing.h"
 #include "appearance/kept_frame.h"
 #include "appearance/lang_table.h"
 #include "core/tray_skin.h"
@@ -141,6 +142,7 @@ struct AppState {
   WCHAR selectedItem[MAX_PATH];  // the selected-item text: the path or number a command takes
   MenuPopup* popup;              // the launcher's popup while the Start menu is open
   KeptFrame popupFrame;          // the popup's last default frame, kept with the screen behind it
+  DigitPicture digits[DIGIT_PICTURES]; // small digits kept painted, by colours and form
   MenuList* runningList;         // the list being drawn
   ItemDetail* details;           // the numbers of the contacts list, parallel to its items
   int twoLine;                   // the running list shows a second line on its selected row

@@ -1,4 +1,5 @@
 // Shutdown: everything start-up took, given back in reverse order; then the restart, if asked.
+#include "appearance/drawing.h"
 #include "appearance/icon_set.h"
 #include "appearance/kept_frame.h"
 #include "appearance/lang_table.h"
@@ -29,6 +30,7 @@ void ShutdownApp() {
   FreeBarImage();
   FreeKeptFrame(&app->popupFrame);
   FreeKeptFrame(&app->viewerFrame);
+  FreeDigitPictures();
   ReleaseAllHotkeys();
   FreeIconSet();
   FreeLangTable();

@@ -365,7 +365,8 @@ class LookDigitTest : public LookTest, public ::testing::WithParamInterface<cons
   LookDigitTest() : LookTest(GetParam()) {}
 };
 
-// The whole cell is painted: on a 26-pixel bar 7 x 9 from (x, y - 2), on a 20-pixel bar 5 x 7.
+// The whole cell is painted: on a 26-pixel bar 7 x 9 from (x, y - 2), on a 20-pixel bar 5 x 7; in
+// the colours of each drawing, also after the same digit was drawn in others.
 TEST_P(LookDigitTest, SmallDigitsPaintTheirWholeCell) {
   const char* four5x7[7] = {"X...X", "X...X", "X...X", "XXXXX", "....X", "....X", "....X"};
   const char* four3x5[5] = {"X.X", "X.X", "XXX", "..X", "..X"};
@@ -375,22 +376,26 @@ TEST_P(LookDigitTest, SmallDigitsPaintTheirWholeCell) {
     bool tall = GetAppState()->rowH != 20;
     int cw = tall ? 7 : 5, ch = tall ? 9 : 7, top = tall ? 8 : 10;
     Scratch s(20, 20, 0x123456);
-    DrawSmallDigit(s.dc, 4, 5, 10, kWhite, kBlack);
-    int fore = 0, back = 0;
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 20; ++x) {
-        bool inCell = x >= 5 && x < 5 + cw && y >= top && y < top + ch;
-        if (!inCell) {
-          EXPECT_EQ(s.At(x, y), 0x123456u) << x << "," << y;
-          continue;
+    const std::pair<COLORREF, COLORREF> colours[] = {
+        {kWhite, kBlack}, {0x0000FF, 0xFF0000}, {kBlack, kWhite}, {0x00FF00, 0x0000FF}, {kWhite, kBlack}};
+    for (auto [foreColour, backColour] : colours) {
+      DrawSmallDigit(s.dc, 4, 5, 10, foreColour, backColour);
+      int fore = 0, back = 0;
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+          bool inCell = x >= 5 && x < 5 + cw && y >= top && y < top + ch;
+          if (!inCell) {
+            EXPECT_EQ(s.At(x, y), 0x123456u) << x << "," << y;
+            continue;
+          }
+          int fx = x - 6, fy = y - top - 1;
+          bool inForm = fx >= 0 && fx < cw - 2 && fy >= 0 && fy < ch - 2;
+          bool set = inForm && (tall ? four5x7[fy][fx] : four3x5[fy][fx]) == 'X';
+          EXPECT_EQ(s.At(x, y), set ? foreColour : backColour) << x << "," << y << " in " << foreColour;
+          (set ? fore : back)++;
         }
-        int fx = x - 6, fy = y - top - 1;
-        bool inForm = fx >= 0 && fx < cw - 2 && fy >= 0 && fy < ch - 2;
-        bool set = inForm && (tall ? four5x7[fy][fx] : four3x5[fy][fx]) == 'X';
-        EXPECT_EQ(s.At(x, y), set ? kWhite : kBlack) << x << "," << y;
-        (set ? fore : back)++;
-      }
-    EXPECT_EQ(fore + back, cw * ch);  // 63 cells on the tall bar, 35 on the short one
+      EXPECT_EQ(fore + back, cw * ch);  // 63 cells on the tall bar, 35 on the short one
+    }
     DrawSmallDigit(s.dc, 10, 5, 10, 0x00FF00, 0x00FF00);
     EXPECT_TRUE(s.Where(0x00FF00, 20, 20).empty());
     TearDownLook();

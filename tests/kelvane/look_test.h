@@ -78,6 +78,7 @@ class LookTest : public KelvaneTest {
   static void TearDownLook() {
     FreeBarImage();
     FreeIconSet();
+    FreeDigitPictures();
   }
 
  private:
