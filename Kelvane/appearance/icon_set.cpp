@@ -2,6 +2,7 @@
 #include <kelimage.h>
 #include <strsafe.h>
 
+#include "appearance/drawing.h"
 #include "appearance/icon_set.h"
 #include "appearance/skin.h"
 #include "core/app_state.h"
@@ -31,23 +32,54 @@ void FreeIconSet() {
   AppState* app = GetAppState();
   if (app->iconStrip) KelImageDestroy(app->iconStrip);
   app->iconStrip = HKELIMAGE();
+  FreeBufferDC(&app->cellDC, &app->cellBitmap, &app->cellOld);
+  app->cellThread = 0;
+  app->cellSize = 0;
   if (app->screenDC) ReleaseDC(HWND(), app->screenDC);
   app->screenDC = HDC();
   app->alphaBlend = nullptr;
 }
 
+// A scratch cell of s x s in dc and bitmap, made alike to like. The thread that made the kept one
+// uses it again (made anew for another size); other threads get a cell of their own to give back.
+static int MakeCell(HDC like, int s, HDC* dc, HBITMAP* bitmap, HGDIOBJ* old) {
+  *dc = CreateCompatibleDC(like);
+  *bitmap = CreateCompatibleBitmap(like, s, s);
+  if (!*dc || !*bitmap) {
+    FreeBufferDC(dc, bitmap, old);
+    return 0;
+  }
+  *old = SelectObject(*dc, *bitmap);
+  return 1;
+}
+
 // Cell index of a strip of s x s cells, drawn at (x, y) over what dc shows there: the pixels are
-// taken into a scratch image, the strip is blended over them, and the result goes back.
+// taken into a scratch cell, the strip is blended over them, and the result goes back.
 static void DrawStripCell(HDC dc, HKELIMAGE strip, int s, int index, int x, int y) {
-  HDC scratch = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, s, s);
-  HGDIOBJ old = SelectObject(scratch, bitmap);
+  AppState* app = GetAppState();
+  DWORD thread = GetCurrentThreadId();
+  if (app->cellThread == thread && app->cellSize != s) {
+    FreeBufferDC(&app->cellDC, &app->cellBitmap, &app->cellOld);
+    app->cellThread = 0;
+  }
+  if (!app->cellThread && MakeCell(dc, s, &app->cellDC, &app->cellBitmap, &app->cellOld)) {
+    app->cellThread = thread;
+    app->cellSize = s;
+  }
+  HDC own = HDC();
+  HBITMAP ownBitmap = HBITMAP();
+  HGDIOBJ ownOld = HGDIOBJ();
+  HDC scratch = app->cellDC;
+  if (app->cellThread != thread) {
+    if (!MakeCell(dc, s, &own, &ownBitmap, &ownOld)) return;
+    scratch = own;
+  }
+  // Pixels of the cell that lie outside dc are neither read nor written back, so what the cell
+  // held before does not show.
   BitBlt(scratch, 0, 0, s, s, dc, x, y, SRCCOPY);
   KelImageDraw(strip, scratch, -s * index, 0, -1, -1);
   BitBlt(dc, x, y, s, s, scratch, 0, 0, SRCCOPY);
-  SelectObject(scratch, old);
-  DeleteObject(bitmap);
-  DeleteDC(scratch);
+  FreeBufferDC(&own, &ownBitmap, &ownOld);
 }
 
 void DrawStripIcon(HDC dc, int index, int x, int y) {

@@ -134,6 +134,11 @@ struct AppState {
   AlphaBlendProc alphaBlend;  // the platform's AlphaBlend, null on phones without it
   HDC screenDC;            // GetDC(NULL), kept while the icon set is loaded
   HKELIMAGE iconStrip;     // the icon set: 18 icons side by side
+  DWORD cellThread;        // the thread that keeps the scratch cell below; 0 = none
+  int cellSize;            // its side: icons are blended over the screen's pixels in it
+  HDC cellDC;
+  HBITMAP cellBitmap;
+  HGDIOBJ cellOld;
   HDC startDC[2];          // the Start button, normal and highlighted: (screenW / 3) x rowH
   HBITMAP startBitmap[2];
   HGDIOBJ startOldBitmap[2];
