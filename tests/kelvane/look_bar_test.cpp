@@ -301,6 +301,42 @@ TEST_P(IconSetTest, StripFromTheSetOrBuiltIn) {
   });
 }
 
+// An icon drawn partly off its picture, after another over black: the part on the picture is the
+// icon over white, as when drawn whole; nothing of the earlier drawing shows.
+TEST_P(IconSetTest, AStripIconPartlyOffThePictureShowsItsPart) {
+  OnPhone([] {
+    SetUpLook();
+    GetBarImage();
+    int s = GetSystemMetrics(SM_CXSMICON) < 17 ? 16 : 22;
+    int offset = (GetAppState()->rowH - s) / 2;
+    IconPixels whole = DrawnIcon(8, s, offset);
+    HDC screen = GetDC(HWND());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+    ReleaseDC(HWND(), screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, 40, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    DrawStripIcon(dc, 3, 0, 0);
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const int shift = 10 - offset;  // the icon's square begins this far left of and above the picture
+    DrawStripIcon(dc, 8, -10, -10);
+    int differing = 0, inked = 0;
+    for (int y = 0; y < s - shift; ++y)
+      for (int x = 0; x < s - shift; ++x) {
+        differing += GetPixel(dc, x, y) != whole.px[y + shift][x + shift];
+        inked += GetPixel(dc, x, y) != kWhite;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 0);  // the part holds some of the icon
+    EXPECT_EQ(GetPixel(dc, s - shift, 0), kWhite);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    TearDownLook();
+  });
+}
+
 // The built-in pictures come in the sizes the program lays them out for.
 TEST_P(IconSetTest, BuiltInPicturesAndTheProgramIcon) {
   OnPhone([] {
