@@ -91,6 +91,25 @@ const std::vector<RECT>& Look::TriangleRuns(int half, look::Arrow direction) {
   return it->second;
 }
 
+int Look::TextHeight(HFONT font) {
+  const bool named = GetObjectType(font) == OBJ_FONT;
+  if (named) {
+    auto it = textHeights_.find(font.value);
+    if (it != textHeights_.end()) return it->second;
+  }
+  HDC dc = CreateCompatibleDC(HDC());
+  const int height = look::LineHeight(dc, font);
+  DeleteDC(dc);
+  if (!named) return height;
+  // The heights of fonts that are gone are forgotten now and then.
+  if (textHeights_.size() >= sweepHeightsAt_) {
+    std::erase_if(textHeights_, [](const auto& entry) { return GetObjectType(HFONT(entry.first)) != OBJ_FONT; });
+    sweepHeightsAt_ = std::max<size_t>(64, 2 * textHeights_.size());
+  }
+  textHeights_[font.value] = height;
+  return height;
+}
+
 namespace look {
 
 COLORREF Mix(COLORREF a, COLORREF b, int weight) {

@@ -29,12 +29,17 @@ class Look {
   // The runs of pixels of a triangle of half-height half pointing that way, as Polygon fills and
   // outlines it, relative to its centre: a spinner shows two at every paint, the shape never changes.
   const std::vector<RECT>& TriangleRuns(int half, look::Arrow direction);
+  // The text height of a font, measured once: drawing objects never change and their handles are
+  // never reused, so a handle that still names a font names the font that was measured.
+  int TextHeight(HFONT font);
 
  private:
   HFONT font_;
   HFONT bold_;
   int row_;
   std::map<std::pair<int, look::Arrow>, std::vector<RECT>> triangles_;
+  std::map<uint32_t, int> textHeights_;  // by font handle
+  size_t sweepHeightsAt_ = 64;
 };
 
 namespace look {
