@@ -20,7 +20,7 @@ struct Entry {
   LPARAM data = 0;
 };
 
-struct ListBoxState : ControlState {
+struct ListBoxState final : ControlState {
   std::vector<Entry> entries;
   int current = -1;  // the selection, or in a multiple-selection list the caret
   int top = 0;

@@ -27,7 +27,7 @@ struct Row {
   LPARAM data = 0;
 };
 
-struct ListViewState : ControlState {
+struct ListViewState final : ControlState {
   std::vector<Column> columns;
   std::vector<Row> rows;
   DWORD exStyle = 0;
