@@ -125,7 +125,39 @@ TEST_F(ListTest, RowsFollowTheFontTheListIsGiven) {
     EXPECT_TRUE(same());
     DeleteObject(font);
     EXPECT_TRUE(same());
+    // Fonts made later, many of them (more than the measured heights kept before those of fonts that
+    // are gone are forgotten), are each measured as themselves: the selection bar, at the bottom of
+    // the second list, is as tall as a row.
+    auto barHeight = [&] {
+      SendMessageW(lists[1], LB_SETCURSEL, 19, 0);
+      UpdateWindow(parent);
+      RECT r;
+      GetWindowRect(lists[1], &r);
+      const Surface& screen = Framebuffer(*Device::Current());
+      int bar = 0;
+      for (int y = r.top; y < r.bottom; ++y) bar += screen.Row(y)[r.left + 1] != screen.Row(r.top)[r.left + 1];
+      return bar;
+    };
+    int heights[25] = {};
+    for (int i = 0; i < 75; ++i) {
+      LOGFONTW lf{};
+      lf.lfHeight = -(10 + i % 25);
+      HFONT passing = CreateFontIndirectW(&lf);
+      SendMessageW(lists[1], WM_SETFONT, static_cast<WPARAM>(passing.value), TRUE);
+      if (i < 25) heights[i] = barHeight();
+      else EXPECT_EQ(barHeight(), heights[i % 25]) << i;
+      DeleteObject(passing);
+    }
+    EXPECT_LT(heights[0], heights[24]);
+    LOGFONTW middle{};
+    middle.lfHeight = -22;
+    HFONT other = CreateFontIndirectW(&middle);
+    SendMessageW(lists[1], WM_SETFONT, static_cast<WPARAM>(other.value), TRUE);
+    EXPECT_FALSE(same());
+    SendMessageW(lists[0], WM_SETFONT, static_cast<WPARAM>(other.value), TRUE);
+    EXPECT_TRUE(same());
     DestroyWindow(parent);
+    DeleteObject(other);
   });
 }
 

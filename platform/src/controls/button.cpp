@@ -8,7 +8,7 @@ namespace kel {
 
 namespace {
 
-struct ButtonState : ControlState {
+struct ButtonState final : ControlState {
   bool checked = false;
   bool pushed = false;
 };

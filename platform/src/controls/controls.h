@@ -8,6 +8,8 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -47,10 +49,14 @@ class Controls {
   bool vibrating = false;
   std::vector<MenuSession*> menuSessions;  // the menus running now, innermost last
 
+  // States are final, so that comparing the exact type tells what dynamic_cast would, cheaper.
   template <class T>
   T* Get(HWND hwnd) const {
+    static_assert(std::is_final_v<T>);
     auto it = states_.find(hwnd.value);
-    return it == states_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+    if (it == states_.end()) return nullptr;
+    ControlState& state = *it->second;
+    return typeid(state) == typeid(T) ? static_cast<T*>(&state) : nullptr;
   }
   // A fresh state for a window, replacing any it had.
   template <class T>

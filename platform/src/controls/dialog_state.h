@@ -7,7 +7,7 @@
 
 namespace kel {
 
-struct DialogState : ControlState {
+struct DialogState final : ControlState {
   bool modal = false;
   bool ended = false;
   INT_PTR result = 0;

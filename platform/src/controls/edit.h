@@ -13,7 +13,7 @@ namespace kel {
 inline constexpr size_t kMaxEditText = 65535;
 inline constexpr size_t kNoTap = static_cast<size_t>(-1);
 
-struct EditState : ControlState {
+struct EditState final : ControlState {
   std::u16string text;  // line breaks are "\r\n" (a lone "\n" also breaks)
   size_t anchor = 0;    // the selection runs from anchor to caret
   size_t caret = 0;

@@ -20,16 +20,12 @@ struct Entry {
   LPARAM data = 0;
 };
 
-struct ListBoxState : ControlState {
+struct ListBoxState final : ControlState {
   std::vector<Entry> entries;
   int current = -1;  // the selection, or in a multiple-selection list the caret
   int top = 0;
   HWND spinner;  // the up-down control that makes it a spinner
   DWORD spinStyle = 0;
-  // The text height of the font the rows were last measured in: drawing objects never change
-  // and their handles are never reused, so a handle that still names a font names the same one.
-  HFONT measuredFont;
-  int textHeight = 0;
 };
 
 ListBoxState* StateOf(HWND hwnd) { return TheControls().Get<ListBoxState>(hwnd); }
@@ -40,19 +36,8 @@ int Count(const ListBoxState& s) { return static_cast<int>(s.entries.size()); }
 bool Valid(const ListBoxState& s, WPARAM index) { return index < s.entries.size(); }
 
 int RowHeight(HWND hwnd) {
-  const HFONT font = look::FontOf(hwnd);
-  ListBoxState* s = StateOf(hwnd);
-  int text = s && s->measuredFont == font && GetObjectType(font) == OBJ_FONT ? s->textHeight : 0;
-  if (text == 0) {
-    HDC dc = CreateCompatibleDC(HDC());
-    text = look::LineHeight(dc, font);
-    DeleteDC(dc);
-    if (s) {
-      s->measuredFont = font;
-      s->textHeight = text;
-    }
-  }
-  return std::max(TheControls().look.Row(), text + 4);
+  Look& look = TheControls().look;
+  return std::max(look.Row(), look.TextHeight(look::FontOf(hwnd)) + 4);
 }
 
 int VisibleRows(HWND hwnd) {

@@ -27,7 +27,7 @@ struct Row {
   LPARAM data = 0;
 };
 
-struct ListViewState : ControlState {
+struct ListViewState final : ControlState {
   std::vector<Column> columns;
   std::vector<Row> rows;
   DWORD exStyle = 0;
@@ -42,10 +42,8 @@ bool Valid(const ListViewState& s, WPARAM i) { return i < s.rows.size(); }
 std::u16string Bounded(const WCHAR* text) { return text ? std::u16string(text, wcsnlen(text, kMaxText)) : u""; }
 
 int RowHeight(HWND hwnd) {
-  HDC dc = CreateCompatibleDC(HDC());
-  const int text = look::LineHeight(dc, look::FontOf(hwnd));
-  DeleteDC(dc);
-  return std::max(TheControls().look.Row(), text + 4);
+  Look& look = TheControls().look;
+  return std::max(look.Row(), look.TextHeight(look::FontOf(hwnd)) + 4);
 }
 
 int HeaderHeight(HWND hwnd) { return (Style(hwnd) & LVS_NOCOLUMNHEADER) ? 0 : RowHeight(hwnd); }

@@ -17,6 +17,31 @@ HFONT SharedFont(DeviceCore& core, const LOGFONTW& lf) {
   return font;
 }
 
+// Larger triangles are drawn as polygons each time rather than kept.
+constexpr int kMostKeptHalf = 64;
+
+void TrianglePoints(int x, int y, int h, look::Arrow direction, POINT* p) {
+  switch (direction) {
+    case look::Arrow::Left: p[0] = {x - h / 2, y}, p[1] = {x + h / 2, y - h}, p[2] = {x + h / 2, y + h}; break;
+    case look::Arrow::Right: p[0] = {x + h / 2, y}, p[1] = {x - h / 2, y - h}, p[2] = {x - h / 2, y + h}; break;
+    case look::Arrow::Up: p[0] = {x, y - h / 2}, p[1] = {x - h, y + h / 2}, p[2] = {x + h, y + h / 2}; break;
+    case look::Arrow::Down: p[0] = {x, y + h / 2}, p[1] = {x - h, y - h / 2}, p[2] = {x + h, y - h / 2}; break;
+  }
+}
+
+void PolygonTriangle(HDC dc, int x, int y, int h, look::Arrow direction, COLORREF colour) {
+  POINT p[3];
+  TrianglePoints(x, y, h, direction, p);
+  HBRUSH brush = CreateSolidBrush(colour);
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+  Polygon(dc, p, 3);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
 }  // namespace
 
 Look::Look(DeviceCore& core) : row_(core.device.Options().profile.statusBarHeight) {
@@ -25,6 +50,64 @@ Look::Look(DeviceCore& core) : row_(core.device.Options().profile.statusBarHeigh
   font_ = SharedFont(core, lf);
   lf.lfWeight = FW_BOLD;
   bold_ = SharedFont(core, lf);
+}
+
+const std::vector<RECT>& Look::TriangleRuns(int half, look::Arrow direction) {
+  auto [it, made] = triangles_.try_emplace({half, direction});
+  if (!made) return it->second;
+  // Drawn once in white on black around the middle of a bitmap with a pixel to spare all round.
+  const int side = 2 * half + 3, centre = half + 1;
+  HDC dc = CreateCompatibleDC(HDC());
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, side, side);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  look::Fill(dc, RECT{0, 0, side, side}, RGB(0, 0, 0));
+  PolygonTriangle(dc, centre, centre, half, direction, RGB(255, 255, 255));
+  std::vector<bool> lit(static_cast<size_t>(side * side));
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) lit[static_cast<size_t>(y * side + x)] = GetPixel(dc, x, y) == RGB(255, 255, 255);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  // Runs along rows or along columns, whichever are fewer: each is one fill.
+  auto runs = [&](bool rows) {
+    std::vector<RECT> found;
+    for (int a = 0; a < side; ++a) {
+      for (int b = 0; b < side;) {
+        auto on = [&](int i) { return lit[static_cast<size_t>(rows ? a * side + i : i * side + a)]; };
+        if (!on(b)) {
+          ++b;
+          continue;
+        }
+        const int from = b;
+        while (b < side && on(b)) ++b;
+        found.push_back(rows ? RECT{from - centre, a - centre, b - centre, a - centre + 1}
+                             : RECT{a - centre, from - centre, a - centre + 1, b - centre});
+      }
+    }
+    return found;
+  };
+  std::vector<RECT> across = runs(true), down = runs(false);
+  it->second = std::move(down.size() < across.size() ? down : across);
+  return it->second;
+}
+
+int Look::TextHeight(HFONT font) {
+  const bool named = GetObjectType(font) == OBJ_FONT;
+  if (named) {
+    auto it = textHeights_.find(font.value);
+    if (it != textHeights_.end()) return it->second;
+  }
+  HDC dc = CreateCompatibleDC(HDC());
+  const int height = look::LineHeight(dc, font);
+  DeleteDC(dc);
+  if (!named) return height;
+  // The heights of fonts that are gone are forgotten now and then.
+  if (textHeights_.size() >= sweepHeightsAt_) {
+    std::erase_if(textHeights_, [](const auto& entry) { return GetObjectType(HFONT(entry.first)) != OBJ_FONT; });
+    sweepHeightsAt_ = std::max<size_t>(64, 2 * textHeights_.size());
+  }
+  textHeights_[font.value] = height;
+  return height;
 }
 
 namespace look {
@@ -110,21 +193,18 @@ int LineHeight(HDC dc, HFONT font) {
 
 void Triangle(HDC dc, int x, int y, int size, Arrow direction, COLORREF colour) {
   const int h = std::max(2, size / 2);
-  POINT p[3];
-  switch (direction) {
-    case Arrow::Left: p[0] = {x - h / 2, y}, p[1] = {x + h / 2, y - h}, p[2] = {x + h / 2, y + h}; break;
-    case Arrow::Right: p[0] = {x + h / 2, y}, p[1] = {x - h / 2, y - h}, p[2] = {x - h / 2, y + h}; break;
-    case Arrow::Up: p[0] = {x, y - h / 2}, p[1] = {x - h, y + h / 2}, p[2] = {x + h, y + h / 2}; break;
-    case Arrow::Down: p[0] = {x, y + h / 2}, p[1] = {x - h, y - h / 2}, p[2] = {x + h, y - h / 2}; break;
+  // The kept runs are the polygon's pixels wherever it lies, as the DC only moves what is drawn;
+  // another mix of pens and pixels draws the polygon itself.
+  if (h > kMostKeptHalf || GetROP2(dc) != R2_COPYPEN) {
+    PolygonTriangle(dc, x, y, h, direction, colour);
+    return;
   }
   HBRUSH brush = CreateSolidBrush(colour);
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
-  Polygon(dc, p, 3);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
+  for (RECT r : TheControls().look.TriangleRuns(h, direction)) {
+    OffsetRect(&r, x, y);
+    FillRect(dc, &r, brush);
+  }
   DeleteObject(brush);
-  DeleteObject(pen);
 }
 
 void Tick(HDC dc, const RECT& r, COLORREF colour) {

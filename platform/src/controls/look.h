@@ -2,12 +2,20 @@
 // two fonts, the row height, the selection bar, arrows and ticks.
 #pragma once
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include <plat/gdi.h>
 #include <plat/user.h>
 
 namespace kel {
 
 struct DeviceCore;
+
+namespace look {
+enum class Arrow { Left, Right, Up, Down };
+}  // namespace look
 
 class Look {
  public:
@@ -18,16 +26,23 @@ class Look {
   HFONT Bold() const { return bold_; }
   // The height of a row: the status bar's, as every bar and list of the phone.
   int Row() const { return row_; }
+  // The runs of pixels of a triangle of half-height half pointing that way, as Polygon fills and
+  // outlines it, relative to its centre: a spinner shows two at every paint, the shape never changes.
+  const std::vector<RECT>& TriangleRuns(int half, look::Arrow direction);
+  // The text height of a font, measured once: drawing objects never change and their handles are
+  // never reused, so a handle that still names a font names the font that was measured.
+  int TextHeight(HFONT font);
 
  private:
   HFONT font_;
   HFONT bold_;
   int row_;
+  std::map<std::pair<int, look::Arrow>, std::vector<RECT>> triangles_;
+  std::map<uint32_t, int> textHeights_;  // by font handle
+  size_t sweepHeightsAt_ = 64;
 };
 
 namespace look {
-
-enum class Arrow { Left, Right, Up, Down };
 
 // a + (b - a) * weight / 255 per channel.
 COLORREF Mix(COLORREF a, COLORREF b, int weight);

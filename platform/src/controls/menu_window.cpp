@@ -20,7 +20,7 @@ struct MenuSession {
 
 namespace {
 
-struct Level : ControlState {
+struct Level final : ControlState {
   HMENU menu;
   MenuSession* session = nullptr;
   int selected = -1;

@@ -23,7 +23,7 @@ struct Button {
   bool pressed = false;
 };
 
-struct Bar : ControlState {
+struct Bar final : ControlState {
   HWND owner;                   // the window it was made for
   std::vector<Button> buttons;  // left, then right
   bool ownBackground = false;

@@ -6,7 +6,7 @@ namespace kel {
 
 namespace {
 
-struct StaticState : ControlState {
+struct StaticState final : ControlState {
   UINT imageType = IMAGE_BITMAP;
   uint32_t image = 0;  // an HICON or HBITMAP value, not owned
 };

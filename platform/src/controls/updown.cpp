@@ -10,7 +10,7 @@ namespace kel {
 
 namespace {
 
-struct UpDownState : ControlState {
+struct UpDownState final : ControlState {
   int lower = 0;
   int upper = 100;
   int position = 0;
