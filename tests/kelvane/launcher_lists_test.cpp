@@ -32,6 +32,17 @@ class LauncherListsTest : public KelvaneTest {
       RegCloseKey(key);
     });
   }
+  // The Control Panel list as it loads from what is stored: each row's value.
+  std::vector<std::u16string> ControlPanelValues() {
+    std::vector<std::u16string> values;
+    OnPhone([&] {
+      MenuList list = {};
+      LoadControlPanelItems(&list);
+      for (int i = 0; i < list.count; ++i) values.push_back(list.items[i].value);
+      FreeMenuItems(&list);
+    });
+    return values;
+  }
   std::vector<std::u16string> QuickLaunchPaths() {
     std::vector<std::u16string> paths;
     OnPhone([&] {
@@ -124,22 +135,9 @@ TEST_F(LauncherListsTest, PinningOutsideTheStartMenuReplacesTheSlotAndSaves) {
   EXPECT_EQ(StoredText(u"quick_launch"), u"1\n2\n\\My Documents\\x 50%.txt\n4\n5\n6\n\n") << "slots are 1 to 6";
 }
 
-std::vector<std::u16string> Values(const MenuList& list) {
-  std::vector<std::u16string> values;
-  for (int i = 0; i < list.count; ++i) values.push_back(list.items[i].value);
-  return values;
-}
-
 TEST_F(LauncherListsTest, AnEmptyControlPanelListBecomesTheDefaultsFollowedByTheOwnPanels) {
   StoreText(u"cpanel_items", u"");
-  std::vector<std::u16string> values;
-  OnPhone([&] {
-    MenuList list = {};
-    LoadControlPanelItems(&list);
-    values = Values(list);
-    FreeMenuItems(&list);
-  });
-  EXPECT_EQ(values, (std::vector<std::u16string>{u"\\Windows\\Settings.lnk", u"\\Windows\\Profiles.exe",
+  EXPECT_EQ(ControlPanelValues(), (std::vector<std::u16string>{u"\\Windows\\Settings.lnk", u"\\Windows\\Profiles.exe",
                                                  u"\\Windows\\Sync.lnk", u":GNR", u":HKY", u":APR", u":AKL", u":GGD"}));
   EXPECT_EQ(StoredText(u"cpanel_items"), u"\\Windows\\Settings.lnk\n\\Windows\\Profiles.exe\n\\Windows\\Sync.lnk\n");
 }
@@ -157,14 +155,7 @@ TEST_F(LauncherListsTest, AControlPanelPathCountsWhenItsLineFeedEndsItAndItFitsA
   };
   for (const auto& c : cases) {
     StoreText(u"cpanel_items", c.stored);
-    std::vector<std::u16string> values;
-    OnPhone([&] {
-      MenuList list = {};
-      LoadControlPanelItems(&list);
-      values = Values(list);
-      FreeMenuItems(&list);
-    });
-    EXPECT_EQ(values, c.values) << ToUtf8(c.stored);
+    EXPECT_EQ(ControlPanelValues(), c.values) << ToUtf8(c.stored);
   }
 }
 
